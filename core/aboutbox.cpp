@@ -1,0 +1,77 @@
+#include "aboutbox.h"
+
+#include "appicon.h"
+#include "drawnpicture.h"
+#include "fonts.h"
+#include "projectinfo.h"
+#include "twips.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+namespace {
+
+void paintWhiteOnBlack(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    for (auto role : {QPalette::Window, QPalette::Base})
+        palette.setColor(role, Qt::black);
+    for (auto role : {QPalette::WindowText, QPalette::Text})
+        palette.setColor(role, Qt::white);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+AboutBox::AboutBox(const QColor &accent, int seriesNumber, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(tr("About Corvanta Editor"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowIcon(AppIcon::icon(QColor(0xC8, 0xA0, 0x3C)));
+    setModal(true);
+    paintWhiteOnBlack(this);
+    setFixedSize(twips(4620), twips(3405));
+
+    auto *title = new QLabel(tr("Corvanta Editor"), this);
+    title->setObjectName(QStringLiteral("lblAbout(0)"));
+    title->setFont(Fonts::display(26.25));
+    paintWhiteOnBlack(title);
+    title->move(twipsPoint(120, 120));
+    title->adjustSize();
+
+    auto *picture = new DrawnPicture(
+        [accent](QPainter &painter, const QRectF &area) { AppIcon::draw(painter, area, accent); },
+        this);
+    picture->setObjectName(QStringLiteral("imgAbout"));
+    picture->setGeometry(twipsRect(4080, 120, 480, 480));
+
+    auto *credits = new QPlainTextEdit(creditsText(seriesNumber), this);
+    credits->setObjectName(QStringLiteral("txtAbout"));
+    credits->setReadOnly(true);
+    credits->setFrameShape(QFrame::NoFrame);
+    credits->setFont(Fonts::display(9.75));
+    credits->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    credits->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paintWhiteOnBlack(credits);
+    credits->setGeometry(twipsRect(120, 960, 4455, 3135));
+}
+
+QString AboutBox::creditsText(int seriesNumber)
+{
+    return tr("Save-state editors for a seafaring adventure\n"
+              "Programming: the Corvanta editors team\n"
+              "Offsets: charted by the Corvanta editors team\n"
+              "Corvanta Editor series, no. %1\n"
+              "\n"
+              "Keep a copy of your save state before you edit it, and load it in your "
+              "emulator only after saving here.\n"
+              "\n"
+              "Contact: through the project's web page\n"
+              "%2")
+        .arg(seriesNumber)
+        .arg(projectWebAddress());
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "fileoutcome.h"
+
+#include <QColor>
+#include <QMainWindow>
+#include <QSize>
+
+class FileChooser;
+class MessageSink;
+class QAction;
+
+// What a program tells the shared frame about itself.
+struct FrameSetup
+{
+    QString caption;
+    QSize clientTwips;
+    QColor accent;    // colour of the program's icon
+    int seriesNumber; // shown in the About box
+    FileChooser *chooser = nullptr;  // the open dialog unless a test puts in its own
+    MessageSink *messages = nullptr; // message boxes unless a test puts in its own
+};
+
+// The fixed window, menu, commands and About box that the three editors share. A program
+// fills clientArea() and supplies its own load and save routines.
+class EditorFrame : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit EditorFrame(const FrameSetup &setup, QWidget *parent = nullptr);
+
+    // The file that Save writes to: the last one that loaded, empty before that.
+    QString currentFile() const { return m_currentFile; }
+
+    void loadCommand();
+    void saveCommand();
+    void aboutCommand();
+
+protected:
+    QWidget *clientArea() const { return m_client; }
+    QAction *saveAction() const { return m_saveAction; }
+
+    virtual FileOutcome loadState(const QString &path) = 0;
+    virtual FileOutcome saveState(const QString &path) = 0;
+    // The program's own steps after a load that succeeded.
+    virtual void afterLoad() {}
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createMenus();
+    void reportFailure(const QString &title, const QString &text, const FileOutcome &outcome);
+
+    FrameSetup m_setup;
+    QWidget *m_client = nullptr;
+    QAction *m_saveAction = nullptr;
+    QString m_lastChosen;
+    QString m_currentFile;
+    bool m_placed = false;
+};

@@ -1,0 +1,35 @@
+#include "entryrules.h"
+
+#include "fieldkinds.h"
+#include "numberrules.h"
+
+#include <QLineEdit>
+
+void ClampEntry(QLineEdit *box, qint64 max)
+{
+    using namespace NumberRules;
+    if (numberOfText(box->text()) > static_cast<double>(max))
+        box->setText(shownNumber(max));
+    if (numberOfText(box->text()) < 0)
+        box->setText(QStringLiteral("0"));
+}
+
+qint64 storedNumber(const QLineEdit *box, qint64 max)
+{
+    return NumberRules::roundedNumber(NumberRules::numberOfText(box->text()), 0, max);
+}
+
+void attachNumberRule(QLineEdit *box, qint64 max, std::function<void(qint64)> store)
+{
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, max, store = std::move(store)] {
+        ClampEntry(box, max);
+        if (store)
+            store(storedNumber(box, max));
+    });
+}
+
+QValidator::State NameValidator::validate(QString &input, int &pos) const
+{
+    Q_UNUSED(pos);
+    return FieldKinds::isLatin1(input) ? Acceptable : Invalid;
+}

@@ -1,0 +1,23 @@
+#include "stateroutine.h"
+
+#include "waitcursor.h"
+
+namespace StateRoutine {
+
+FileOutcome load(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out)
+{
+    if (path.isEmpty())
+        return FileOutcome::skipped();
+    const WaitCursor wait;
+    return StateFile::readSpans(path, spans, out);
+}
+
+FileOutcome save(const QString &path, const QList<FilePatch> &patches)
+{
+    if (path.isEmpty())
+        return FileOutcome::skipped();
+    const WaitCursor wait;
+    return StateFile::writePatches(path, patches);
+}
+
+} // namespace StateRoutine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "filechooser.h"
+#include "messagesink.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// Fixtures and stand-ins shared by the editors' tests.
+namespace TestSupport {
+
+// Bytes that repeat for the same seed, with every byte value likely to occur.
+QByteArray randomBytes(qsizetype size, quint32 seed);
+
+void writeFile(const QString &path, const QByteArray &bytes);
+QByteArray readFile(const QString &path);
+
+// Offsets at which two buffers differ, the shorter one read as padded with -1.
+QList<qsizetype> differingOffsets(const QByteArray &a, const QByteArray &b);
+
+// Runs `work` in a forked child and returns its exit code, or -1 where it did not exit.
+int exitCodeInChild(const std::function<int()> &work);
+
+} // namespace TestSupport
+
+// Answers the open dialog with the paths it is given, one per use; nothing means cancel.
+class ScriptedChooser : public FileChooser
+{
+public:
+    std::optional<QString> chooseStateFile(QWidget *, const QString &lastChosen) override
+    {
+        lastOffered = lastChosen;
+        ++uses;
+        if (answers.isEmpty())
+            return std::nullopt;
+        return answers.takeFirst();
+    }
+
+    QList<std::optional<QString>> answers;
+    QString lastOffered;
+    int uses = 0;
+};
+
+class CollectingSink : public MessageSink
+{
+public:
+    void showError(QWidget *, const QString &title, const QString &text) override
+    {
+        titles.append(title);
+        texts.append(text);
+    }
+
+    QStringList titles;
+    QStringList texts;
+};
+
+namespace TestSupport {
+// Types any text, also characters that QTest::keyClicks cannot (it takes ASCII only).
+void typeText(QWidget *widget, const QString &text);
+} // namespace TestSupport

@@ -1,0 +1,122 @@
+#include "entryrules.h"
+
+#include "testsupport.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class EntryRulesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void clampAndStore_data();
+    void clampAndStore();
+    void typedTextPassesTheSameRule();
+    void ruleThatRewritesItsTextRunsTwice_data();
+    void ruleThatRewritesItsTextRunsTwice();
+    void shownNegativeValueBecomesZero();
+    void nameBoxesRefuseCharactersBeyondOneByte();
+};
+
+void EntryRulesTest::clampAndStore_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<qint64>("stored");
+
+    QTest::newRow("empty") << QString() << QString() << qint64(0);
+    QTest::newRow("letters") << u"abc"_s << u"abc"_s << qint64(0);
+    QTest::newRow("above maximum") << u"150"_s << u"100"_s << qint64(100);
+    QTest::newRow("negative") << u"-3"_s << u"0"_s << qint64(0);
+    QTest::newRow("fraction above maximum") << u"100.4"_s << u"100"_s << qint64(100);
+    QTest::newRow("half rounds to even, up") << u"99.5"_s << u"99.5"_s << qint64(100);
+    QTest::newRow("half rounds to even, down") << u"98.5"_s << u"98.5"_s << qint64(98);
+    QTest::newRow("half to zero") << u"0.5"_s << u"0.5"_s << qint64(0);
+    QTest::newRow("blanks inside") << u" 4 2"_s << u" 4 2"_s << qint64(42);
+    QTest::newRow("trailing letters") << u"42abc"_s << u"42abc"_s << qint64(42);
+    QTest::newRow("exponent") << u"1e2"_s << u"1e2"_s << qint64(100);
+    QTest::newRow("hex at maximum") << u"&H64"_s << u"&H64"_s << qint64(100);
+    QTest::newRow("hex above maximum") << u"&H65"_s << u"100"_s << qint64(100);
+    QTest::newRow("hex all ones") << u"&HFFFF"_s << u"0"_s << qint64(0);
+    QTest::newRow("hex wider than 32 bits") << u"&H123456789"_s << u"100"_s << qint64(100);
+    QTest::newRow("too large for a double") << u"1e999"_s << u"100"_s << qint64(100);
+    QTest::newRow("too large, negative") << u"-1e999"_s << u"0"_s << qint64(0);
+    QTest::newRow("just below zero") << u"-0.4"_s << u"0"_s << qint64(0);
+}
+
+void EntryRulesTest::clampAndStore()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, textAfter);
+    QFETCH(qint64, stored);
+
+    QLineEdit box;
+    box.setText(u"7"_s);
+    qint64 held = -1;
+    attachNumberRule(&box, 100, [&held](qint64 value) { held = value; });
+    box.setText(text);
+    QCOMPARE(box.text(), textAfter);
+    QCOMPARE(held, stored);
+}
+
+void EntryRulesTest::typedTextPassesTheSameRule()
+{
+    QLineEdit box;
+    qint64 held = -1;
+    attachNumberRule(&box, 200, [&held](qint64 value) { held = value; });
+    QTest::keyClicks(&box, u"300"_s);
+    QCOMPARE(box.text(), u"200"_s);
+    QCOMPARE(held, qint64(200));
+    box.clear();
+    QTest::keyClicks(&box, u"-1"_s);
+    QCOMPARE(box.text(), u"0"_s);
+    QCOMPARE(held, qint64(0));
+}
+
+void EntryRulesTest::ruleThatRewritesItsTextRunsTwice_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("in range") << u"50"_s << 1;
+    QTest::newRow("above maximum") << u"150"_s << 2;
+    QTest::newRow("below zero") << u"-3"_s << 2;
+    QTest::newRow("hex below zero") << u"&HFFFF"_s << 2;
+}
+
+void EntryRulesTest::ruleThatRewritesItsTextRunsTwice()
+{
+    QFETCH(QString, text);
+    QFETCH(int, runs);
+    QLineEdit box;
+    int counted = 0;
+    QObject::connect(&box, &QLineEdit::textChanged, &box, [&] {
+        ++counted;
+        ClampEntry(&box, 100);
+    });
+    box.setText(text);
+    QCOMPARE(counted, runs);
+}
+
+void EntryRulesTest::shownNegativeValueBecomesZero()
+{
+    QLineEdit box;
+    qint64 held = -1;
+    attachNumberRule(&box, 999999999, [&held](qint64 value) { held = value; });
+    box.setText(u"-5"_s);
+    QCOMPARE(box.text(), u"0"_s);
+    QCOMPARE(held, qint64(0));
+}
+
+void EntryRulesTest::nameBoxesRefuseCharactersBeyondOneByte()
+{
+    QLineEdit box;
+    box.setValidator(new NameValidator(&box));
+    TestSupport::typeText(&box, u"S\u00e3o \u20ac\u0141x\u00ff"_s);
+    QCOMPARE(box.text(), u"S\u00e3o x\u00ff"_s);
+}
+
+QTEST_MAIN(EntryRulesTest)
+#include "tst_entryrules.moc"

@@ -1,0 +1,224 @@
+#include "statefile.h"
+#include "stateroutine.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+class StateFileTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void readsSpansAndZeroFillsPastTheEnd();
+    void unreadablePathsFailWithoutCreatingAFile_data();
+    void unreadablePathsFailWithoutCreatingAFile();
+    void writeChangesOnlyThePatchedBytes();
+    void writeExtendsAShortFileWithZeros();
+    void writeKeepsPermissionBits();
+    void writeThroughALinkKeepsTheLink();
+    void writeRefusesAFileThatIsGone();
+    void writeRefusesWhatIsNotAFile_data();
+    void writeRefusesWhatIsNotAFile();
+    void failedWriteKeepsTheOldFileWhole();
+    void folderWithoutRoomForATemporaryFileIsWrittenInPlace();
+    void emptyPathDoesNothing();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void StateFileTest::readsSpansAndZeroFillsPastTheEnd()
+{
+    const QByteArray bytes = randomBytes(100, 1);
+    writeFile(path(u"short.zst"_s), bytes);
+
+    QList<QByteArray> read;
+    const FileOutcome outcome =
+        StateFile::readSpans(path(u"short.zst"_s), {{10, 5}, {95, 10}, {200, 3}}, &read);
+    QVERIFY(outcome.isDone());
+    QCOMPARE(read.size(), 3);
+    QCOMPARE(read.at(0), bytes.mid(10, 5));
+    QCOMPARE(read.at(1), bytes.mid(95, 5) + QByteArray(5, '\0'));
+    QCOMPARE(read.at(2), QByteArray(3, '\0'));
+}
+
+void StateFileTest::unreadablePathsFailWithoutCreatingAFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("missing") << u"missing.zst"_s << u"No such file"_s;
+    QTest::newRow("folder") << u"folder.zst"_s << u"folder"_s;
+    QTest::newRow("fifo") << u"fifo.zst"_s << u"not a regular file"_s;
+    QTest::newRow("through a file") << u"plain.zst/inner.zst"_s << u"Not a directory"_s;
+}
+
+void StateFileTest::unreadablePathsFailWithoutCreatingAFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reasonPart);
+    QVERIFY(QDir(m_dir->path()).mkpath(u"folder.zst"_s));
+    QCOMPARE(mkfifo(QFile::encodeName(path(u"fifo.zst"_s)).constData(), 0600), 0);
+    writeFile(path(u"plain.zst"_s), "x");
+    const QStringList before = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System);
+
+    QList<QByteArray> read{"untouched"};
+    const FileOutcome outcome = StateFile::readSpans(path(name), {{0, 4}}, &read);
+    QVERIFY(outcome.isFailed());
+    QVERIFY2(outcome.reason().contains(reasonPart, Qt::CaseInsensitive),
+             qPrintable(outcome.reason()));
+    QCOMPARE(read, QList<QByteArray>{"untouched"});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System), before);
+}
+
+void StateFileTest::writeChangesOnlyThePatchedBytes()
+{
+    const QByteArray bytes = randomBytes(40000, 2);
+    writeFile(path(u"game.zst"_s), bytes);
+
+    const FileOutcome outcome =
+        StateFile::writePatches(path(u"game.zst"_s), {{100, "ab"}, {39999, "z"}});
+    QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
+
+    QByteArray expected = bytes;
+    expected.replace(100, 2, "ab");
+    expected[39999] = 'z';
+    QCOMPARE(readFile(path(u"game.zst"_s)), expected);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{u"game.zst"_s});
+}
+
+void StateFileTest::writeExtendsAShortFileWithZeros()
+{
+    writeFile(path(u"short.zst"_s), "abc");
+    QVERIFY(StateFile::writePatches(path(u"short.zst"_s), {{6, "XY"}}).isDone());
+    QCOMPARE(readFile(path(u"short.zst"_s)), QByteArray("abc\0\0\0XY", 8));
+}
+
+void StateFileTest::writeKeepsPermissionBits()
+{
+    writeFile(path(u"game.zst"_s), randomBytes(64, 3));
+    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                             QFileDevice::ReadUser | QFileDevice::WriteUser |
+                             QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(path(u"game.zst"_s), permissions));
+    QVERIFY(StateFile::writePatches(path(u"game.zst"_s), {{0, "A"}}).isDone());
+    QCOMPARE(QFile::permissions(path(u"game.zst"_s)), permissions);
+}
+
+void StateFileTest::writeThroughALinkKeepsTheLink()
+{
+    const QByteArray bytes = randomBytes(64, 4);
+    QVERIFY(QDir(m_dir->path()).mkpath(u"saves"_s));
+    writeFile(path(u"saves/real.zst"_s), bytes);
+    QVERIFY(QFile::link(u"saves/real.zst"_s, path(u"link.zst"_s)));
+
+    QVERIFY(StateFile::writePatches(path(u"link.zst"_s), {{0, "A"}}).isDone());
+    QVERIFY(QFileInfo(path(u"link.zst"_s)).isSymLink());
+    QCOMPARE(readFile(path(u"saves/real.zst"_s)), "A" + bytes.mid(1));
+}
+
+void StateFileTest::writeRefusesAFileThatIsGone()
+{
+    const FileOutcome outcome = StateFile::writePatches(path(u"gone.zst"_s), {{0, "A"}});
+    QVERIFY(outcome.isFailed());
+    QVERIFY(!outcome.reason().isEmpty());
+    QVERIFY(!QFileInfo::exists(path(u"gone.zst"_s)));
+}
+
+void StateFileTest::writeRefusesWhatIsNotAFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("folder") << u"folder.zst"_s;
+    QTest::newRow("fifo") << u"fifo.zst"_s;
+    QTest::newRow("through a file") << u"plain.zst/inner.zst"_s;
+}
+
+void StateFileTest::writeRefusesWhatIsNotAFile()
+{
+    QFETCH(QString, name);
+    QVERIFY(QDir(m_dir->path()).mkpath(u"folder.zst"_s));
+    QCOMPARE(mkfifo(QFile::encodeName(path(u"fifo.zst"_s)).constData(), 0600), 0);
+    writeFile(path(u"plain.zst"_s), "x");
+
+    const FileOutcome outcome = StateFile::writePatches(path(name), {{0, "A"}});
+    QVERIFY(outcome.isFailed());
+    QVERIFY(QFileInfo(path(u"folder.zst"_s)).isDir());
+    QCOMPARE(readFile(path(u"plain.zst"_s)), QByteArray("x"));
+}
+
+void StateFileTest::failedWriteKeepsTheOldFileWhole()
+{
+    // A file-size limit makes the write fail part-way, as a full disk would; root meets it too.
+    const QByteArray bytes = randomBytes(200000, 5);
+    writeFile(path(u"game.zst"_s), bytes);
+    const QString target = path(u"game.zst"_s);
+
+    const int code = exitCodeInChild([&target] {
+        const rlimit limit{50000, 50000};
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 3;
+        const FileOutcome outcome = StateFile::writePatches(target, {{10, "changed"}});
+        return outcome.isFailed() && !outcome.reason().isEmpty() ? 0 : 1;
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(readFile(target), bytes);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{u"game.zst"_s});
+}
+
+void StateFileTest::folderWithoutRoomForATemporaryFileIsWrittenInPlace()
+{
+    // The player may write the file but not create files beside it.
+    QVERIFY(QDir(m_dir->path()).mkpath(u"locked"_s));
+    const QString target = path(u"locked/game.zst"_s);
+    const QByteArray bytes = randomBytes(1000, 6);
+    writeFile(target, bytes);
+    const bool asRoot = geteuid() == 0;
+    if (asRoot) {
+        QVERIFY(chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
+        QVERIFY(chown(QFile::encodeName(target).constData(), 65534, 65534) == 0);
+    }
+    QVERIFY(chmod(QFile::encodeName(path(u"locked"_s)).constData(), 0555) == 0);
+
+    const int code = exitCodeInChild([&] {
+        if (asRoot && (setgid(65534) != 0 || setuid(65534) != 0))
+            return 3;
+        return StateFile::writePatches(target, {{500, "in place"}}).isDone() ? 0 : 1;
+    });
+    chmod(QFile::encodeName(path(u"locked"_s)).constData(), 0755);
+    QCOMPARE(code, 0);
+    QByteArray expected = bytes;
+    expected.replace(500, 8, "in place");
+    QCOMPARE(readFile(target), expected);
+}
+
+void StateFileTest::emptyPathDoesNothing()
+{
+    QList<QByteArray> read{"untouched"};
+    QCOMPARE(StateRoutine::load(QString(), {{0, 1}}, &read).status(),
+             FileOutcome::Status::Skipped);
+    QCOMPARE(read, QList<QByteArray>{"untouched"});
+    QCOMPARE(StateRoutine::save(QString(), {{0, "A"}}).status(), FileOutcome::Status::Skipped);
+}
+
+QTEST_GUILESS_MAIN(StateFileTest)
+#include "tst_statefile.moc"

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Shows the application-wide wait cursor for its lifetime, so that every way out of a
+// routine, a failure included, restores the normal cursor.
+class WaitCursor
+{
+public:
+    WaitCursor();
+    ~WaitCursor();
+
+private:
+    Q_DISABLE_COPY_MOVE(WaitCursor)
+    bool m_shown = false;
+};
