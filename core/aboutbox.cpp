@@ -1,6 +1,7 @@
 #include "aboutbox.h"
 
 #include "appicon.h"
+#include "controls.h"
 #include "drawnpicture.h"
 #include "fonts.h"
 #include "projectinfo.h"
@@ -10,21 +11,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 
-namespace {
-
-void paintWhiteOnBlack(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    for (auto role : {QPalette::Window, QPalette::Base})
-        palette.setColor(role, Qt::black);
-    for (auto role : {QPalette::WindowText, QPalette::Text})
-        palette.setColor(role, Qt::white);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-} // namespace
-
 AboutBox::AboutBox(const QColor &accent, int seriesNumber, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
@@ -33,13 +19,13 @@ AboutBox::AboutBox(const QColor &accent, int seriesNumber, QWidget *parent) : QD
                    Qt::WindowCloseButtonHint);
     setWindowIcon(AppIcon::icon(QColor(0xC8, 0xA0, 0x3C)));
     setModal(true);
-    paintWhiteOnBlack(this);
+    Controls::setColours(this, Qt::black, Qt::white);
     setFixedSize(twips(4620), twips(3405));
 
     auto *title = new QLabel(tr("Corvanta Editor"), this);
     title->setObjectName(QStringLiteral("lblAbout(0)"));
     title->setFont(Fonts::display(26.25));
-    paintWhiteOnBlack(title);
+    Controls::setColours(title, Qt::black, Qt::white);
     title->move(twipsPoint(120, 120));
     title->adjustSize();
 
@@ -56,7 +42,7 @@ AboutBox::AboutBox(const QColor &accent, int seriesNumber, QWidget *parent) : QD
     credits->setFont(Fonts::display(9.75));
     credits->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     credits->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    paintWhiteOnBlack(credits);
+    Controls::setColours(credits, Qt::black, Qt::white);
     credits->setGeometry(twipsRect(120, 960, 4455, 3135));
 }
 

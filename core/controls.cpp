@@ -1,0 +1,50 @@
+#include "controls.h"
+
+#include "entryrules.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace Controls {
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const QPoint &at)
+{
+    auto *result = new QLabel(text, parent);
+    result->setObjectName(name);
+    result->move(at);
+    result->adjustSize();
+    return result;
+}
+
+QLineEdit *textBox(QWidget *parent, const QString &name, const QRect &geometry)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    return box;
+}
+
+QLineEdit *nameBox(QWidget *parent, const QString &name, const QRect &geometry, int maxLength)
+{
+    QLineEdit *box = textBox(parent, name, geometry);
+    box->setValidator(new NameValidator(box));
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
+}
+
+void setColours(QWidget *widget, const QColor &background, const QColor &text)
+{
+    QPalette palette = widget->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, background);
+        palette.setColor(group, QPalette::Base, background);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::ButtonText, text);
+    }
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace Controls

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// Builders for the controls the editors' windows share, placed in logical pixels.
+namespace Controls {
+
+// A label sized to its text.
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const QPoint &at);
+
+QLineEdit *textBox(QWidget *parent, const QString &name, const QRect &geometry);
+
+// A box for a name field: single-byte characters only, at most maxLength of them where
+// maxLength is above 0.
+QLineEdit *nameBox(QWidget *parent, const QString &name, const QRect &geometry,
+                   int maxLength = 0);
+
+// Sets the background and text colours in every state, so disabled boxes keep them too.
+void setColours(QWidget *widget, const QColor &background, const QColor &text);
+
+} // namespace Controls

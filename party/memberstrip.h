@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+// A tab strip that shows all party members' tabs at once, in rows above its page, each one
+// click away. It paints its tabs itself: 120 tab widgets would cost more to build than the
+// rest of the window together.
+class MemberStrip : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int Columns = 12;
+
+    MemberStrip(int count, QWidget *parent = nullptr);
+
+    int count() const { return static_cast<int>(m_captions.size()); }
+    // The selected tab, from 1.
+    int current() const { return m_current; }
+    void setCurrent(int tab);
+    void setCaption(int tab, const QString &caption);
+    QString caption(int tab) const { return m_captions.at(tab - 1); }
+
+    // Where a tab lies, and where the tabs end and the page begins.
+    QRect tabRect(int tab) const;
+    int pageTop() const;
+
+Q_SIGNALS:
+    // The selected tab changed, by mouse, keyboard or program.
+    void currentChanged(int tab);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    int tabAt(const QPoint &point) const;
+    void setHovered(int tab);
+
+    QStringList m_captions;
+    int m_current = 1;
+    int m_hovered = 0;
+};

@@ -1,0 +1,233 @@
+#include "partywindow.h"
+
+#include "attributedrawings.h"
+#include "controls.h"
+#include "drawnpicture.h"
+#include "entryrules.h"
+#include "fieldkinds.h"
+#include "fonts.h"
+#include "memberstrip.h"
+#include "numberrules.h"
+#include "process.h"
+#include "projectinfo.h"
+#include "twips.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+
+namespace {
+
+const QColor AttributeBack(0xEC, 0xE2, 0x9B);
+const QColor AttributeText(0x80, 0x80, 0x80);
+
+QFrame *separator(QWidget *parent, const QString &name, int top)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(0, twips(top) - 1, twips(4440), 2);
+    return line;
+}
+
+} // namespace
+
+PartyWindow::PartyWindow(FileChooser *chooser, MessageSink *messages, QWidget *parent)
+    : EditorFrame({tr("Corvanta Party Editor v1.0"), QSize(4950, 7575), QColor(0x2E, 0x6E, 0xA8),
+                   1, chooser, messages},
+                  parent)
+{
+    createTabs();
+    createPanel();
+    createShortcuts();
+    saveAction()->setEnabled(false);
+}
+
+void PartyWindow::createTabs()
+{
+    m_tabs = new MemberStrip(PartyTable::Count, clientArea());
+    m_tabs->setObjectName(QStringLiteral("tbsOptions"));
+    m_tabs->setGeometry(twipsRect(120, 120, 4695, 7335));
+    for (int member = 1; member <= PartyTable::Count; ++member)
+        m_tabs->setCaption(member, NumberRules::shownNumber(member));
+    connect(m_tabs, &MemberStrip::currentChanged, this, &PartyWindow::showSelectedMember);
+}
+
+void PartyWindow::createPanel()
+{
+    m_panel = new QWidget(clientArea());
+    m_panel->setObjectName(QStringLiteral("picOptions"));
+    m_panel->setGeometry(twipsRect(240, 3480, 4455, 3855));
+    m_panel->setEnabled(false);
+
+    using Controls::label;
+    label(m_panel, QStringLiteral("Label1(0)"), tr("First Name:"), twipsPoint(0, 0));
+    m_firstName = addNameBox(QStringLiteral("txtFName"), twipsRect(960, 0, 3375, 255),
+                             &PartyRecord::FName);
+    label(m_panel, QStringLiteral("Label1(1)"), tr("Last Name:"), twipsPoint(0, 360));
+    m_lastName = addNameBox(QStringLiteral("txtLName"), twipsRect(960, 360, 3375, 255),
+                            &PartyRecord::LName);
+    separator(m_panel, QStringLiteral("Line1(0)"), 840);
+
+    auto *picture = new QWidget(m_panel);
+    picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setGeometry(twipsRect(0, 1080, 4455, 1575));
+    Controls::setColours(picture, QColor(0xF1, 0xEA, 0xB4), AttributeText);
+    createAttributes(picture);
+
+    separator(m_panel, QStringLiteral("Line1(1)"), 2880);
+    label(m_panel, QStringLiteral("Label1(2)"), tr("Ship:"), twipsPoint(0, 3120));
+    addNumberBox(m_panel, QStringLiteral("txtShipL"), twipsRect(480, 3120, 615, 255),
+                 PartyField::ShipL, 100);
+    addNumberBox(m_panel, QStringLiteral("txtShipR"), twipsRect(1320, 3120, 615, 255),
+                 PartyField::ShipR, 9999);
+    label(m_panel, QStringLiteral("Label1(3)"), tr("Sword:"), twipsPoint(2400, 3120));
+    addNumberBox(m_panel, QStringLiteral("txtSwordL"), twipsRect(3000, 3120, 615, 255),
+                 PartyField::SwordL, 100);
+    addNumberBox(m_panel, QStringLiteral("txtSwordR"), twipsRect(3840, 3120, 615, 255),
+                 PartyField::SwordR, 9999);
+    label(m_panel, QStringLiteral("Label1(4)"), tr("Skills:"), twipsPoint(0, 3600));
+    addNumberBox(m_panel, QStringLiteral("txtSkills"), twipsRect(480, 3600, 615, 255),
+                 PartyField::Skills, 255);
+
+    // The boxes fill in the order the game lists the values, not the order they were built.
+    const QList<PartyField> fillOrder = {
+        PartyField::Flag,  PartyField::Anchor, PartyField::BookNPen, PartyField::Symbol,
+        PartyField::Hand,  PartyField::Sword,  PartyField::Heart,    PartyField::ShipL,
+        PartyField::SwordL, PartyField::ShipR, PartyField::SwordR,   PartyField::Skills};
+    std::sort(m_numberBoxes.begin(), m_numberBoxes.end(),
+              [&fillOrder](const NumberBox &a, const NumberBox &b) {
+                  return fillOrder.indexOf(a.field) < fillOrder.indexOf(b.field);
+              });
+}
+
+void PartyWindow::createAttributes(QWidget *picture)
+{
+    using namespace AttributeDrawings;
+    struct Attribute
+    {
+        const char *pictureName;
+        QRect pictureAt;
+        DrawnPicture::Drawing drawing;
+        const char *boxName;
+        QPoint boxAt;
+        PartyField field;
+    };
+    const Attribute attributes[] = {
+        {"Image1(1)", twipsRect(120, 120, 360, 240), flag, "txtFlag", twipsPoint(600, 120),
+         PartyField::Flag},
+        {"Image1(0)", twipsRect(120, 600, 360, 240), anchor, "txtAnchor", twipsPoint(600, 600),
+         PartyField::Anchor},
+        {"Image1(2)", twipsRect(120, 1080, 360, 240), bookWithQuill, "txtBookNPen",
+         twipsPoint(600, 1080), PartyField::BookNPen},
+        {"Image1(3)", twipsRect(1560, 120, 360, 240), exclamationMark, "txtSymbol",
+         twipsPoint(2040, 120), PartyField::Symbol},
+        {"Image1(4)", twipsRect(1560, 600, 360, 240), fist, "txtHand", twipsPoint(2040, 600),
+         PartyField::Hand},
+        {"Image1(6)", twipsRect(3120, 120, 360, 225), sword, "txtSword", twipsPoint(3720, 120),
+         PartyField::Sword},
+        {"Image1(5)", twipsRect(3120, 600, 345, 240), heart, "txtHeart", twipsPoint(3720, 600),
+         PartyField::Heart},
+    };
+    const QFont terminal = Fonts::terminal();
+    for (const Attribute &attribute : attributes) {
+        auto *image = new DrawnPicture(attribute.drawing, picture);
+        image->setObjectName(QString::fromLatin1(attribute.pictureName));
+        image->setGeometry(attribute.pictureAt);
+
+        QLineEdit *box = addNumberBox(picture, QString::fromLatin1(attribute.boxName),
+                                      QRect(attribute.boxAt, QSize(twips(615), twips(255))),
+                                      attribute.field, 100);
+        box->setFrame(false);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFont(terminal);
+        Controls::setColours(box, AttributeBack, AttributeText);
+    }
+
+    QLabel *address =
+        Controls::label(picture, QStringLiteral("Label2"), projectWebAddress(), twipsPoint(2160, 1200));
+    address->setFont(terminal);
+    address->adjustSize();
+}
+
+void PartyWindow::createShortcuts()
+{
+    const auto bind = [this](QKeySequence keys, int step) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step] { moveToMember(step); });
+    };
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
+    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
+    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
+}
+
+QLineEdit *PartyWindow::addNumberBox(QWidget *parent, const QString &name,
+                                     const QRect &geometry, PartyField field, qint64 max)
+{
+    QLineEdit *box = Controls::textBox(parent, name, geometry);
+    attachNumberRule(box, max, [this, field](qint64 value) {
+        if (m_currentMember)
+            m_table.record(m_currentMember).setNumber(field, value);
+    });
+    m_numberBoxes.append({box, field});
+    return box;
+}
+
+QLineEdit *PartyWindow::addNameBox(const QString &name, const QRect &geometry,
+                                   PartyRecord::Name PartyRecord::*field)
+{
+    QLineEdit *box = Controls::nameBox(m_panel, name, geometry, PartyRecord::NameWidth);
+    connect(box, &QLineEdit::textChanged, this, [this, field](const QString &text) {
+        if (!m_currentMember)
+            return;
+        const QByteArray stored = FieldKinds::fixedTextFrom(text, PartyRecord::NameWidth);
+        PartyRecord::Name &held = m_table.record(m_currentMember).*field;
+        std::copy(stored.begin(), stored.end(), held.begin());
+    });
+    return box;
+}
+
+void PartyWindow::showSelectedMember()
+{
+    if (!saveAction()->isEnabled())
+        return;
+    m_currentMember = static_cast<quint8>(m_tabs->current());
+    const PartyRecord &record = m_table.record(m_currentMember);
+    const auto nameText = [](const PartyRecord::Name &name) {
+        return FieldKinds::shownText(QByteArrayView(name.data(), name.size()));
+    };
+    m_firstName->setText(nameText(record.FName));
+    m_lastName->setText(nameText(record.LName));
+    // Each box's rule may clamp and store, so read the record afresh for every box.
+    for (const NumberBox &number : std::as_const(m_numberBoxes))
+        number.box->setText(
+            NumberRules::shownNumber(m_table.record(m_currentMember).number(number.field)));
+}
+
+void PartyWindow::moveToMember(int step)
+{
+    const int count = m_tabs->count();
+    m_tabs->setCurrent((m_tabs->current() - 1 + step + count) % count + 1);
+}
+
+FileOutcome PartyWindow::loadState(const QString &path)
+{
+    return Process::LoadParty(path, m_table);
+}
+
+FileOutcome PartyWindow::saveState(const QString &path)
+{
+    return Process::SaveParty(path, m_table);
+}
+
+void PartyWindow::afterLoad()
+{
+    saveAction()->setEnabled(true);
+    m_panel->setEnabled(true);
+    showSelectedMember();
+}
