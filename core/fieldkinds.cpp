@@ -40,8 +40,12 @@ void writeInt32(QByteArray &bytes, qsizetype offset, qint32 value)
 
 QString shownText(QByteArrayView field)
 {
-    const qsizetype end = field.indexOf('\0');
-    return QString::fromLatin1(end < 0 ? field : field.first(end));
+    qsizetype end = field.indexOf('\0');
+    if (end < 0)
+        end = field.size();
+    while (end > 0 && field.at(end - 1) == ' ')
+        --end;
+    return QString::fromLatin1(field.first(end));
 }
 
 QByteArray fixedTextFrom(const QString &text, qsizetype width)

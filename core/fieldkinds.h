@@ -18,7 +18,9 @@ void writeInt16(QByteArray &bytes, qsizetype offset, qint16 value);
 void writeInt32(QByteArray &bytes, qsizetype offset, qint32 value);
 
 // Names are Latin-1, so every byte 0x01..0xFF maps to one character and back unchanged.
-// The shown name ends before the first NUL.
+// The shown name ends before the first NUL. Trailing spaces are padding and are not shown:
+// storing the name pads it with the same spaces again, and a box full of padding would
+// leave no room to type.
 QString shownText(QByteArrayView field);
 
 // The first `width` characters of the text, padded with spaces to exactly `width` bytes.

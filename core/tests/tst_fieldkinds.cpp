@@ -43,7 +43,9 @@ void FieldKindsTest::shownTextEndsAtFirstNul_data()
     QTest::newRow("NUL padding") << QByteArray("Lisboa\0\0\0\0\0\0\0", 13) << u"Lisboa"_s;
     QTest::newRow("bytes after NUL") << QByteArray("AB\0CDEFGHIJKL", 13) << u"AB"_s;
     QTest::newRow("all thirteen") << QByteArray("Constantinopl") << u"Constantinopl"_s;
-    QTest::newRow("space padding kept") << QByteArray("Bob          ") << u"Bob          "_s;
+    QTest::newRow("space padding") << QByteArray("Bob          ") << u"Bob"_s;
+    QTest::newRow("spaces before NUL") << QByteArray("Las Palmas \0x", 13) << u"Las Palmas"_s;
+    QTest::newRow("leading space") << QByteArray(" Bob\0\0\0\0\0\0\0\0\0", 13) << u" Bob"_s;
     QTest::newRow("starts with NUL") << QByteArray("\0Hidden......", 13) << QString();
 }
 

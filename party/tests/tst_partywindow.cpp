@@ -1,0 +1,338 @@
+#include "memberstrip.h"
+#include "partywindow.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+namespace {
+
+constexpr qint64 Table = PartyTable::Offset;
+constexpr qint64 TableEnd = PartyTable::Offset + PartyTable::Size;
+
+qint64 recordAt(int member)
+{
+    return Table + (member - 1) * PartyRecord::Size;
+}
+
+// A state whose members have plain names and values within their ranges.
+QByteArray plainState()
+{
+    QByteArray bytes = randomBytes(TableEnd + 100, 21);
+    for (int member = 1; member <= PartyTable::Count; ++member) {
+        const qint64 r = recordAt(member);
+        bytes.replace(r, 13, QByteArrayView("Ana\0\0\0\0\0\0\0\0\0\0", 13));
+        bytes.replace(r + 13, 13, QByteArray("Member" + QByteArray::number(member)).leftJustified(13, '\0'));
+        for (qint64 at = 28; at <= 37; ++at)
+            bytes[r + at] = static_cast<char>(member % 100);
+        bytes.replace(r + 38, 4, "\x10\x00\x20\x00", 4);
+        bytes[r + 48] = 7;
+    }
+    return bytes;
+}
+
+} // namespace
+
+class PartyWindowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_window.reset(); }
+
+    void startsWithCaptionsAndNothingShown();
+    void tabClicksBeforeTheFirstLoadShowNothing();
+    void loadShowsTheFirstMemberAndEnablesEditing();
+    void boxTextsAndTheValuesTheyStore_data();
+    void boxTextsAndTheValuesTheyStore();
+    void outOfRangeValuesAreHeldClampedOnceShown();
+    void memberSwitchKeepsEdits();
+    void keyboardReachesEveryMember();
+    void mouseSelectsATab();
+    void nameBoxesRefuseAFourteenthCharacter();
+    void twoWordNamesSurviveSaveAndLoad();
+    void afterSaveBoxesKeepTextsAndASwitchShowsTheFile();
+    void failedFirstLoadLeavesEditingDisabled();
+    void failedLaterLoadLeavesEverythingAsItWas();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QLineEdit *box(const QString &name) const { return m_window->findChild<QLineEdit *>(name); }
+    MemberStrip *tabs() const { return m_window->findChild<MemberStrip *>(u"tbsOptions"_s); }
+    QWidget *panel() const { return m_window->findChild<QWidget *>(u"picOptions"_s); }
+    QAction *saveAction() const { return m_window->findChild<QAction *>(u"mnuFileSave"_s); }
+    void load(const QString &name);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedChooser m_chooser;
+    CollectingSink m_sink;
+    std::unique_ptr<PartyWindow> m_window;
+};
+
+void PartyWindowTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_chooser = ScriptedChooser();
+    m_sink = CollectingSink();
+    writeFile(path(u"game.zst"_s), plainState());
+    m_window = std::make_unique<PartyWindow>(&m_chooser, &m_sink);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void PartyWindowTest::load(const QString &name)
+{
+    m_chooser.answers = {path(name)};
+    m_window->loadCommand();
+}
+
+void PartyWindowTest::startsWithCaptionsAndNothingShown()
+{
+    QCOMPARE(m_window->windowTitle(), u"Corvanta Party Editor v1.0"_s);
+    QCOMPARE(m_window->centralWidget()->size(), QSize(330, 505));
+    QCOMPARE(tabs()->count(), 120);
+    QCOMPARE(tabs()->caption(1), u"1"_s);
+    QCOMPARE(tabs()->caption(120), u"120"_s);
+    QCOMPARE(tabs()->current(), 1);
+    QVERIFY(tabs()->pageTop() + tabs()->y() <= panel()->y());
+    QVERIFY(!panel()->isEnabled());
+    QVERIFY(!saveAction()->isEnabled());
+    QCOMPARE(m_window->currentMember(), 0);
+    QVERIFY(box(u"txtFName"_s)->text().isEmpty());
+    QVERIFY(box(u"txtSkills"_s)->text().isEmpty());
+}
+
+void PartyWindowTest::tabClicksBeforeTheFirstLoadShowNothing()
+{
+    QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(7).center());
+    QCOMPARE(tabs()->current(), 7);
+    QCOMPARE(m_window->currentMember(), 0);
+    QVERIFY(box(u"txtFName"_s)->text().isEmpty());
+    QVERIFY(box(u"txtFlag"_s)->text().isEmpty());
+    m_window->saveCommand();
+    QCOMPARE(readFile(path(u"game.zst"_s)), plainState());
+}
+
+void PartyWindowTest::loadShowsTheFirstMemberAndEnablesEditing()
+{
+    load(u"game.zst"_s);
+    QVERIFY(m_sink.texts.isEmpty());
+    QVERIFY(panel()->isEnabled());
+    QVERIFY(saveAction()->isEnabled());
+    QCOMPARE(m_window->currentMember(), 1);
+    QCOMPARE(box(u"txtFName"_s)->text(), u"Ana"_s);
+    QCOMPARE(box(u"txtLName"_s)->text(), u"Member1"_s);
+    QCOMPARE(box(u"txtFlag"_s)->text(), u"1"_s);
+    QCOMPARE(box(u"txtShipR"_s)->text(), u"16"_s);
+    QCOMPARE(box(u"txtSwordR"_s)->text(), u"32"_s);
+    QCOMPARE(box(u"txtSkills"_s)->text(), u"7"_s);
+}
+
+void PartyWindowTest::boxTextsAndTheValuesTheyStore_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("stored");
+
+    QTest::newRow("flag above range") << u"txtFlag"_s << u"150"_s << u"100"_s << 28 << QByteArray("\x64");
+    QTest::newRow("anchor rounds half to even") << u"txtAnchor"_s << u"98.5"_s << u"98.5"_s << 29 << QByteArray("\x62");
+    QTest::newRow("book rounds up") << u"txtBookNPen"_s << u"99.5"_s << u"99.5"_s << 30 << QByteArray("\x64");
+    QTest::newRow("symbol negative") << u"txtSymbol"_s << u"-3"_s << u"0"_s << 31 << QByteArray(1, '\0');
+    QTest::newRow("hand hex") << u"txtHand"_s << u"&H20"_s << u"&H20"_s << 32 << QByteArray("\x20");
+    QTest::newRow("sword letters") << u"txtSword"_s << u"abc"_s << u"abc"_s << 33 << QByteArray(1, '\0');
+    QTest::newRow("heart") << u"txtHeart"_s << u"55"_s << u"55"_s << 34 << QByteArray("\x37");
+    QTest::newRow("ship level") << u"txtShipL"_s << u"101"_s << u"100"_s << 36 << QByteArray("\x64");
+    QTest::newRow("sword level") << u"txtSwordL"_s << u"1e1"_s << u"1e1"_s << 37 << QByteArray("\x0a");
+    QTest::newRow("ship above range") << u"txtShipR"_s << u"12000"_s << u"9999"_s << 38 << QByteArray("\x0f\x27");
+    QTest::newRow("sword negative") << u"txtSwordR"_s << u"-1"_s << u"0"_s << 40 << QByteArray(2, '\0');
+    QTest::newRow("skills trailing letters") << u"txtSkills"_s << u"42abc"_s << u"42abc"_s << 48 << QByteArray("\x2a");
+    QTest::newRow("skills above range") << u"txtSkills"_s << u"256"_s << u"255"_s << 48 << QByteArray("\xff");
+}
+
+void PartyWindowTest::boxTextsAndTheValuesTheyStore()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, offset);
+    QFETCH(QByteArray, stored);
+
+    load(u"game.zst"_s);
+    QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(7).center());
+    QLineEdit *edited = box(name);
+    edited->selectAll();
+    QTest::keyClick(edited, Qt::Key_Delete);
+    QTest::keyClicks(edited, typed);
+    QCOMPARE(edited->text(), shown);
+
+    m_window->saveCommand();
+    QVERIFY(m_sink.texts.isEmpty());
+    const QByteArray saved = readFile(path(u"game.zst"_s));
+    QCOMPARE(saved.mid(recordAt(7) + offset, stored.size()), stored);
+    QCOMPARE(differingOffsets(saved, plainState()).size() <= stored.size(), true);
+}
+
+void PartyWindowTest::outOfRangeValuesAreHeldClampedOnceShown()
+{
+    QByteArray bytes = plainState();
+    bytes[recordAt(1) + 28] = static_cast<char>(150);
+    bytes.replace(recordAt(1) + 38, 2, "\xff\xff");
+    bytes[recordAt(2) + 28] = static_cast<char>(150);
+    writeFile(path(u"game.zst"_s), bytes);
+
+    load(u"game.zst"_s);
+    QCOMPARE(box(u"txtFlag"_s)->text(), u"100"_s);
+    QCOMPARE(box(u"txtShipR"_s)->text(), u"0"_s);
+    QCOMPARE(m_window->table().record(1).Flag, quint8(100));
+    QCOMPARE(m_window->table().record(1).ShipR, qint16(0));
+    // A member never shown keeps what the file holds.
+    QCOMPARE(m_window->table().record(2).Flag, quint8(150));
+
+    m_window->saveCommand();
+    const QByteArray saved = readFile(path(u"game.zst"_s));
+    QCOMPARE(saved.at(recordAt(1) + 28), '\x64');
+    QCOMPARE(saved.mid(recordAt(1) + 38, 2), QByteArray(2, '\0'));
+    QCOMPARE(static_cast<quint8>(saved.at(recordAt(2) + 28)), quint8(150));
+}
+
+void PartyWindowTest::memberSwitchKeepsEdits()
+{
+    load(u"game.zst"_s);
+    tabs()->setCurrent(7);
+    box(u"txtFName"_s)->selectAll();
+    QTest::keyClicks(box(u"txtFName"_s), u"Rosa"_s);
+    box(u"txtFlag"_s)->selectAll();
+    QTest::keyClicks(box(u"txtFlag"_s), u"80"_s);
+    tabs()->setCurrent(8);
+    QCOMPARE(box(u"txtFName"_s)->text(), u"Ana"_s);
+    QCOMPARE(box(u"txtFlag"_s)->text(), u"8"_s);
+    tabs()->setCurrent(7);
+    QCOMPARE(box(u"txtFName"_s)->text(), u"Rosa"_s);
+    QCOMPARE(box(u"txtFlag"_s)->text(), u"80"_s);
+    QCOMPARE(m_window->table().record(7).Flag, quint8(80));
+}
+
+void PartyWindowTest::keyboardReachesEveryMember()
+{
+    load(u"game.zst"_s);
+    box(u"txtFName"_s)->setFocus();
+    for (int i = 1; i < 120; ++i)
+        QTest::keyClick(m_window.get(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(tabs()->current(), 120);
+    QCOMPARE(m_window->currentMember(), 120);
+    QCOMPARE(box(u"txtLName"_s)->text(), u"Member120"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(m_window->currentMember(), 119);
+    QTest::keyClick(m_window.get(), Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(m_window.get(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(m_window->currentMember(), 1);
+    QTest::keyClick(m_window.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_window->currentMember(), 120);
+
+    tabs()->setFocus();
+    QTest::keyClick(tabs(), Qt::Key_Home);
+    QCOMPARE(m_window->currentMember(), 1);
+    QTest::keyClick(tabs(), Qt::Key_Down);
+    QTest::keyClick(tabs(), Qt::Key_Right);
+    QCOMPARE(m_window->currentMember(), 14);
+    QTest::keyClick(tabs(), Qt::Key_End);
+    QCOMPARE(m_window->currentMember(), 120);
+    QTest::keyClick(tabs(), Qt::Key_Right);
+    QCOMPARE(m_window->currentMember(), 120);
+    QTest::keyClick(tabs(), Qt::Key_Up);
+    QTest::keyClick(tabs(), Qt::Key_Left);
+    QCOMPARE(m_window->currentMember(), 107);
+}
+
+void PartyWindowTest::mouseSelectsATab()
+{
+    load(u"game.zst"_s);
+    for (int member : {120, 13, 61}) {
+        QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(member).center());
+        QCOMPARE(m_window->currentMember(), member);
+        QCOMPARE(box(u"txtLName"_s)->text(), u"Member"_s + QString::number(member));
+    }
+    QTest::mouseClick(tabs(), Qt::LeftButton, {}, QPoint(5, tabs()->pageTop() + 20));
+    QCOMPARE(m_window->currentMember(), 61);
+}
+
+void PartyWindowTest::nameBoxesRefuseAFourteenthCharacter()
+{
+    load(u"game.zst"_s);
+    for (const QString &name : {u"txtFName"_s, u"txtLName"_s}) {
+        box(name)->selectAll();
+        QTest::keyClicks(box(name), u"Constantinople"_s);
+        QCOMPARE(box(name)->text(), u"Constantinopl"_s);
+    }
+}
+
+void PartyWindowTest::twoWordNamesSurviveSaveAndLoad()
+{
+    load(u"game.zst"_s);
+    box(u"txtFName"_s)->selectAll();
+    QTest::keyClicks(box(u"txtFName"_s), u"Las Palmas"_s);
+    m_window->saveCommand();
+    QCOMPARE(readFile(path(u"game.zst"_s)).mid(recordAt(1), 13),
+             QByteArray("Las Palmas\0\0\0", 13));
+    load(u"game.zst"_s);
+    m_window->saveCommand();
+    load(u"game.zst"_s);
+    QCOMPARE(box(u"txtFName"_s)->text(), u"Las Palmas"_s);
+}
+
+void PartyWindowTest::afterSaveBoxesKeepTextsAndASwitchShowsTheFile()
+{
+    load(u"game.zst"_s);
+    box(u"txtSkills"_s)->selectAll();
+    QTest::keyClicks(box(u"txtSkills"_s), u"42abc"_s);
+    box(u"txtFName"_s)->selectAll();
+    QTest::keyClicks(box(u"txtFName"_s), u"Bob  "_s);
+    m_window->saveCommand();
+    QCOMPARE(box(u"txtSkills"_s)->text(), u"42abc"_s);
+    QCOMPARE(box(u"txtFName"_s)->text(), u"Bob  "_s);
+    tabs()->setCurrent(2);
+    tabs()->setCurrent(1);
+    QCOMPARE(box(u"txtSkills"_s)->text(), u"42"_s);
+    QCOMPARE(box(u"txtFName"_s)->text(), u"Bob"_s);
+}
+
+void PartyWindowTest::failedFirstLoadLeavesEditingDisabled()
+{
+    load(u"missing.zst"_s);
+    QCOMPARE(m_sink.texts.size(), 1);
+    QVERIFY(m_sink.texts.first().contains(path(u"missing.zst"_s)));
+    QVERIFY(!panel()->isEnabled());
+    QVERIFY(!saveAction()->isEnabled());
+    QCOMPARE(m_window->currentMember(), 0);
+    QVERIFY(m_window->currentFile().isEmpty());
+}
+
+void PartyWindowTest::failedLaterLoadLeavesEverythingAsItWas()
+{
+    load(u"game.zst"_s);
+    tabs()->setCurrent(5);
+    box(u"txtHeart"_s)->selectAll();
+    QTest::keyClicks(box(u"txtHeart"_s), u"77"_s);
+    const QByteArray before = m_window->table().toBytes();
+
+    load(u"."_s);
+    QCOMPARE(m_sink.texts.size(), 1);
+    QCOMPARE(m_window->table().toBytes(), before);
+    QCOMPARE(m_window->currentMember(), 5);
+    QCOMPARE(box(u"txtHeart"_s)->text(), u"77"_s);
+    QVERIFY(panel()->isEnabled());
+    QCOMPARE(m_window->currentFile(), path(u"game.zst"_s));
+    m_window->saveCommand();
+    QCOMPARE(readFile(path(u"game.zst"_s)).at(recordAt(5) + 34), '\x4d');
+}
+
+QTEST_MAIN(PartyWindowTest)
+#include "tst_partywindow.moc"
