@@ -33,18 +33,34 @@ QLineEdit *nameBox(QWidget *parent, const QString &name, const QRect &geometry, 
     return box;
 }
 
-void setColours(QWidget *widget, const QColor &background, const QColor &text)
+namespace {
+
+void paint(QWidget *widget, std::initializer_list<QPalette::ColorRole> backgroundRoles,
+           std::initializer_list<QPalette::ColorRole> textRoles, const QColor &background,
+           const QColor &text)
 {
     QPalette palette = widget->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Window, background);
-        palette.setColor(group, QPalette::Base, background);
-        palette.setColor(group, QPalette::WindowText, text);
-        palette.setColor(group, QPalette::Text, text);
-        palette.setColor(group, QPalette::ButtonText, text);
+        for (auto role : backgroundRoles)
+            palette.setColor(group, role, background);
+        for (auto role : textRoles)
+            palette.setColor(group, role, text);
     }
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+void setColours(QWidget *widget, const QColor &background, const QColor &text)
+{
+    paint(widget, {QPalette::Window, QPalette::Base},
+          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, background, text);
+}
+
+void setWindowColours(QWidget *widget, const QColor &background, const QColor &text)
+{
+    paint(widget, {QPalette::Window}, {QPalette::WindowText}, background, text);
 }
 
 } // namespace Controls

@@ -25,4 +25,7 @@ QLineEdit *nameBox(QWidget *parent, const QString &name, const QRect &geometry,
 // Sets the background and text colours in every state, so disabled boxes keep them too.
 void setColours(QWidget *widget, const QColor &background, const QColor &text);
 
+// Colours a window or panel and its labels, leaving its boxes in the system's colours.
+void setWindowColours(QWidget *widget, const QColor &background, const QColor &text);
+
 } // namespace Controls

@@ -16,7 +16,7 @@ void ClampEntry(QLineEdit *box, qint64 max)
 
 qint64 storedNumber(const QLineEdit *box, qint64 max)
 {
-    return NumberRules::roundedNumber(NumberRules::numberOfText(box->text()), 0, max);
+    return NumberRules::storedNumber(box->text(), max);
 }
 
 void attachNumberRule(QLineEdit *box, qint64 max, std::function<void(qint64)> store)

@@ -162,6 +162,11 @@ qint64 roundedNumber(double number, qint64 lowest, qint64 highest)
     return static_cast<qint64>(rounded);
 }
 
+qint64 storedNumber(QStringView text, qint64 max)
+{
+    return roundedNumber(numberOfText(text), 0, max);
+}
+
 QString shownNumber(qint64 value)
 {
     return QString::number(value);

@@ -19,6 +19,9 @@ double numberOfText(QStringView text);
 // [lowest, highest] so that no conversion can overflow.
 qint64 roundedNumber(double number, qint64 lowest, qint64 highest);
 
+// The whole number to store for a text, held within 0..max.
+qint64 storedNumber(QStringView text, qint64 max);
+
 // Decimal digits with "-" before a negative value, no blanks and no grouping.
 QString shownNumber(qint64 value);
 

@@ -1,0 +1,123 @@
+#include "miscwindow.h"
+
+#include "controls.h"
+#include "entryrules.h"
+#include "fonts.h"
+#include "miscfields.h"
+#include "process.h"
+#include "twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// Where each field's label and box stand, in field order: label left and top, box left, box
+// width.
+struct Placement
+{
+    QPoint label;
+    int boxLeft;
+    int boxWidth;
+};
+
+const Placement Placements[] = {
+    {{120, 600}, 840, 495},    {{120, 1080}, 840, 495},   {{120, 1560}, 840, 495},
+    {{120, 2040}, 840, 495},   {{1560, 600}, 2400, 615},  {{1560, 960}, 2400, 615},
+    {{1560, 1320}, 2400, 615}, {{1560, 1680}, 2400, 615}, {{1560, 2040}, 2400, 615},
+    {{1560, 2400}, 2400, 615}, {{3240, 600}, 3720, 975},  {{3240, 1080}, 4320, 375},
+    {{3240, 1560}, 3960, 735},
+};
+
+// Label1's index for each field, in field order; the headings take 5, 11 and 12.
+const int LabelIndexes[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 13, 14, 15};
+
+} // namespace
+
+MiscWindow::MiscWindow(FileChooser *chooser, MessageSink *messages, QWidget *parent)
+    : EditorFrame({tr("Corvanta Misc. Editor"), QSize(4785, 2820), QColor(0xB0, 0x7A, 0x22), 2,
+                   chooser, messages},
+                  parent)
+{
+    Controls::setWindowColours(clientArea(), Qt::black, Qt::white);
+    createHeadings();
+    createFields();
+}
+
+void MiscWindow::createHeadings()
+{
+    const QFont heading = Fonts::arial(12, true);
+    const struct
+    {
+        int index;
+        QString text;
+        QPoint at;
+    } headings[] = {{11, tr("Misc"), twipsPoint(120, 120)},
+                    {5, tr("Fame"), twipsPoint(1560, 120)},
+                    {12, tr("Other"), twipsPoint(3240, 120)}};
+    for (const auto &h : headings) {
+        QLabel *label = Controls::label(clientArea(), QStringLiteral("Label1(%1)").arg(h.index),
+                                        h.text, h.at);
+        label->setFont(heading);
+        label->setAlignment(Qt::AlignCenter);
+        label->adjustSize();
+    }
+}
+
+void MiscWindow::createFields()
+{
+    const QFont labelFont = Fonts::arial(8.25, true);
+    const auto &fields = MiscFields::all();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const MiscField &field = fields[i];
+        const Placement &at = Placements[i];
+        QLabel *label = Controls::label(clientArea(),
+                                        QStringLiteral("Label1(%1)").arg(LabelIndexes[i]),
+                                        tr(field.label), twipsPoint(at.label.x(), at.label.y()));
+        label->setFont(labelFont);
+        label->adjustSize();
+
+        const QString name = QString::fromLatin1(field.box);
+        const QRect geometry = twipsRect(at.boxLeft, at.label.y(), at.boxWidth, 255);
+        QLineEdit *box = nullptr;
+        if (field.kind == MiscField::Kind::Name) {
+            box = Controls::nameBox(clientArea(), name, geometry, MiscFields::NameWidth);
+        } else {
+            box = Controls::textBox(clientArea(), name, geometry);
+            attachNumberRule(box, field.max);
+        }
+        m_boxes.append(box);
+    }
+}
+
+QStringList MiscWindow::boxTexts() const
+{
+    QStringList texts;
+    for (const QLineEdit *box : m_boxes)
+        texts.append(box->text());
+    return texts;
+}
+
+void MiscWindow::setBoxTexts(const QStringList &texts)
+{
+    for (qsizetype i = 0; i < m_boxes.size(); ++i)
+        m_boxes.at(i)->setText(texts.at(i));
+}
+
+FileOutcome MiscWindow::loadState(const QString &path)
+{
+    QStringList texts;
+    const FileOutcome outcome = Process::LoadMisc(path, &texts);
+    if (outcome.isDone())
+        setBoxTexts(texts);
+    return outcome;
+}
+
+FileOutcome MiscWindow::saveState(const QString &path)
+{
+    QStringList reread;
+    const FileOutcome outcome = Process::SaveMisc(path, boxTexts(), &reread);
+    if (outcome.isDone())
+        setBoxTexts(reread);
+    return outcome;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "editorframe.h"
+
+#include <QList>
+
+class QLineEdit;
+
+// The misc editor: thirteen labelled boxes in three columns. The values stay in the boxes
+// between a load and a save.
+class MiscWindow : public EditorFrame
+{
+    Q_OBJECT
+public:
+    explicit MiscWindow(FileChooser *chooser = nullptr, MessageSink *messages = nullptr,
+                        QWidget *parent = nullptr);
+
+protected:
+    FileOutcome loadState(const QString &path) override;
+    FileOutcome saveState(const QString &path) override;
+
+private:
+    void createHeadings();
+    void createFields();
+    QStringList boxTexts() const;
+    void setBoxTexts(const QStringList &texts);
+
+    QList<QLineEdit *> m_boxes; // in field order
+};

@@ -1,0 +1,72 @@
+#include "process.h"
+
+#include "fieldkinds.h"
+#include "miscfields.h"
+#include "numberrules.h"
+#include "stateroutine.h"
+
+namespace Process {
+namespace {
+
+QString shownValue(const MiscField &field, const QByteArray &bytes)
+{
+    using namespace FieldKinds;
+    using Kind = MiscField::Kind;
+    switch (field.kind) {
+    case Kind::Byte: return NumberRules::shownNumber(readByte(bytes, 0));
+    case Kind::Int16: return NumberRules::shownNumber(readInt16(bytes, 0));
+    case Kind::Int32: return NumberRules::shownNumber(readInt32(bytes, 0));
+    case Kind::Name: return shownText(bytes);
+    }
+    return {};
+}
+
+QByteArray storedBytes(const MiscField &field, const QString &text)
+{
+    using namespace FieldKinds;
+    using Kind = MiscField::Kind;
+    if (field.kind == Kind::Name)
+        return fixedTextFrom(text, MiscFields::NameWidth);
+    const qint64 value = NumberRules::storedNumber(text, field.max);
+    QByteArray bytes(field.width(), '\0');
+    switch (field.kind) {
+    case Kind::Byte: writeByte(bytes, 0, static_cast<quint8>(value)); break;
+    case Kind::Int16: writeInt16(bytes, 0, static_cast<qint16>(value)); break;
+    case Kind::Int32: writeInt32(bytes, 0, static_cast<qint32>(value)); break;
+    case Kind::Name: break;
+    }
+    return bytes;
+}
+
+} // namespace
+
+FileOutcome LoadMisc(const QString &path, QStringList *texts)
+{
+    QList<FileSpan> spans;
+    for (const MiscField &field : MiscFields::all())
+        spans.append({field.offset, field.width()});
+    QList<QByteArray> read;
+    const FileOutcome outcome = StateRoutine::load(path, spans, &read);
+    if (!outcome.isDone())
+        return outcome;
+    texts->clear();
+    for (qsizetype i = 0; i < spans.size(); ++i)
+        texts->append(shownValue(MiscFields::all()[i], read.at(i)));
+    return outcome;
+}
+
+FileOutcome SaveMisc(const QString &path, const QStringList &texts, QStringList *reread)
+{
+    Q_ASSERT(texts.size() == qsizetype(MiscFields::all().size()));
+    QList<FilePatch> patches;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const MiscField &field = MiscFields::all()[i];
+        patches.append({field.offset, storedBytes(field, texts.at(i))});
+    }
+    const FileOutcome outcome = StateRoutine::save(path, patches);
+    if (!outcome.isDone())
+        return outcome;
+    return LoadMisc(path, reread);
+}
+
+} // namespace Process
