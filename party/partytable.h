@@ -1,5 +1,8 @@
 #pragma once
 
+#include "fieldkinds.h"
+#include "recordtable.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QtGlobal>
@@ -27,10 +30,11 @@ struct PartyRecord
 {
     static constexpr qsizetype Size = 50;
     static constexpr qsizetype NameWidth = 13;
-    using Name = std::array<char, NameWidth>;
+    using Name = FixedText<NameWidth>;
 
     static PartyRecord fromBytes(QByteArrayView bytes);
     QByteArray toBytes() const;
+    void padNamesWithNul();
 
     qint64 number(PartyField field) const;
     // The rules clamp first, so `value` always fits the field's kind.
@@ -57,21 +61,4 @@ struct PartyRecord
 };
 
 // The 120 members, numbered from 1, as they stand back to back in the save state.
-class PartyTable
-{
-public:
-    static constexpr int Count = 120;
-    static constexpr qint64 Offset = 12815;
-    static constexpr qsizetype Size = Count * PartyRecord::Size;
-
-    static PartyTable fromBytes(QByteArrayView bytes);
-    QByteArray toBytes() const;
-    // The bytes to write: every name with its padding turned into NUL.
-    QByteArray bytesForSave() const;
-
-    PartyRecord &record(int member) { return m_records[member - 1]; }
-    const PartyRecord &record(int member) const { return m_records[member - 1]; }
-
-private:
-    std::array<PartyRecord, Count> m_records{};
-};
+using PartyTable = RecordTable<PartyRecord, 120, 12815>;

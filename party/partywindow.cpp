@@ -185,9 +185,7 @@ QLineEdit *PartyWindow::addNameBox(const QString &name, const QRect &geometry,
     connect(box, &QLineEdit::textChanged, this, [this, field](const QString &text) {
         if (!m_currentMember)
             return;
-        const QByteArray stored = FieldKinds::fixedTextFrom(text, PartyRecord::NameWidth);
-        PartyRecord::Name &held = m_table.record(m_currentMember).*field;
-        std::copy(stored.begin(), stored.end(), held.begin());
+        FieldKinds::setFixedText(m_table.record(m_currentMember).*field, text);
     });
     return box;
 }
@@ -198,11 +196,8 @@ void PartyWindow::showSelectedMember()
         return;
     m_currentMember = static_cast<quint8>(m_tabs->current());
     const PartyRecord &record = m_table.record(m_currentMember);
-    const auto nameText = [](const PartyRecord::Name &name) {
-        return FieldKinds::shownText(QByteArrayView(name.data(), name.size()));
-    };
-    m_firstName->setText(nameText(record.FName));
-    m_lastName->setText(nameText(record.LName));
+    m_firstName->setText(FieldKinds::shownText(record.FName));
+    m_lastName->setText(FieldKinds::shownText(record.LName));
     // Each box's rule may clamp and store, so read the record afresh for every box.
     for (const NumberBox &number : std::as_const(m_numberBoxes))
         number.box->setText(

@@ -2,9 +2,9 @@
 
 #include "fileoutcome.h"
 
-#include <QString>
+#include "partytable.h"
 
-class PartyTable;
+#include <QString>
 
 // The party program's load and save routines.
 namespace Process {

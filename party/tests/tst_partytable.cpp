@@ -74,8 +74,8 @@ void PartyTableTest::recordFieldsSitAtTheirOffsets()
     bytes[49] = '\x8a';
 
     const PartyRecord r = PartyRecord::fromBytes(bytes);
-    QCOMPARE(FieldKinds::shownText({r.FName.data(), 13}), u"Constantinopl"_s);
-    QCOMPARE(FieldKinds::shownText({r.LName.data(), 13}), u"Ana"_s);
+    QCOMPARE(FieldKinds::shownText(r.FName), u"Constantinopl"_s);
+    QCOMPARE(FieldKinds::shownText(r.LName), u"Ana"_s);
     const QList<qint64> numbers = {r.number(PartyField::Flag),   r.number(PartyField::Anchor),
                                    r.number(PartyField::BookNPen), r.number(PartyField::Symbol),
                                    r.number(PartyField::Hand),   r.number(PartyField::Sword),
@@ -154,8 +154,8 @@ void PartyTableTest::saveReadsTheFileBack()
     QVERIFY(Process::LoadParty(path(u"game.zst"_s), table).isDone());
     QVERIFY(Process::SaveParty(path(u"game.zst"_s), table).isDone());
     QCOMPARE(table.toBytes(), readFile(path(u"game.zst"_s)).sliced(PartyTable::Offset));
-    QCOMPARE(FieldKinds::shownText({table.record(1).FName.data(), 13}), u"Ana"_s);
-    QCOMPARE(FieldKinds::shownText({table.record(2).FName.data(), 13}), u"Las Palmas"_s);
+    QCOMPARE(FieldKinds::shownText(table.record(1).FName), u"Ana"_s);
+    QCOMPARE(FieldKinds::shownText(table.record(2).FName), u"Las Palmas"_s);
 }
 
 QTEST_GUILESS_MAIN(PartyTableTest)

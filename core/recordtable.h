@@ -1,0 +1,74 @@
+#pragma once
+
+#include "fileoutcome.h"
+#include "stateroutine.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <array>
+
+// A table of equal records that stands back to back at a fixed offset of the save state,
+// always read whole and written whole. Records count from 1. A record type provides Size,
+// fromBytes(), toBytes() and padNamesWithNul().
+template<typename Record, int RecordCount, qint64 TableOffset>
+class RecordTable
+{
+public:
+    static constexpr int Count = RecordCount;
+    static constexpr qint64 Offset = TableOffset;
+    static constexpr qsizetype Size = RecordCount * Record::Size;
+
+    static RecordTable fromBytes(QByteArrayView bytes)
+    {
+        Q_ASSERT(bytes.size() >= Size);
+        RecordTable table;
+        for (int k = 0; k < Count; ++k)
+            table.m_records[k] = Record::fromBytes(bytes.sliced(k * Record::Size, Record::Size));
+        return table;
+    }
+
+    QByteArray toBytes() const
+    {
+        QByteArray bytes;
+        bytes.reserve(Size);
+        for (const Record &r : m_records)
+            bytes.append(r.toBytes());
+        return bytes;
+    }
+
+    // The bytes to write: every name with its padding turned into NUL.
+    QByteArray bytesForSave() const
+    {
+        RecordTable converted = *this;
+        for (Record &r : converted.m_records)
+            r.padNamesWithNul();
+        return converted.toBytes();
+    }
+
+    Record &record(int k) { return m_records[k - 1]; }
+    const Record &record(int k) const { return m_records[k - 1]; }
+
+    // Replaces the table with the file's, and only where the whole read succeeds; bytes that
+    // a short file lacks read as zero.
+    FileOutcome load(const QString &path)
+    {
+        QList<QByteArray> read;
+        const FileOutcome outcome = StateRoutine::load(path, {{Offset, Size}}, &read);
+        if (outcome.isDone())
+            *this = fromBytes(read.constFirst());
+        return outcome;
+    }
+
+    // Writes the table in one write, then reads it back, so that it holds what the file holds.
+    FileOutcome save(const QString &path)
+    {
+        const FileOutcome outcome = StateRoutine::save(path, {{Offset, bytesForSave()}});
+        if (!outcome.isDone())
+            return outcome;
+        return load(path);
+    }
+
+private:
+    std::array<Record, RecordCount> m_records{};
+};
