@@ -2,6 +2,7 @@
 
 #include "entryrules.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -61,6 +62,15 @@ void setColours(QWidget *widget, const QColor &background, const QColor &text)
 void setWindowColours(QWidget *widget, const QColor &background, const QColor &text)
 {
     paint(widget, {QPalette::Window}, {QPalette::WindowText}, background, text);
+}
+
+
+void setSystemColours(QWidget *widget)
+{
+    const QPalette system = QApplication::palette(widget);
+    paint(widget, {QPalette::Window}, {QPalette::WindowText}, system.color(QPalette::Window),
+          system.color(QPalette::WindowText));
+    widget->setAutoFillBackground(false);
 }
 
 } // namespace Controls

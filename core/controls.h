@@ -28,4 +28,8 @@ void setColours(QWidget *widget, const QColor &background, const QColor &text);
 // Colours a window or panel and its labels, leaving its boxes in the system's colours.
 void setWindowColours(QWidget *widget, const QColor &background, const QColor &text);
 
+// Gives a control on a coloured window the system's colours back, such as a scroll bar
+// whose arrows would otherwise take the window's text colour.
+void setSystemColours(QWidget *widget);
+
 } // namespace Controls

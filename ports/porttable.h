@@ -1,0 +1,25 @@
+#pragma once
+
+#include "fieldkinds.h"
+#include "recordtable.h"
+
+// One port: its name, whether the player has found it, and bytes carried unchanged.
+struct PortRecord
+{
+    static constexpr qsizetype Size = 22;
+    static constexpr qsizetype NameWidth = 13;
+    // The only value that counts as found; the program writes only this or 0.
+    static constexpr quint8 FoundMark = 22;
+
+    static PortRecord fromBytes(QByteArrayView bytes);
+    QByteArray toBytes() const;
+    void padNamesWithNul() { SpacesToNul(Name); }
+
+    FixedText<NameWidth> Name{};
+    std::array<char, 4> Gap1{};
+    quint8 Found = 0;
+    std::array<char, 4> Gap2{};
+};
+
+// The 130 ports, numbered from 1. The first port's name is the misc program's port name.
+using PortTable = RecordTable<PortRecord, 130, 32627>;

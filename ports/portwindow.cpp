@@ -1,0 +1,123 @@
+#include "portwindow.h"
+
+#include "controls.h"
+#include "fonts.h"
+#include "numberrules.h"
+#include "process.h"
+#include "twips.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+
+PortWindow::PortWindow(FileChooser *chooser, MessageSink *messages, QWidget *parent)
+    : EditorFrame({tr("Corvanta Ports Editor"), QSize(4125, 1560), QColor(0x2E, 0x8A, 0x5A), 3,
+                   chooser, messages},
+                  parent)
+{
+    Controls::setWindowColours(clientArea(), Qt::black, Qt::white);
+    createControls();
+}
+
+void PortWindow::createControls()
+{
+    const QFont bold = Fonts::arial(8.25, true);
+    QLabel *label =
+        Controls::label(clientArea(), QStringLiteral("Label1"), tr("Port Name:"), twipsPoint(120, 240));
+    label->setFont(bold);
+    label->adjustSize();
+
+    // No maximum length: the box shows all that was typed, the record keeps 13 characters.
+    m_name = Controls::nameBox(clientArea(), QStringLiteral("txtPort"), twipsRect(1200, 240, 2775, 255));
+    m_name->setFrame(false);
+    m_name->setFont(bold);
+    connect(m_name, &QLineEdit::textChanged, this, &PortWindow::storeName);
+
+    m_found = new QCheckBox(tr("Port Found!"), clientArea());
+    m_found->setObjectName(QStringLiteral("chkPort"));
+    m_found->setGeometry(twipsRect(1200, 600, 1455, 255));
+    m_found->setFont(bold);
+    // Only the player's own toggle writes the mark: showing a port must not change it.
+    connect(m_found, &QCheckBox::clicked, this, &PortWindow::storeFound);
+
+    m_selector = new QScrollBar(Qt::Horizontal, clientArea());
+    m_selector->setObjectName(QStringLiteral("hsPortNo"));
+    m_selector->setGeometry(twipsRect(120, 1080, 3375, 255));
+    m_selector->setRange(1, PortTable::Count);
+    m_selector->setSingleStep(1);
+    m_selector->setPageStep(20);
+    m_selector->setFocusPolicy(Qt::StrongFocus);
+    m_selector->setEnabled(false);
+    Controls::setSystemColours(m_selector);
+    // With tracking on, every move of a dragged thumb changes the value, so each port that
+    // the thumb passes over shows.
+    m_selector->setTracking(true);
+    connect(m_selector, &QScrollBar::valueChanged, this, &PortWindow::showSelectedPort);
+
+    m_position = Controls::textBox(clientArea(), QStringLiteral("txtPos"), twipsRect(3600, 1080, 375, 255));
+    m_position->setFrame(false);
+    m_position->setFont(bold);
+    m_position->setEnabled(false);
+    connect(m_position, &QLineEdit::textChanged, this, &PortWindow::positionTyped);
+}
+
+int PortWindow::selectedPort() const
+{
+    return m_selector->value();
+}
+
+void PortWindow::showSelectedPort()
+{
+    const PortRecord &port = m_table.record(selectedPort());
+    m_name->setText(FieldKinds::shownText(port.Name));
+    m_found->setChecked(port.Found == PortRecord::FoundMark);
+    // While the player types a position, the box keeps what they typed.
+    if (!m_positionTyped)
+        m_position->setText(NumberRules::shownNumber(selectedPort()));
+}
+
+void PortWindow::selectPortOne()
+{
+    if (m_selector->value() == 1)
+        showSelectedPort();
+    else
+        m_selector->setValue(1);
+}
+
+void PortWindow::storeName(const QString &text)
+{
+    FieldKinds::setFixedText(m_table.record(selectedPort()).Name, text);
+}
+
+void PortWindow::storeFound(bool checked)
+{
+    m_table.record(selectedPort()).Found = checked ? PortRecord::FoundMark : 0;
+}
+
+void PortWindow::positionTyped()
+{
+    using namespace NumberRules;
+    if (numberOfText(m_position->text()) > PortTable::Count)
+        m_position->setText(shownNumber(PortTable::Count));
+    const QScopedValueRollback typing(m_positionTyped, true);
+    // A number below 1 (the empty text too, while the player retypes) selects port 1.
+    m_selector->setValue(static_cast<int>(storedNumber(m_position->text(), PortTable::Count)));
+}
+
+FileOutcome PortWindow::loadState(const QString &path)
+{
+    return Process::LoadPorts(path, m_table, [this] { selectPortOne(); });
+}
+
+FileOutcome PortWindow::saveState(const QString &path)
+{
+    return Process::SavePorts(path, m_table, [this] { selectPortOne(); });
+}
+
+void PortWindow::afterLoad()
+{
+    m_position->setEnabled(true);
+    m_selector->setEnabled(true);
+}

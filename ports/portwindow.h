@@ -1,0 +1,41 @@
+#pragma once
+
+#include "editorframe.h"
+#include "porttable.h"
+
+class QCheckBox;
+class QLineEdit;
+class QScrollBar;
+
+// The port editor: a scroll bar and a position box choose one of the ports; a name box and a
+// check box edit it. Every change goes straight into the port's record.
+class PortWindow : public EditorFrame
+{
+    Q_OBJECT
+public:
+    explicit PortWindow(FileChooser *chooser = nullptr, MessageSink *messages = nullptr,
+                        QWidget *parent = nullptr);
+
+    const PortTable &table() const { return m_table; }
+    int selectedPort() const;
+
+protected:
+    FileOutcome loadState(const QString &path) override;
+    FileOutcome saveState(const QString &path) override;
+    void afterLoad() override;
+
+private:
+    void createControls();
+    void showSelectedPort();
+    void selectPortOne();
+    void storeName(const QString &text);
+    void storeFound(bool checked);
+    void positionTyped();
+
+    PortTable m_table;
+    QLineEdit *m_name = nullptr;
+    QCheckBox *m_found = nullptr;
+    QScrollBar *m_selector = nullptr;
+    QLineEdit *m_position = nullptr;
+    bool m_positionTyped = false;
+};

@@ -1,0 +1,103 @@
+#include "fieldkinds.h"
+#include "porttable.h"
+#include "process.h"
+#include "testsupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+namespace {
+
+constexpr qint64 TableEnd = PortTable::Offset + PortTable::Size;
+
+qint64 recordAt(int port)
+{
+    return PortTable::Offset + (port - 1) * PortRecord::Size;
+}
+
+} // namespace
+
+class PortTableTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+
+    void recordFieldsSitAtTheirOffsets();
+    void saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps();
+    void foundMarkIsWrittenAtItsOffset();
+    void selectsPortOneOnlyAfterASuccessfulLoadOrSave();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void PortTableTest::recordFieldsSitAtTheirOffsets()
+{
+    const QByteArray bytes("Las Palmas \0\0\x81\x82\x83\x84\x05\x85\x86\x87\x88", 22);
+    const PortRecord r = PortRecord::fromBytes(bytes);
+    QCOMPARE(FieldKinds::shownText(r.Name), u"Las Palmas"_s);
+    QCOMPARE(r.Found, quint8(5));
+    QCOMPARE(r.toBytes(), bytes);
+}
+
+void PortTableTest::saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps()
+{
+    QByteArray bytes = randomBytes(TableEnd + 500, 41);
+    for (int port = 1; port <= PortTable::Count; port += 3)
+        bytes.replace(recordAt(port), 13, "Las Palmas   ");
+    writeFile(path(u"game.zst"_s), bytes);
+
+    PortTable table;
+    QVERIFY(Process::LoadPorts(path(u"game.zst"_s), table).isDone());
+    QVERIFY(Process::SavePorts(path(u"game.zst"_s), table).isDone());
+    const QByteArray saved = readFile(path(u"game.zst"_s));
+
+    QByteArray expected = bytes;
+    for (int port = 1; port <= PortTable::Count; ++port)
+        expected.replace(recordAt(port), 13, SpacesToNul(QByteArrayView(bytes).sliced(recordAt(port), 13)));
+    QCOMPARE(saved, expected);
+    QCOMPARE(saved.mid(recordAt(1), 13), QByteArray("Las Palmas\0\0\0", 13));
+    for (int port = 1; port <= PortTable::Count; ++port) {
+        QCOMPARE(saved.mid(recordAt(port) + 13, 4), bytes.mid(recordAt(port) + 13, 4));
+        QCOMPARE(saved.mid(recordAt(port) + 17, 5), bytes.mid(recordAt(port) + 17, 5));
+    }
+}
+
+void PortTableTest::foundMarkIsWrittenAtItsOffset()
+{
+    const QByteArray bytes = randomBytes(TableEnd, 42);
+    writeFile(path(u"game.zst"_s), bytes);
+    PortTable table;
+    QVERIFY(Process::LoadPorts(path(u"game.zst"_s), table).isDone());
+    table.record(2).Found = PortRecord::FoundMark;
+    QVERIFY(Process::SavePorts(path(u"game.zst"_s), table).isDone());
+    QCOMPARE(readFile(path(u"game.zst"_s)).at(32666), '\x16');
+    table.record(2).Found = 0;
+    QVERIFY(Process::SavePorts(path(u"game.zst"_s), table).isDone());
+    QCOMPARE(readFile(path(u"game.zst"_s)).at(32666), '\0');
+}
+
+void PortTableTest::selectsPortOneOnlyAfterASuccessfulLoadOrSave()
+{
+    writeFile(path(u"game.zst"_s), randomBytes(TableEnd, 43));
+    PortTable table;
+    int selections = 0;
+    const auto select = [&selections] { ++selections; };
+    QVERIFY(Process::LoadPorts(path(u"game.zst"_s), table, select).isDone());
+    QCOMPARE(selections, 1);
+    QVERIFY(Process::SavePorts(path(u"game.zst"_s), table, select).isDone());
+    QCOMPARE(selections, 2);
+    QVERIFY(Process::LoadPorts(path(u"missing.zst"_s), table, select).isFailed());
+    QVERIFY(Process::SavePorts(path(u"missing.zst"_s), table, select).isFailed());
+    QCOMPARE(selections, 2);
+    QVERIFY(Process::LoadPorts(path(u"game.zst"_s), table).isDone());
+}
+
+QTEST_GUILESS_MAIN(PortTableTest)
+#include "tst_porttable.moc"

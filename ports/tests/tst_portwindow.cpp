@@ -1,0 +1,323 @@
+#include "portwindow.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+namespace {
+
+constexpr qint64 Table = PortTable::Offset;
+constexpr qint64 TableEnd = PortTable::Offset + PortTable::Size;
+
+qint64 recordAt(int port)
+{
+    return Table + (port - 1) * PortRecord::Size;
+}
+
+// Ports named "Port 1" to "Port 130"; every third one found; port 5 with a mark of 5.
+QByteArray portState()
+{
+    QByteArray bytes = randomBytes(TableEnd + 200, 51);
+    for (int port = 1; port <= PortTable::Count; ++port) {
+        bytes.replace(recordAt(port), 13, QByteArray("Port " + QByteArray::number(port)).leftJustified(13, '\0'));
+        bytes[recordAt(port) + 17] = port % 3 == 1 ? '\x16' : '\0';
+    }
+    bytes[recordAt(5) + 17] = 5;
+    return bytes;
+}
+
+} // namespace
+
+class PortWindowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_window.reset(); }
+
+    void startsWithTheSelectorDisabled();
+    void loadShowsPortOneAndEnablesTheSelector();
+    void markingAPortWritesTheMark();
+    void showingAPortNeverChangesItsMark();
+    void togglingAnOddMarkSetsItToZero();
+    void longNameIsHeldAsItsFirstThirteen();
+    void positionBoxSelectsAPort_data();
+    void positionBoxSelectsAPort();
+    void troughClicksMoveByTwentyAndStopAtTheEnds();
+    void draggingShowsEachPortPassedOver();
+    void saveShowsPortOneReadBack();
+    void saveWithoutEditsChangesOnlyNamePadding();
+    void failedLoadLeavesEverythingAsItWas();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QLineEdit *nameBox() const { return m_window->findChild<QLineEdit *>(u"txtPort"_s); }
+    QLineEdit *positionBox() const { return m_window->findChild<QLineEdit *>(u"txtPos"_s); }
+    QCheckBox *foundBox() const { return m_window->findChild<QCheckBox *>(u"chkPort"_s); }
+    QScrollBar *selector() const { return m_window->findChild<QScrollBar *>(u"hsPortNo"_s); }
+    void load(const QString &name)
+    {
+        m_chooser.answers = {path(name)};
+        m_window->loadCommand();
+    }
+    void clickTrough(QStyle::SubControl part);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedChooser m_chooser;
+    CollectingSink m_sink;
+    std::unique_ptr<PortWindow> m_window;
+};
+
+void PortWindowTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_chooser = ScriptedChooser();
+    m_sink = CollectingSink();
+    writeFile(path(u"game.zst"_s), portState());
+    m_window = std::make_unique<PortWindow>(&m_chooser, &m_sink);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void PortWindowTest::clickTrough(QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(selector());
+    option.orientation = Qt::Horizontal;
+    option.minimum = selector()->minimum();
+    option.maximum = selector()->maximum();
+    option.sliderPosition = selector()->sliderPosition();
+    option.sliderValue = selector()->value();
+    option.singleStep = selector()->singleStep();
+    option.pageStep = selector()->pageStep();
+    option.subControls = QStyle::SC_All;
+    const QStyle *style = selector()->style();
+    const QRect trough = style->subControlRect(QStyle::CC_ScrollBar, &option, part, selector());
+    QPoint at = trough.center();
+    if (!trough.isValid() || trough.isEmpty()) {
+        // With the thumb at that end, the click lands at the far end of the groove.
+        const QRect groove = style->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                   QStyle::SC_ScrollBarGroove, selector());
+        at = QPoint(part == QStyle::SC_ScrollBarAddPage ? groove.right() - 1 : groove.left() + 1,
+                    groove.center().y());
+    }
+    QTest::mouseClick(selector(), Qt::LeftButton, {}, at);
+}
+
+void PortWindowTest::startsWithTheSelectorDisabled()
+{
+    QCOMPARE(m_window->windowTitle(), u"Corvanta Ports Editor"_s);
+    QCOMPARE(m_window->centralWidget()->size(), QSize(275, 104));
+    QCOMPARE(selector()->value(), 1);
+    QCOMPARE(selector()->minimum(), 1);
+    QCOMPARE(selector()->maximum(), 130);
+    QCOMPARE(selector()->pageStep(), 20);
+    QVERIFY(!selector()->isEnabled());
+    QVERIFY(!positionBox()->isEnabled());
+    QVERIFY(positionBox()->text().isEmpty());
+    QVERIFY(nameBox()->isEnabled());
+    QVERIFY(nameBox()->text().isEmpty());
+    QVERIFY(foundBox()->isEnabled());
+    QVERIFY(!foundBox()->isChecked());
+    QCOMPARE(foundBox()->text(), u"Port Found!"_s);
+    QVERIFY(m_window->findChild<QAction *>(u"mnuFileSave"_s)->isEnabled());
+}
+
+void PortWindowTest::loadShowsPortOneAndEnablesTheSelector()
+{
+    load(u"game.zst"_s);
+    QVERIFY(m_sink.texts.isEmpty());
+    QVERIFY(selector()->isEnabled());
+    QVERIFY(positionBox()->isEnabled());
+    QCOMPARE(nameBox()->text(), u"Port 1"_s);
+    QVERIFY(foundBox()->isChecked());
+    QCOMPARE(positionBox()->text(), u"1"_s);
+    selector()->setValue(2);
+    QCOMPARE(nameBox()->text(), u"Port 2"_s);
+    QVERIFY(!foundBox()->isChecked());
+    QCOMPARE(positionBox()->text(), u"2"_s);
+}
+
+void PortWindowTest::markingAPortWritesTheMark()
+{
+    load(u"game.zst"_s);
+    selector()->setValue(2);
+    QTest::mouseClick(foundBox(), Qt::LeftButton);
+    QVERIFY(foundBox()->isChecked());
+    m_window->saveCommand();
+    QCOMPARE(readFile(path(u"game.zst"_s)).at(32666), '\x16');
+
+    selector()->setValue(2);
+    foundBox()->setFocus();
+    QTest::keyClick(foundBox(), Qt::Key_Space);
+    QVERIFY(!foundBox()->isChecked());
+    m_window->saveCommand();
+    QCOMPARE(readFile(path(u"game.zst"_s)).at(32666), '\0');
+}
+
+void PortWindowTest::showingAPortNeverChangesItsMark()
+{
+    load(u"game.zst"_s);
+    // Port 4 is found, so showing 5 right after it clears the box.
+    for (int port : {4, 5, 6, 5, 130, 1, 5, 4, 5})
+        selector()->setValue(port);
+    for (int port = 1; port <= PortTable::Count; ++port)
+        selector()->setValue(port);
+    for (int port = PortTable::Count; port >= 1; --port)
+        selector()->setValue(port);
+    QCOMPARE(m_window->table().record(5).Found, quint8(5));
+    m_window->saveCommand();
+    const QByteArray saved = readFile(path(u"game.zst"_s));
+    QCOMPARE(saved.at(recordAt(5) + 17), '\x05');
+    for (int port = 1; port <= PortTable::Count; ++port)
+        QCOMPARE(saved.at(recordAt(port) + 17), portState().at(recordAt(port) + 17));
+}
+
+void PortWindowTest::togglingAnOddMarkSetsItToZero()
+{
+    load(u"game.zst"_s);
+    selector()->setValue(5);
+    QVERIFY(!foundBox()->isChecked());
+    QTest::mouseClick(foundBox(), Qt::LeftButton);
+    QCOMPARE(m_window->table().record(5).Found, quint8(22));
+    QTest::mouseClick(foundBox(), Qt::LeftButton);
+    QCOMPARE(m_window->table().record(5).Found, quint8(0));
+}
+
+void PortWindowTest::longNameIsHeldAsItsFirstThirteen()
+{
+    load(u"game.zst"_s);
+    selector()->setValue(3);
+    nameBox()->selectAll();
+    QTest::keyClicks(nameBox(), u"Santa Cruz de Tenerife"_s);
+    QCOMPARE(nameBox()->text(), u"Santa Cruz de Tenerife"_s);
+    QCOMPARE(FieldKinds::shownText(m_window->table().record(3).Name), u"Santa Cruz de"_s);
+    m_window->saveCommand();
+    QCOMPARE(readFile(path(u"game.zst"_s)).mid(recordAt(3), 13), QByteArray("Santa Cruz de"));
+}
+
+void PortWindowTest::positionBoxSelectsAPort_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<int>("port");
+    QTest::newRow("within range") << u"57"_s << u"57"_s << 57;
+    QTest::newRow("above range") << u"500"_s << u"130"_s << 130;
+    QTest::newRow("last") << u"130"_s << u"130"_s << 130;
+    QTest::newRow("zero") << u"0"_s << u"0"_s << 1;
+    QTest::newRow("negative") << u"-5"_s << u"-5"_s << 1;
+    QTest::newRow("empty") << QString() << QString() << 1;
+    QTest::newRow("fraction rounds to even") << u"12.5"_s << u"12.5"_s << 12;
+    QTest::newRow("letters") << u"x"_s << u"x"_s << 1;
+}
+
+void PortWindowTest::positionBoxSelectsAPort()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, textAfter);
+    QFETCH(int, port);
+    load(u"game.zst"_s);
+    selector()->setValue(40);
+    positionBox()->selectAll();
+    QTest::keyClick(positionBox(), Qt::Key_Delete);
+    QTest::keyClicks(positionBox(), typed);
+    QCOMPARE(positionBox()->text(), textAfter);
+    QCOMPARE(m_window->selectedPort(), port);
+    QCOMPARE(nameBox()->text(), u"Port "_s + QString::number(port));
+}
+
+void PortWindowTest::troughClicksMoveByTwentyAndStopAtTheEnds()
+{
+    load(u"game.zst"_s);
+    QList<int> seen;
+    for (int i = 0; i < 8; ++i) {
+        clickTrough(QStyle::SC_ScrollBarAddPage);
+        seen.append(m_window->selectedPort());
+    }
+    QCOMPARE(seen, (QList<int>{21, 41, 61, 81, 101, 121, 130, 130}));
+    QCOMPARE(positionBox()->text(), u"130"_s);
+    seen.clear();
+    for (int i = 0; i < 8; ++i) {
+        clickTrough(QStyle::SC_ScrollBarSubPage);
+        seen.append(m_window->selectedPort());
+    }
+    QCOMPARE(seen, (QList<int>{110, 90, 70, 50, 30, 10, 1, 1}));
+    QCOMPARE(nameBox()->text(), u"Port 1"_s);
+}
+
+void PortWindowTest::draggingShowsEachPortPassedOver()
+{
+    load(u"game.zst"_s);
+    QStringList shown;
+    connect(nameBox(), &QLineEdit::textChanged, this,
+            [&shown](const QString &text) { shown.append(text); });
+    selector()->setSliderDown(true);
+    for (int position = 2; position <= 6; ++position)
+        selector()->setSliderPosition(position);
+    selector()->setSliderDown(false);
+    QCOMPARE(shown, (QStringList{u"Port 2"_s, u"Port 3"_s, u"Port 4"_s, u"Port 5"_s, u"Port 6"_s}));
+}
+
+void PortWindowTest::saveShowsPortOneReadBack()
+{
+    load(u"game.zst"_s);
+    nameBox()->selectAll();
+    QTest::keyClicks(nameBox(), u"Las Palmas  "_s);
+    selector()->setValue(77);
+    m_window->saveCommand();
+    QCOMPARE(m_window->selectedPort(), 1);
+    QCOMPARE(nameBox()->text(), u"Las Palmas"_s);
+    QCOMPARE(positionBox()->text(), u"1"_s);
+    QCOMPARE(readFile(path(u"game.zst"_s)).mid(recordAt(1), 13), QByteArray("Las Palmas\0\0\0", 13));
+}
+
+void PortWindowTest::saveWithoutEditsChangesOnlyNamePadding()
+{
+    QByteArray bytes = randomBytes(TableEnd + 300, 52);
+    bytes.replace(recordAt(1), 13, QByteArrayView("Faro \0 x y \x90  ", 13));
+    writeFile(path(u"random.zst"_s), bytes);
+    load(u"random.zst"_s);
+    m_window->saveCommand();
+
+    // Port 1 was shown, so its name is held as shown; the rest keep their bytes but padding.
+    QByteArray expected = bytes;
+    expected.replace(recordAt(1), 13, QByteArray("Faro\0\0\0\0\0\0\0\0\0", 13));
+    for (int port = 2; port <= PortTable::Count; ++port)
+        expected.replace(recordAt(port), 13, SpacesToNul(QByteArrayView(bytes).sliced(recordAt(port), 13)));
+    QCOMPARE(readFile(path(u"random.zst"_s)), expected);
+}
+
+void PortWindowTest::failedLoadLeavesEverythingAsItWas()
+{
+    load(u"missing.zst"_s);
+    QCOMPARE(m_sink.texts.size(), 1);
+    QVERIFY(!selector()->isEnabled());
+    QVERIFY(!positionBox()->isEnabled());
+    QVERIFY(m_window->currentFile().isEmpty());
+
+    load(u"game.zst"_s);
+    selector()->setValue(9);
+    nameBox()->selectAll();
+    QTest::keyClicks(nameBox(), u"Edited"_s);
+    const QByteArray before = m_window->table().toBytes();
+    load(u"."_s);
+    QCOMPARE(m_sink.texts.size(), 2);
+    QCOMPARE(m_window->table().toBytes(), before);
+    QCOMPARE(m_window->selectedPort(), 9);
+    QCOMPARE(nameBox()->text(), u"Edited"_s);
+    QCOMPARE(m_window->currentFile(), path(u"game.zst"_s));
+}
+
+QTEST_MAIN(PortWindowTest)
+#include "tst_portwindow.moc"
