@@ -1,5 +1,6 @@
 #include "appicon.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -42,19 +43,50 @@ void draw(QPainter &painter, const QRectF &area, const QColor &accent)
     painter.restore();
 }
 
+namespace {
+
+// Draws the emblem at whatever size the platform asks for, when it asks, so the icon is sharp
+// at every scale and costs nothing until it is first shown.
+class EmblemEngine : public QIconEngine
+{
+public:
+    explicit EmblemEngine(const QColor &accent) : m_accent(accent) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        draw(*painter, QRectF(rect), m_accent);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap result(size);
+        result.fill(Qt::transparent);
+        QPainter painter(&result);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return result;
+    }
+
+    // Without sizes of its own, the window system would have the emblem drawn at 128 pixels
+    // too, at every start.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(32, 32), QSize(48, 48)};
+    }
+
+    QIconEngine *clone() const override { return new EmblemEngine(m_accent); }
+
+private:
+    QColor m_accent;
+};
+
+} // namespace
+
 QIcon icon(const QColor &accent)
 {
-    QIcon result;
-    for (int size : {16, 24, 32, 48, 64, 128}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter, QRectF(0, 0, size, size), accent);
-        painter.end();
-        result.addPixmap(pixmap);
-    }
-    return result;
+    return QIcon(new EmblemEngine(accent));
 }
 
 } // namespace AppIcon

@@ -1,14 +1,23 @@
 #include "fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace Fonts {
 namespace {
 
+// Names the first family that is installed. Asking Qt for a missing family by name, even
+// through QFontDatabase::hasFamily(), makes it resolve aliases and search every fallback,
+// which costs more at start-up than building the rest of a window.
 QFont font(const QStringList &families, qreal points, bool bold)
 {
-    QFont result(families.first());
-    result.setFamilies(families);
+    static const QStringList installed = QFontDatabase::families();
+    const auto chosen = std::find_if(families.begin(), families.end(), [](const QString &f) {
+        return installed.contains(f, Qt::CaseInsensitive);
+    });
+    QFont result(chosen != families.end() ? *chosen : families.first());
     result.setPointSizeF(points);
     result.setBold(bold);
     return result;

@@ -1,9 +1,13 @@
 #include "memberstrip.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -97,7 +101,7 @@ void MemberStrip::paintEvent(QPaintEvent *event)
         }
         painter.setFont(selected ? bold : plain);
         painter.setPen(colours.color(QPalette::ButtonText));
-        painter.drawText(shape, Qt::AlignCenter, m_captions.at(tab - 1));
+        drawCaption(painter, shape, tab, selected);
         if (selected && hasFocus()) {
             QPen focus(colours.color(QPalette::Highlight));
             focus.setStyle(Qt::DotLine);
@@ -105,6 +109,62 @@ void MemberStrip::paintEvent(QPaintEvent *event)
             painter.drawRect(shape.adjusted(2, 4, -3, -3));
         }
     }
+}
+
+MemberStrip::Digits MemberStrip::digitsFor(const QFont &font) const
+{
+    const QString text = QStringLiteral("0123456789");
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    Digits digits;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1 || runs.first().glyphIndexes().size() != text.size())
+        return digits;
+    digits.run = runs.first();
+    const QFontMetricsF metrics(font);
+    for (QChar c : text)
+        digits.advances.append(metrics.horizontalAdvance(c));
+    digits.ascent = metrics.ascent();
+    digits.descent = metrics.descent();
+    return digits;
+}
+
+void MemberStrip::drawCaption(QPainter &painter, const QRect &shape, int tab, bool selected)
+{
+    if (m_digitsFont != font()) {
+        m_digitsFont = font();
+        QFont bold = font();
+        bold.setBold(true);
+        m_plainDigits = digitsFor(font());
+        m_boldDigits = digitsFor(bold);
+    }
+    const Digits &digits = selected ? m_boldDigits : m_plainDigits;
+    const QString &caption = m_captions.at(tab - 1);
+    const bool allDigits = !caption.isEmpty() &&
+                           std::all_of(caption.begin(), caption.end(),
+                                       [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (digits.advances.isEmpty() || !allDigits) {
+        painter.drawText(shape, Qt::AlignCenter, caption);
+        return;
+    }
+
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    qreal width = 0;
+    for (QChar c : caption) {
+        const int digit = c.unicode() - u'0';
+        glyphs.append(digits.run.glyphIndexes().at(digit));
+        positions.append(QPointF(width, 0));
+        width += digits.advances.at(digit);
+    }
+    QGlyphRun run = digits.run;
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    const qreal baseline =
+        shape.top() + (shape.height() + digits.ascent - digits.descent) / 2;
+    painter.drawGlyphRun(QPointF(shape.left() + (shape.width() - width) / 2, baseline), run);
 }
 
 void MemberStrip::mousePressEvent(QMouseEvent *event)

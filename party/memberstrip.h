@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QGlyphRun>
 #include <QWidget>
 
 // A tab strip that shows all party members' tabs at once, in rows above its page, each one
@@ -40,8 +42,23 @@ protected:
 private:
     int tabAt(const QPoint &point) const;
     void setHovered(int tab);
+    void drawCaption(QPainter &painter, const QRect &shape, int tab, bool selected);
+
+    // Captions are numbers, so their glyphs are laid out once per font and put together
+    // for each tab: shaping 120 texts anew costs as much as painting the whole window.
+    struct Digits
+    {
+        QGlyphRun run; // "0123456789", in the tab font
+        QList<qreal> advances;
+        qreal ascent = 0;
+        qreal descent = 0;
+    };
+    Digits digitsFor(const QFont &font) const;
 
     QStringList m_captions;
+    mutable Digits m_plainDigits;
+    mutable Digits m_boldDigits;
+    mutable QFont m_digitsFont;
     int m_current = 1;
     int m_hovered = 0;
 };
