@@ -79,9 +79,6 @@ void MemberStrip::paintEvent(QPaintEvent *event)
     page.rect = QRect(0, pageTop() - 1, width(), height() - pageTop() + 1);
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &page, &painter, this);
 
-    QFont plain = font();
-    QFont bold = font();
-    bold.setBold(true);
     const QColor border = colours.color(QPalette::Mid);
     for (int tab = 1; tab <= count(); ++tab) {
         const QRect cell = tabRect(tab);
@@ -99,9 +96,8 @@ void MemberStrip::paintEvent(QPaintEvent *event)
             painter.fillRect(QRect(shape.left() + 1, shape.top() + 1, shape.width() - 1, 2),
                              colours.color(QPalette::Highlight));
         }
-        painter.setFont(selected ? bold : plain);
         painter.setPen(colours.color(QPalette::ButtonText));
-        drawCaption(painter, shape, tab, selected);
+        drawCaption(painter, shape, tab);
         if (selected && hasFocus()) {
             QPen focus(colours.color(QPalette::Highlight));
             focus.setStyle(Qt::DotLine);
@@ -111,7 +107,7 @@ void MemberStrip::paintEvent(QPaintEvent *event)
     }
 }
 
-MemberStrip::Digits MemberStrip::digitsFor(const QFont &font) const
+MemberStrip::Digits MemberStrip::digitsFor(const QFont &font)
 {
     const QString text = QStringLiteral("0123456789");
     QTextLayout layout(text, font);
@@ -131,16 +127,13 @@ MemberStrip::Digits MemberStrip::digitsFor(const QFont &font) const
     return digits;
 }
 
-void MemberStrip::drawCaption(QPainter &painter, const QRect &shape, int tab, bool selected)
+void MemberStrip::drawCaption(QPainter &painter, const QRect &shape, int tab)
 {
     if (m_digitsFont != font()) {
         m_digitsFont = font();
-        QFont bold = font();
-        bold.setBold(true);
-        m_plainDigits = digitsFor(font());
-        m_boldDigits = digitsFor(bold);
+        m_digits = digitsFor(font());
     }
-    const Digits &digits = selected ? m_boldDigits : m_plainDigits;
+    const Digits &digits = m_digits;
     const QString &caption = m_captions.at(tab - 1);
     const bool allDigits = !caption.isEmpty() &&
                            std::all_of(caption.begin(), caption.end(),

@@ -42,7 +42,7 @@ protected:
 private:
     int tabAt(const QPoint &point) const;
     void setHovered(int tab);
-    void drawCaption(QPainter &painter, const QRect &shape, int tab, bool selected);
+    void drawCaption(QPainter &painter, const QRect &shape, int tab);
 
     // Captions are numbers, so their glyphs are laid out once per font and put together
     // for each tab: shaping 120 texts anew costs as much as painting the whole window.
@@ -53,12 +53,11 @@ private:
         qreal ascent = 0;
         qreal descent = 0;
     };
-    Digits digitsFor(const QFont &font) const;
+    static Digits digitsFor(const QFont &font);
 
     QStringList m_captions;
-    mutable Digits m_plainDigits;
-    mutable Digits m_boldDigits;
-    mutable QFont m_digitsFont;
+    Digits m_digits;
+    QFont m_digitsFont;
     int m_current = 1;
     int m_hovered = 0;
 };
