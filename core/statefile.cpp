@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace StateFile {
 namespace {
 
@@ -21,6 +23,70 @@ QString refusalOf(const QFileInfo &info)
     if (info.exists() && !info.isFile())
         return tr("It is not a regular file.");
     return {};
+}
+
+qint64 endOf(const QList<FilePatch> &patches)
+{
+    qint64 end = 0;
+    for (const FilePatch &patch : patches)
+        end = std::max(end, patch.offset + patch.bytes.size());
+    return end;
+}
+
+// Puts the patches' bytes into a block that stands at `blockOffset` of the file.
+void applyPatches(QByteArray &block, qint64 blockOffset, const QList<FilePatch> &patches)
+{
+    const qint64 blockEnd = blockOffset + block.size();
+    for (const FilePatch &patch : patches) {
+        const qint64 from = std::max(patch.offset, blockOffset);
+        const qint64 to = std::min(patch.offset + patch.bytes.size(), blockEnd);
+        if (from < to)
+            block.replace(from - blockOffset, to - from,
+                          QByteArrayView(patch.bytes).sliced(from - patch.offset, to - from));
+    }
+}
+
+// Copies the file block by block, so that a file of any size needs little memory, and
+// returns the reason of a failure or an empty text. Every write and the final flush are
+// checked, since commit() can report success after a short write or a failed flush.
+QString copyWithPatches(QFile &source, QSaveFile &target, const QList<FilePatch> &patches)
+{
+    constexpr qint64 BlockSize = 1 << 20;
+    const qint64 size = source.size();
+    for (qint64 at = 0; at < size; at += BlockSize) {
+        const qint64 wanted = std::min(BlockSize, size - at);
+        QByteArray block = source.read(wanted);
+        if (block.size() != wanted)
+            return source.error() != QFileDevice::NoError ? source.errorString()
+                                                          : tr("The file changed while saving.");
+        applyPatches(block, at, patches);
+        if (target.write(block) != block.size())
+            return target.errorString();
+    }
+    if (const qint64 end = endOf(patches); end > size) {
+        QByteArray tail(end - size, '\0');
+        applyPatches(tail, size, patches);
+        if (target.write(tail) != tail.size())
+            return target.errorString();
+    }
+    if (!target.flush())
+        return target.errorString();
+    return {};
+}
+
+FileOutcome patchInPlace(const QString &path, const QList<FilePatch> &patches,
+                         const QString &whyNotReplaced)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return FileOutcome::failed(whyNotReplaced);
+    for (const FilePatch &patch : patches) {
+        if (!file.seek(patch.offset) || file.write(patch.bytes) != patch.bytes.size())
+            return FileOutcome::failed(file.errorString());
+    }
+    if (!file.flush())
+        return FileOutcome::failed(file.errorString());
+    return FileOutcome::done();
 }
 
 } // namespace
@@ -63,30 +129,20 @@ FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches)
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly))
         return FileOutcome::failed(source.errorString());
-    QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return FileOutcome::failed(source.errorString());
-    source.close();
-
-    for (const FilePatch &patch : patches) {
-        const qint64 end = patch.offset + patch.bytes.size();
-        if (end > bytes.size())
-            bytes.append(end - bytes.size(), '\0');
-        bytes.replace(patch.offset, patch.bytes.size(), patch.bytes);
-    }
 
     // Writing to the link's target keeps a symbolic link a link.
     QSaveFile target(info.canonicalFilePath());
-    // A folder that cannot take a temporary file still lets us write the file in place.
-    target.setDirectWriteFallback(true);
-    if (!target.open(QIODevice::WriteOnly))
-        return FileOutcome::failed(target.errorString());
-    // commit() can report success after a short write or a failed flush, so both are
-    // checked here and the new contents are dropped unless every byte went out.
-    if (target.write(bytes) != bytes.size() || !target.flush()) {
+    if (!target.open(QIODevice::WriteOnly)) {
+        // The folder cannot take a temporary file, but the file itself may still be
+        // writable: then only the fields' bytes are written, in place.
         const QString reason = target.errorString();
+        source.close();
+        return patchInPlace(info.canonicalFilePath(), patches, reason);
+    }
+    const QString failure = copyWithPatches(source, target, patches);
+    if (!failure.isEmpty()) {
         target.cancelWriting();
-        return FileOutcome::failed(reason);
+        return FileOutcome::failed(failure);
     }
     if (!target.commit())
         return FileOutcome::failed(target.errorString());

@@ -30,7 +30,9 @@ FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<Q
 // Writes the patches over the file's current bytes, extending it with zeros where a patch
 // lies beyond its end; every other byte, the length and the permissions stay. The new
 // contents replace the old in one step, so a crash leaves either the old file or the new
-// one whole. A file that is no longer there is reported, not created again.
+// one whole. Where the folder cannot take the new contents beside the old, only the
+// patches' bytes are written in place. A file that is no longer there is reported, not
+// created again.
 FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches);
 
 } // namespace StateFile

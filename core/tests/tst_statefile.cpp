@@ -33,6 +33,7 @@ private Q_SLOTS:
     void unreadablePathsFailWithoutCreatingAFile();
     void writeChangesOnlyThePatchedBytes();
     void writeExtendsAShortFileWithZeros();
+    void writeHandlesPatchesAcrossBlocksOfALargeFile();
     void writeKeepsPermissionBits();
     void writeThroughALinkKeepsTheLink();
     void writeRefusesAFileThatIsGone();
@@ -111,6 +112,23 @@ void StateFileTest::writeExtendsAShortFileWithZeros()
     writeFile(path(u"short.zst"_s), "abc");
     QVERIFY(StateFile::writePatches(path(u"short.zst"_s), {{6, "XY"}}).isDone());
     QCOMPARE(readFile(path(u"short.zst"_s)), QByteArray("abc\0\0\0XY", 8));
+}
+
+void StateFileTest::writeHandlesPatchesAcrossBlocksOfALargeFile()
+{
+    const qsizetype mebibyte = 1 << 20;
+    const QByteArray bytes = randomBytes(2 * mebibyte + 100, 7);
+    writeFile(path(u"large.zst"_s), bytes);
+    const QList<FilePatch> patches = {
+        {mebibyte - 6, "straddles"}, {2 * mebibyte + 95, "past the end"}, {3, "x"}};
+    QVERIFY(StateFile::writePatches(path(u"large.zst"_s), patches).isDone());
+
+    QByteArray expected = bytes;
+    expected.replace(mebibyte - 6, 9, "straddles");
+    expected.truncate(2 * mebibyte + 95);
+    expected.append("past the end");
+    expected[3] = 'x';
+    QCOMPARE(readFile(path(u"large.zst"_s)), expected);
 }
 
 void StateFileTest::writeKeepsPermissionBits()
@@ -202,6 +220,8 @@ void StateFileTest::folderWithoutRoomForATemporaryFileIsWrittenInPlace()
     const int code = exitCodeInChild([&] {
         if (asRoot && (setgid(65534) != 0 || setuid(65534) != 0))
             return 3;
+        if (QFile probe(path(u"locked/probe"_s)); probe.open(QIODevice::WriteOnly))
+            return 4;
         return StateFile::writePatches(target, {{500, "in place"}}).isDone() ? 0 : 1;
     });
     chmod(QFile::encodeName(path(u"locked"_s)).constData(), 0755);
