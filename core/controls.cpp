@@ -64,7 +64,6 @@ void setWindowColours(QWidget *widget, const QColor &background, const QColor &t
     paint(widget, {QPalette::Window}, {QPalette::WindowText}, background, text);
 }
 
-
 void setSystemColours(QWidget *widget)
 {
     const QPalette system = QApplication::palette(widget);

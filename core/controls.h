@@ -19,8 +19,7 @@ QLineEdit *textBox(QWidget *parent, const QString &name, const QRect &geometry);
 
 // A box for a name field: single-byte characters only, at most maxLength of them where
 // maxLength is above 0.
-QLineEdit *nameBox(QWidget *parent, const QString &name, const QRect &geometry,
-                   int maxLength = 0);
+QLineEdit *nameBox(QWidget *parent, const QString &name, const QRect &geometry, int maxLength = 0);
 
 // Sets the background and text colours in every state, so disabled boxes keep them too.
 void setColours(QWidget *widget, const QColor &background, const QColor &text);

@@ -15,8 +15,8 @@ struct FrameSetup
 {
     QString caption;
     QSize clientTwips;
-    QColor accent;    // colour of the program's icon
-    int seriesNumber; // shown in the About box
+    QColor accent;                   // colour of the program's icon
+    int seriesNumber;                // shown in the About box
     FileChooser *chooser = nullptr;  // the open dialog unless a test puts in its own
     MessageSink *messages = nullptr; // message boxes unless a test puts in its own
 };

@@ -40,33 +40,30 @@ bool isLatin1(QStringView text);
 QByteArray SpacesToNul(QByteArrayView field);
 
 // A FixedText(n) field held in a record.
-template<std::size_t N>
-using FixedText = std::array<char, N>;
+template <std::size_t N> using FixedText = std::array<char, N>;
 
 namespace FieldKinds {
 
-template<std::size_t N>
+template <std::size_t N>
 void readBytes(QByteArrayView bytes, qsizetype offset, std::array<char, N> &into)
 {
     Q_ASSERT(offset + qsizetype(N) <= bytes.size());
     std::copy_n(bytes.data() + offset, N, into.begin());
 }
 
-template<std::size_t N>
+template <std::size_t N>
 void writeBytes(QByteArray &bytes, qsizetype offset, const std::array<char, N> &from)
 {
     Q_ASSERT(offset + qsizetype(N) <= bytes.size());
     std::copy(from.begin(), from.end(), bytes.begin() + offset);
 }
 
-template<std::size_t N>
-QString shownText(const FixedText<N> &field)
+template <std::size_t N> QString shownText(const FixedText<N> &field)
 {
     return shownText(QByteArrayView(field.data(), qsizetype(N)));
 }
 
-template<std::size_t N>
-void setFixedText(FixedText<N> &field, const QString &text)
+template <std::size_t N> void setFixedText(FixedText<N> &field, const QString &text)
 {
     const QByteArray bytes = fixedTextFrom(text, qsizetype(N));
     std::copy(bytes.begin(), bytes.end(), field.begin());
@@ -74,8 +71,7 @@ void setFixedText(FixedText<N> &field, const QString &text)
 
 } // namespace FieldKinds
 
-template<std::size_t N>
-void SpacesToNul(FixedText<N> &field)
+template <std::size_t N> void SpacesToNul(FixedText<N> &field)
 {
     const QByteArray bytes = SpacesToNul(QByteArrayView(field.data(), qsizetype(N)));
     std::copy(bytes.begin(), bytes.end(), field.begin());

@@ -3,7 +3,7 @@
 #include <QFileDialog>
 
 std::optional<QString> DialogFileChooser::chooseStateFile(QWidget *parent,
-                                                         const QString &lastChosen)
+                                                          const QString &lastChosen)
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("OSdlg"));

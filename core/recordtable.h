@@ -11,8 +11,7 @@
 // A table of equal records that stands back to back at a fixed offset of the save state,
 // always read whole and written whole. Records count from 1. A record type provides Size,
 // fromBytes(), toBytes() and padNamesWithNul().
-template<typename Record, int RecordCount, qint64 TableOffset>
-class RecordTable
+template <typename Record, int RecordCount, qint64 TableOffset> class RecordTable
 {
 public:
     static constexpr int Count = RecordCount;

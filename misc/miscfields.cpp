@@ -3,10 +3,14 @@
 qsizetype MiscField::width() const
 {
     switch (kind) {
-    case Kind::Byte: return 1;
-    case Kind::Int16: return 2;
-    case Kind::Int32: return 4;
-    case Kind::Name: return MiscFields::NameWidth;
+    case Kind::Byte:
+        return 1;
+    case Kind::Int16:
+        return 2;
+    case Kind::Int32:
+        return 4;
+    case Kind::Name:
+        return MiscFields::NameWidth;
     }
     return 0;
 }

@@ -13,10 +13,14 @@ QString shownValue(const MiscField &field, const QByteArray &bytes)
     using namespace FieldKinds;
     using Kind = MiscField::Kind;
     switch (field.kind) {
-    case Kind::Byte: return NumberRules::shownNumber(readByte(bytes, 0));
-    case Kind::Int16: return NumberRules::shownNumber(readInt16(bytes, 0));
-    case Kind::Int32: return NumberRules::shownNumber(readInt32(bytes, 0));
-    case Kind::Name: return shownText(bytes);
+    case Kind::Byte:
+        return NumberRules::shownNumber(readByte(bytes, 0));
+    case Kind::Int16:
+        return NumberRules::shownNumber(readInt16(bytes, 0));
+    case Kind::Int32:
+        return NumberRules::shownNumber(readInt32(bytes, 0));
+    case Kind::Name:
+        return shownText(bytes);
     }
     return {};
 }
@@ -30,10 +34,17 @@ QByteArray storedBytes(const MiscField &field, const QString &text)
     const qint64 value = NumberRules::storedNumber(text, field.max);
     QByteArray bytes(field.width(), '\0');
     switch (field.kind) {
-    case Kind::Byte: writeByte(bytes, 0, static_cast<quint8>(value)); break;
-    case Kind::Int16: writeInt16(bytes, 0, static_cast<qint16>(value)); break;
-    case Kind::Int32: writeInt32(bytes, 0, static_cast<qint32>(value)); break;
-    case Kind::Name: break;
+    case Kind::Byte:
+        writeByte(bytes, 0, static_cast<quint8>(value));
+        break;
+    case Kind::Int16:
+        writeInt16(bytes, 0, static_cast<qint16>(value));
+        break;
+    case Kind::Int32:
+        writeInt32(bytes, 0, static_cast<qint32>(value));
+        break;
+    case Kind::Name:
+        break;
     }
     return bytes;
 }

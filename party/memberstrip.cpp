@@ -135,9 +135,9 @@ void MemberStrip::drawCaption(QPainter &painter, const QRect &shape, int tab)
     }
     const Digits &digits = m_digits;
     const QString &caption = m_captions.at(tab - 1);
-    const bool allDigits = !caption.isEmpty() &&
-                           std::all_of(caption.begin(), caption.end(),
-                                       [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const bool allDigits =
+        !caption.isEmpty() &&
+        std::all_of(caption.begin(), caption.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (digits.advances.isEmpty() || !allDigits) {
         painter.drawText(shape, Qt::AlignCenter, caption);
         return;
@@ -155,8 +155,7 @@ void MemberStrip::drawCaption(QPainter &painter, const QRect &shape, int tab)
     QGlyphRun run = digits.run;
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    const qreal baseline =
-        shape.top() + (shape.height() + digits.ascent - digits.descent) / 2;
+    const qreal baseline = shape.top() + (shape.height() + digits.ascent - digits.descent) / 2;
     painter.drawGlyphRun(QPointF(shape.left() + (shape.width() - width) / 2, baseline), run);
 }
 
@@ -192,13 +191,27 @@ void MemberStrip::setHovered(int tab)
 void MemberStrip::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Left: setCurrent(m_current - 1); break;
-    case Qt::Key_Right: setCurrent(m_current + 1); break;
-    case Qt::Key_Up: setCurrent(m_current - Columns); break;
-    case Qt::Key_Down: setCurrent(m_current + Columns); break;
-    case Qt::Key_Home: setCurrent(1); break;
-    case Qt::Key_End: setCurrent(count()); break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Left:
+        setCurrent(m_current - 1);
+        break;
+    case Qt::Key_Right:
+        setCurrent(m_current + 1);
+        break;
+    case Qt::Key_Up:
+        setCurrent(m_current - Columns);
+        break;
+    case Qt::Key_Down:
+        setCurrent(m_current + Columns);
+        break;
+    case Qt::Key_Home:
+        setCurrent(1);
+        break;
+    case Qt::Key_End:
+        setCurrent(count());
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     event->accept();
 }

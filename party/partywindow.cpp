@@ -36,8 +36,8 @@ QFrame *separator(QWidget *parent, const QString &name, int top)
 } // namespace
 
 PartyWindow::PartyWindow(FileChooser *chooser, MessageSink *messages, QWidget *parent)
-    : EditorFrame({tr("Corvanta Party Editor v1.0"), QSize(4950, 7575), QColor(0x2E, 0x6E, 0xA8),
-                   1, chooser, messages},
+    : EditorFrame({tr("Corvanta Party Editor v1.0"), QSize(4950, 7575), QColor(0x2E, 0x6E, 0xA8), 1,
+                   chooser, messages},
                   parent)
 {
     createTabs();
@@ -65,11 +65,11 @@ void PartyWindow::createPanel()
 
     using Controls::label;
     label(m_panel, QStringLiteral("Label1(0)"), tr("First Name:"), twipsPoint(0, 0));
-    m_firstName = addNameBox(QStringLiteral("txtFName"), twipsRect(960, 0, 3375, 255),
-                             &PartyRecord::FName);
+    m_firstName =
+        addNameBox(QStringLiteral("txtFName"), twipsRect(960, 0, 3375, 255), &PartyRecord::FName);
     label(m_panel, QStringLiteral("Label1(1)"), tr("Last Name:"), twipsPoint(0, 360));
-    m_lastName = addNameBox(QStringLiteral("txtLName"), twipsRect(960, 360, 3375, 255),
-                            &PartyRecord::LName);
+    m_lastName =
+        addNameBox(QStringLiteral("txtLName"), twipsRect(960, 360, 3375, 255), &PartyRecord::LName);
     separator(m_panel, QStringLiteral("Line1(0)"), 840);
 
     auto *picture = new QWidget(m_panel);
@@ -95,9 +95,9 @@ void PartyWindow::createPanel()
 
     // The boxes fill in the order the game lists the values, not the order they were built.
     const QList<PartyField> fillOrder = {
-        PartyField::Flag,  PartyField::Anchor, PartyField::BookNPen, PartyField::Symbol,
-        PartyField::Hand,  PartyField::Sword,  PartyField::Heart,    PartyField::ShipL,
-        PartyField::SwordL, PartyField::ShipR, PartyField::SwordR,   PartyField::Skills};
+        PartyField::Flag,   PartyField::Anchor, PartyField::BookNPen, PartyField::Symbol,
+        PartyField::Hand,   PartyField::Sword,  PartyField::Heart,    PartyField::ShipL,
+        PartyField::SwordL, PartyField::ShipR,  PartyField::SwordR,   PartyField::Skills};
     std::sort(m_numberBoxes.begin(), m_numberBoxes.end(),
               [&fillOrder](const NumberBox &a, const NumberBox &b) {
                   return fillOrder.indexOf(a.field) < fillOrder.indexOf(b.field);
@@ -147,8 +147,8 @@ void PartyWindow::createAttributes(QWidget *picture)
         Controls::setColours(box, AttributeBack, AttributeText);
     }
 
-    QLabel *address =
-        Controls::label(picture, QStringLiteral("Label2"), projectWebAddress(), twipsPoint(2160, 1200));
+    QLabel *address = Controls::label(picture, QStringLiteral("Label2"), projectWebAddress(),
+                                      twipsPoint(2160, 1200));
     address->setFont(terminal);
     address->adjustSize();
 }
@@ -166,8 +166,8 @@ void PartyWindow::createShortcuts()
     bind(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
 }
 
-QLineEdit *PartyWindow::addNumberBox(QWidget *parent, const QString &name,
-                                     const QRect &geometry, PartyField field, qint64 max)
+QLineEdit *PartyWindow::addNumberBox(QWidget *parent, const QString &name, const QRect &geometry,
+                                     PartyField field, qint64 max)
 {
     QLineEdit *box = Controls::textBox(parent, name, geometry);
     attachNumberRule(box, max, [this, field](qint64 value) {

@@ -24,13 +24,14 @@ PortWindow::PortWindow(FileChooser *chooser, MessageSink *messages, QWidget *par
 void PortWindow::createControls()
 {
     const QFont bold = Fonts::arial(8.25, true);
-    QLabel *label =
-        Controls::label(clientArea(), QStringLiteral("Label1"), tr("Port Name:"), twipsPoint(120, 240));
+    QLabel *label = Controls::label(clientArea(), QStringLiteral("Label1"), tr("Port Name:"),
+                                    twipsPoint(120, 240));
     label->setFont(bold);
     label->adjustSize();
 
     // No maximum length: the box shows all that was typed, the record keeps 13 characters.
-    m_name = Controls::nameBox(clientArea(), QStringLiteral("txtPort"), twipsRect(1200, 240, 2775, 255));
+    m_name =
+        Controls::nameBox(clientArea(), QStringLiteral("txtPort"), twipsRect(1200, 240, 2775, 255));
     m_name->setFrame(false);
     m_name->setFont(bold);
     connect(m_name, &QLineEdit::textChanged, this, &PortWindow::storeName);
@@ -56,7 +57,8 @@ void PortWindow::createControls()
     m_selector->setTracking(true);
     connect(m_selector, &QScrollBar::valueChanged, this, &PortWindow::showSelectedPort);
 
-    m_position = Controls::textBox(clientArea(), QStringLiteral("txtPos"), twipsRect(3600, 1080, 375, 255));
+    m_position =
+        Controls::textBox(clientArea(), QStringLiteral("txtPos"), twipsRect(3600, 1080, 375, 255));
     m_position->setFrame(false);
     m_position->setFont(bold);
     m_position->setEnabled(false);

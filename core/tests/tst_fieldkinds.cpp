@@ -22,7 +22,10 @@ private Q_SLOTS:
 
 void FieldKindsTest::integersAreLittleEndianAndSigned()
 {
-    const QByteArray bytes = QByteArray::fromHex("ffff" "ffc99a3b" "0f27" "80");
+    const QByteArray bytes = QByteArray::fromHex("ffff"
+                                                 "ffc99a3b"
+                                                 "0f27"
+                                                 "80");
     QCOMPARE(readInt16(bytes, 0), qint16(-1));
     QCOMPARE(readInt32(bytes, 2), qint32(999999999));
     QCOMPARE(readInt16(bytes, 6), qint16(9999));
@@ -91,13 +94,14 @@ void FieldKindsTest::spacesToNul_data()
     QTest::addColumn<QByteArray>("stored");
     QTest::newRow("two words keep their space")
         << QByteArray("Las Palmas   ") << QByteArray("Las Palmas\0\0\0", 13);
-    QTest::newRow("one word") << QByteArray("Bob          ") << QByteArray("Bob\0\0\0\0\0\0\0\0\0\0", 13);
+    QTest::newRow("one word") << QByteArray("Bob          ")
+                              << QByteArray("Bob\0\0\0\0\0\0\0\0\0\0", 13);
     QTest::newRow("all spaces") << QByteArray(13, ' ') << QByteArray(13, '\0');
     QTest::newRow("no space") << QByteArray("Constantinopl") << QByteArray("Constantinopl");
     QTest::newRow("leading space kept")
         << QByteArray(" Bob         ") << QByteArray(" Bob\0\0\0\0\0\0\0\0\0", 13);
-    QTest::newRow("spaces past the first NUL")
-        << QByteArray("AB\0 C D  \x80\xff \x01", 13) << QByteArray("AB\0\0C\0D\0\0\x80\xff\0\x01", 13);
+    QTest::newRow("spaces past the first NUL") << QByteArray("AB\0 C D  \x80\xff \x01", 13)
+                                               << QByteArray("AB\0\0C\0D\0\0\x80\xff\0\x01", 13);
     QTest::newRow("spaces before a NUL")
         << QByteArray("Porto  \0    X", 13) << QByteArray("Porto\0\0\0\0\0\0\0X", 13);
     QTest::newRow("high bytes untouched")

@@ -234,8 +234,7 @@ void StateFileTest::folderWithoutRoomForATemporaryFileIsWrittenInPlace()
 void StateFileTest::emptyPathDoesNothing()
 {
     QList<QByteArray> read{"untouched"};
-    QCOMPARE(StateRoutine::load(QString(), {{0, 1}}, &read).status(),
-             FileOutcome::Status::Skipped);
+    QCOMPARE(StateRoutine::load(QString(), {{0, 1}}, &read).status(), FileOutcome::Status::Skipped);
     QCOMPARE(read, QList<QByteArray>{"untouched"});
     QCOMPARE(StateRoutine::save(QString(), {{0, "A"}}).status(), FileOutcome::Status::Skipped);
 }

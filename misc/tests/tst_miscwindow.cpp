@@ -117,20 +117,20 @@ void MiscWindowTest::loadedValuesAreShownClampedAndSavedAsShown_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QByteArray>("saved");
 
-    QTest::newRow("gold of -1") << u"txtGold"_s << 12807 << QByteArray("\xff\xff\xff\xff")
-                                << u"0"_s << QByteArray(4, '\0');
+    QTest::newRow("gold of -1") << u"txtGold"_s << 12807 << QByteArray("\xff\xff\xff\xff") << u"0"_s
+                                << QByteArray(4, '\0');
     QTest::newRow("gold in range") << u"txtGold"_s << 12807 << QByteArray("\xff\xc9\x9a\x3b")
                                    << u"999999999"_s << QByteArray("\xff\xc9\x9a\x3b");
     QTest::newRow("gold above range") << u"txtGold"_s << 12807 << QByteArray("\x00\xca\x9a\x3b", 4)
                                       << u"999999999"_s << QByteArray("\xff\xc9\x9a\x3b");
     QTest::newRow("fame of 250") << u"txtItaly"_s << 12733 << QByteArray("\xfa") << u"200"_s
                                  << QByteArray("\xc8");
-    QTest::newRow("cargo of 10000") << u"txtCargo"_s << 12723 << QByteArray("\x10\x27")
-                                    << u"9999"_s << QByteArray("\x0f\x27");
-    QTest::newRow("chest negative") << u"txtChest"_s << 12727 << QByteArray("\x00\x80", 2)
-                                    << u"0"_s << QByteArray(2, '\0');
-    QTest::newRow("wind at maximum") << u"txtWind"_s << 11308 << QByteArray("\xff") << u"255"_s
-                                     << QByteArray("\xff");
+    QTest::newRow("cargo of 10000")
+        << u"txtCargo"_s << 12723 << QByteArray("\x10\x27") << u"9999"_s << QByteArray("\x0f\x27");
+    QTest::newRow("chest negative")
+        << u"txtChest"_s << 12727 << QByteArray("\x00\x80", 2) << u"0"_s << QByteArray(2, '\0');
+    QTest::newRow("wind at maximum")
+        << u"txtWind"_s << 11308 << QByteArray("\xff") << u"255"_s << QByteArray("\xff");
     QTest::newRow("days") << u"txtDays"_s << 19825 << QByteArray("\x2a") << u"42"_s
                           << QByteArray("\x2a");
     QTest::newRow("port name with NUL padding")

@@ -32,7 +32,8 @@ QByteArray randomState(qsizetype size, quint32 seed)
     for (int k = 0; k < PartyTable::Count; ++k) {
         const qsizetype record = PartyTable::Offset + k * PartyRecord::Size;
         bytes.replace(record, 13,
-                      k % 2 ? QByteArrayView("Las Palmas   ") : QByteArrayView("Ana  \0 x  \xff  ", 13));
+                      k % 2 ? QByteArrayView("Las Palmas   ")
+                            : QByteArrayView("Ana  \0 x  \xff  ", 13));
         bytes.replace(record + 13, 13, QByteArray(13, ' '));
     }
     return bytes;
@@ -76,12 +77,11 @@ void PartyTableTest::recordFieldsSitAtTheirOffsets()
     const PartyRecord r = PartyRecord::fromBytes(bytes);
     QCOMPARE(FieldKinds::shownText(r.FName), u"Constantinopl"_s);
     QCOMPARE(FieldKinds::shownText(r.LName), u"Ana"_s);
-    const QList<qint64> numbers = {r.number(PartyField::Flag),   r.number(PartyField::Anchor),
-                                   r.number(PartyField::BookNPen), r.number(PartyField::Symbol),
-                                   r.number(PartyField::Hand),   r.number(PartyField::Sword),
-                                   r.number(PartyField::Heart),  r.number(PartyField::ShipL),
-                                   r.number(PartyField::SwordL), r.number(PartyField::ShipR),
-                                   r.number(PartyField::SwordR), r.number(PartyField::Skills)};
+    const QList<qint64> numbers = {
+        r.number(PartyField::Flag),   r.number(PartyField::Anchor), r.number(PartyField::BookNPen),
+        r.number(PartyField::Symbol), r.number(PartyField::Hand),   r.number(PartyField::Sword),
+        r.number(PartyField::Heart),  r.number(PartyField::ShipL),  r.number(PartyField::SwordL),
+        r.number(PartyField::ShipR),  r.number(PartyField::SwordR), r.number(PartyField::Skills)};
     QCOMPARE(numbers, (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, -1, 9999, 254}));
     QCOMPARE(r.toBytes(), bytes);
 }
@@ -126,14 +126,16 @@ void PartyTableTest::shortFileLoadsZerosAndSaveExtendsIt()
     PartyTable table;
     QVERIFY(Process::LoadParty(path(u"short.zst"_s), table).isDone());
     QCOMPARE(table.record(1).toBytes(), bytes.mid(PartyTable::Offset, 50));
-    QCOMPARE(table.record(2).toBytes(), bytes.mid(PartyTable::Offset + 50, 20) + QByteArray(30, '\0'));
+    QCOMPARE(table.record(2).toBytes(),
+             bytes.mid(PartyTable::Offset + 50, 20) + QByteArray(30, '\0'));
     QCOMPARE(table.record(120).toBytes(), QByteArray(50, '\0'));
 
     QVERIFY(Process::SaveParty(path(u"short.zst"_s), table).isDone());
     const QByteArray saved = readFile(path(u"short.zst"_s));
     QCOMPARE(saved.size(), TableEnd);
     QCOMPARE(saved.first(PartyTable::Offset), bytes.first(PartyTable::Offset));
-    QCOMPARE(saved.sliced(PartyTable::Offset + 70), QByteArray(TableEnd - PartyTable::Offset - 70, '\0'));
+    QCOMPARE(saved.sliced(PartyTable::Offset + 70),
+             QByteArray(TableEnd - PartyTable::Offset - 70, '\0'));
 }
 
 void PartyTableTest::failedLoadKeepsTheTable()

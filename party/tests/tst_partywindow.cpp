@@ -27,7 +27,8 @@ QByteArray plainState()
     for (int member = 1; member <= PartyTable::Count; ++member) {
         const qint64 r = recordAt(member);
         bytes.replace(r, 13, QByteArrayView("Ana\0\0\0\0\0\0\0\0\0\0", 13));
-        bytes.replace(r + 13, 13, QByteArray("Member" + QByteArray::number(member)).leftJustified(13, '\0'));
+        bytes.replace(r + 13, 13,
+                      QByteArray("Member" + QByteArray::number(member)).leftJustified(13, '\0'));
         for (qint64 at = 28; at <= 37; ++at)
             bytes[r + at] = static_cast<char>(member % 100);
         bytes.replace(r + 38, 4, "\x10\x00\x20\x00", 4);
@@ -142,19 +143,30 @@ void PartyWindowTest::boxTextsAndTheValuesTheyStore_data()
     QTest::addColumn<int>("offset");
     QTest::addColumn<QByteArray>("stored");
 
-    QTest::newRow("flag above range") << u"txtFlag"_s << u"150"_s << u"100"_s << 28 << QByteArray("\x64");
-    QTest::newRow("anchor rounds half to even") << u"txtAnchor"_s << u"98.5"_s << u"98.5"_s << 29 << QByteArray("\x62");
-    QTest::newRow("book rounds up") << u"txtBookNPen"_s << u"99.5"_s << u"99.5"_s << 30 << QByteArray("\x64");
-    QTest::newRow("symbol negative") << u"txtSymbol"_s << u"-3"_s << u"0"_s << 31 << QByteArray(1, '\0');
+    QTest::newRow("flag above range")
+        << u"txtFlag"_s << u"150"_s << u"100"_s << 28 << QByteArray("\x64");
+    QTest::newRow("anchor rounds half to even")
+        << u"txtAnchor"_s << u"98.5"_s << u"98.5"_s << 29 << QByteArray("\x62");
+    QTest::newRow("book rounds up")
+        << u"txtBookNPen"_s << u"99.5"_s << u"99.5"_s << 30 << QByteArray("\x64");
+    QTest::newRow("symbol negative")
+        << u"txtSymbol"_s << u"-3"_s << u"0"_s << 31 << QByteArray(1, '\0');
     QTest::newRow("hand hex") << u"txtHand"_s << u"&H20"_s << u"&H20"_s << 32 << QByteArray("\x20");
-    QTest::newRow("sword letters") << u"txtSword"_s << u"abc"_s << u"abc"_s << 33 << QByteArray(1, '\0');
+    QTest::newRow("sword letters")
+        << u"txtSword"_s << u"abc"_s << u"abc"_s << 33 << QByteArray(1, '\0');
     QTest::newRow("heart") << u"txtHeart"_s << u"55"_s << u"55"_s << 34 << QByteArray("\x37");
-    QTest::newRow("ship level") << u"txtShipL"_s << u"101"_s << u"100"_s << 36 << QByteArray("\x64");
-    QTest::newRow("sword level") << u"txtSwordL"_s << u"1e1"_s << u"1e1"_s << 37 << QByteArray("\x0a");
-    QTest::newRow("ship above range") << u"txtShipR"_s << u"12000"_s << u"9999"_s << 38 << QByteArray("\x0f\x27");
-    QTest::newRow("sword negative") << u"txtSwordR"_s << u"-1"_s << u"0"_s << 40 << QByteArray(2, '\0');
-    QTest::newRow("skills trailing letters") << u"txtSkills"_s << u"42abc"_s << u"42abc"_s << 48 << QByteArray("\x2a");
-    QTest::newRow("skills above range") << u"txtSkills"_s << u"256"_s << u"255"_s << 48 << QByteArray("\xff");
+    QTest::newRow("ship level") << u"txtShipL"_s << u"101"_s << u"100"_s << 36
+                                << QByteArray("\x64");
+    QTest::newRow("sword level") << u"txtSwordL"_s << u"1e1"_s << u"1e1"_s << 37
+                                 << QByteArray("\x0a");
+    QTest::newRow("ship above range")
+        << u"txtShipR"_s << u"12000"_s << u"9999"_s << 38 << QByteArray("\x0f\x27");
+    QTest::newRow("sword negative")
+        << u"txtSwordR"_s << u"-1"_s << u"0"_s << 40 << QByteArray(2, '\0');
+    QTest::newRow("skills trailing letters")
+        << u"txtSkills"_s << u"42abc"_s << u"42abc"_s << 48 << QByteArray("\x2a");
+    QTest::newRow("skills above range")
+        << u"txtSkills"_s << u"256"_s << u"255"_s << 48 << QByteArray("\xff");
 }
 
 void PartyWindowTest::boxTextsAndTheValuesTheyStore()

@@ -60,7 +60,8 @@ void PortTableTest::saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps()
 
     QByteArray expected = bytes;
     for (int port = 1; port <= PortTable::Count; ++port)
-        expected.replace(recordAt(port), 13, SpacesToNul(QByteArrayView(bytes).sliced(recordAt(port), 13)));
+        expected.replace(recordAt(port), 13,
+                         SpacesToNul(QByteArrayView(bytes).sliced(recordAt(port), 13)));
     QCOMPARE(saved, expected);
     QCOMPARE(saved.mid(recordAt(1), 13), QByteArray("Las Palmas\0\0\0", 13));
     for (int port = 1; port <= PortTable::Count; ++port) {
@@ -88,7 +89,9 @@ void PortTableTest::selectsPortOneOnlyAfterASuccessfulLoadOrSave()
     writeFile(path(u"game.zst"_s), randomBytes(TableEnd, 43));
     PortTable table;
     int selections = 0;
-    const auto select = [&selections] { ++selections; };
+    const auto select = [&selections] {
+        ++selections;
+    };
     QVERIFY(Process::LoadPorts(path(u"game.zst"_s), table, select).isDone());
     QCOMPARE(selections, 1);
     QVERIFY(Process::SavePorts(path(u"game.zst"_s), table, select).isDone());

@@ -29,7 +29,8 @@ QByteArray portState()
 {
     QByteArray bytes = randomBytes(TableEnd + 200, 51);
     for (int port = 1; port <= PortTable::Count; ++port) {
-        bytes.replace(recordAt(port), 13, QByteArray("Port " + QByteArray::number(port)).leftJustified(13, '\0'));
+        bytes.replace(recordAt(port), 13,
+                      QByteArray("Port " + QByteArray::number(port)).leftJustified(13, '\0'));
         bytes[recordAt(port) + 17] = port % 3 == 1 ? '\x16' : '\0';
     }
     bytes[recordAt(5) + 17] = 5;
@@ -279,7 +280,8 @@ void PortWindowTest::saveShowsPortOneReadBack()
     QCOMPARE(m_window->selectedPort(), 1);
     QCOMPARE(nameBox()->text(), u"Las Palmas"_s);
     QCOMPARE(positionBox()->text(), u"1"_s);
-    QCOMPARE(readFile(path(u"game.zst"_s)).mid(recordAt(1), 13), QByteArray("Las Palmas\0\0\0", 13));
+    QCOMPARE(readFile(path(u"game.zst"_s)).mid(recordAt(1), 13),
+             QByteArray("Las Palmas\0\0\0", 13));
 }
 
 void PortWindowTest::saveWithoutEditsChangesOnlyNamePadding()
@@ -294,7 +296,8 @@ void PortWindowTest::saveWithoutEditsChangesOnlyNamePadding()
     QByteArray expected = bytes;
     expected.replace(recordAt(1), 13, QByteArray("Faro\0\0\0\0\0\0\0\0\0", 13));
     for (int port = 2; port <= PortTable::Count; ++port)
-        expected.replace(recordAt(port), 13, SpacesToNul(QByteArrayView(bytes).sliced(recordAt(port), 13)));
+        expected.replace(recordAt(port), 13,
+                         SpacesToNul(QByteArrayView(bytes).sliced(recordAt(port), 13)));
     QCOMPARE(readFile(path(u"random.zst"_s)), expected);
 }
 
