@@ -7,8 +7,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Fixtures and stand-ins shared by the editors' tests.
@@ -63,3 +66,34 @@ namespace TestSupport {
 // Types any text, also characters that QTest::keyClicks cannot (it takes ASCII only).
 void typeText(QWidget *widget, const QString &text);
 } // namespace TestSupport
+
+// A window under test, with a folder of its own, scripted answers for the open dialog and
+// the messages it shows collected. Window takes (FileChooser *, MessageSink *).
+template <typename Window> class WindowUnderTest
+{
+public:
+    void start()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        chooser = ScriptedChooser();
+        sink = CollectingSink();
+        window = std::make_unique<Window>(&chooser, &sink);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void stop() { window.reset(); }
+
+    QString path(const QString &name) const { return dir->filePath(name); }
+    // Runs Load with the open dialog answering the file of that name.
+    void load(const QString &name)
+    {
+        chooser.answers = {path(name)};
+        window->loadCommand();
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    ScriptedChooser chooser;
+    CollectingSink sink;
+    std::unique_ptr<Window> window;
+};

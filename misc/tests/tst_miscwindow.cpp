@@ -34,7 +34,7 @@ class MiscWindowTest : public QObject
 
 private Q_SLOTS:
     void init();
-    void cleanup() { m_window.reset(); }
+    void cleanup() { m_ui.stop(); }
 
     void fieldsCoverExactlyTheirOffsets();
     void startsEmptyWithSaveEnabled();
@@ -50,13 +50,9 @@ private Q_SLOTS:
     void failedSaveKeepsTheBoxes();
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
-    QLineEdit *box(const QString &name) const { return m_window->findChild<QLineEdit *>(name); }
-    void load(const QString &name)
-    {
-        m_chooser.answers = {path(name)};
-        m_window->loadCommand();
-    }
+    QString path(const QString &name) const { return m_ui.path(name); }
+    QLineEdit *box(const QString &name) const { return m_ui.window->findChild<QLineEdit *>(name); }
+    void load(const QString &name) { m_ui.load(name); }
     void retype(const QString &name, const QString &text)
     {
         box(name)->selectAll();
@@ -64,20 +60,12 @@ private:
         QTest::keyClicks(box(name), text);
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedChooser m_chooser;
-    CollectingSink m_sink;
-    std::unique_ptr<MiscWindow> m_window;
+    WindowUnderTest<MiscWindow> m_ui;
 };
 
 void MiscWindowTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_chooser = ScriptedChooser();
-    m_sink = CollectingSink();
-    m_window = std::make_unique<MiscWindow>(&m_chooser, &m_sink);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_ui.start();
 }
 
 void MiscWindowTest::fieldsCoverExactlyTheirOffsets()
@@ -97,9 +85,9 @@ void MiscWindowTest::fieldsCoverExactlyTheirOffsets()
 
 void MiscWindowTest::startsEmptyWithSaveEnabled()
 {
-    QCOMPARE(m_window->windowTitle(), u"Corvanta Misc. Editor"_s);
-    QCOMPARE(m_window->centralWidget()->size(), QSize(319, 188));
-    QVERIFY(m_window->findChild<QAction *>(u"mnuFileSave"_s)->isEnabled());
+    QCOMPARE(m_ui.window->windowTitle(), u"Corvanta Misc. Editor"_s);
+    QCOMPARE(m_ui.window->centralWidget()->size(), QSize(319, 188));
+    QVERIFY(m_ui.window->findChild<QAction *>(u"mnuFileSave"_s)->isEnabled());
     for (const MiscField &field : MiscFields::all()) {
         QLineEdit *edit = box(QString::fromLatin1(field.box));
         QVERIFY(edit);
@@ -150,11 +138,11 @@ void MiscWindowTest::loadedValuesAreShownClampedAndSavedAsShown()
     bytes.replace(offset, inFile.size(), inFile);
     writeFile(path(u"game.zst"_s), bytes);
     load(u"game.zst"_s);
-    QVERIFY(m_sink.texts.isEmpty());
+    QVERIFY(m_ui.sink.texts.isEmpty());
     QCOMPARE(box(name)->text(), shown);
 
-    m_window->saveCommand();
-    QVERIFY(m_sink.texts.isEmpty());
+    m_ui.window->saveCommand();
+    QVERIFY(m_ui.sink.texts.isEmpty());
     QCOMPARE(readFile(path(u"game.zst"_s)).mid(offset, saved.size()), saved);
     QCOMPARE(box(name)->text(), shown);
 }
@@ -165,7 +153,7 @@ void MiscWindowTest::saveChangesOnlyTheFieldsBytes()
     writeFile(path(u"game.zst"_s), bytes);
     load(u"game.zst"_s);
     retype(u"txtSpain"_s, u"123"_s);
-    m_window->saveCommand();
+    m_ui.window->saveCommand();
 
     const QByteArray saved = readFile(path(u"game.zst"_s));
     QCOMPARE(saved.size(), bytes.size());
@@ -201,7 +189,7 @@ void MiscWindowTest::portNameIsSavedWithSpacePadding()
     writeFile(path(u"game.zst"_s), randomBytes(StateSize, 33));
     load(u"game.zst"_s);
     retype(u"txtPort"_s, u"Faro"_s);
-    m_window->saveCommand();
+    m_ui.window->saveCommand();
     QCOMPARE(readFile(path(u"game.zst"_s)).mid(32627, 13), QByteArray("Faro         "));
     QCOMPARE(box(u"txtPort"_s)->text(), u"Faro"_s);
 
@@ -217,9 +205,9 @@ void MiscWindowTest::textTypedBeforeTheFirstLoadTouchesNoFile()
     writeFile(path(u"game.zst"_s), bytes);
     QTest::keyClicks(box(u"txtGold"_s), u"5000"_s);
     QTest::keyClicks(box(u"txtPort"_s), u"Nowhere"_s);
-    m_window->saveCommand();
+    m_ui.window->saveCommand();
     QCOMPARE(readFile(path(u"game.zst"_s)), bytes);
-    QVERIFY(m_sink.texts.isEmpty());
+    QVERIFY(m_ui.sink.texts.isEmpty());
 
     load(u"game.zst"_s);
     QCOMPARE(box(u"txtGold"_s)->text(), u"1234"_s);
@@ -236,7 +224,7 @@ void MiscWindowTest::fieldsBeyondAShortFileReadZeroAndSaveExtendsIt()
     QCOMPARE(box(u"txtPort"_s)->text(), QString());
     QCOMPARE(box(u"txtWind"_s)->text(), QString::number(quint8(bytes.at(11308))));
 
-    m_window->saveCommand();
+    m_ui.window->saveCommand();
     const QByteArray saved = readFile(path(u"short.zst"_s));
     QCOMPARE(saved.size(), 32640);
     QCOMPARE(saved.mid(12800, 32627 - 12800), QByteArray(32627 - 12800, '\0'));
@@ -258,9 +246,9 @@ void MiscWindowTest::failedLoadLeavesEveryBoxAndTheSaveTarget()
         for (const MiscField &field : MiscFields::all())
             after.append(box(QString::fromLatin1(field.box))->text());
         QCOMPARE(after, before);
-        QCOMPARE(m_window->currentFile(), path(u"game.zst"_s));
+        QCOMPARE(m_ui.window->currentFile(), path(u"game.zst"_s));
     }
-    QCOMPARE(m_sink.texts.size(), 3);
+    QCOMPARE(m_ui.sink.texts.size(), 3);
 }
 
 void MiscWindowTest::failedSaveKeepsTheBoxes()
@@ -270,8 +258,8 @@ void MiscWindowTest::failedSaveKeepsTheBoxes()
     retype(u"txtGold"_s, u"777"_s);
     QVERIFY(QFile::remove(path(u"game.zst"_s)));
     QVERIFY(QDir().mkdir(path(u"game.zst"_s)));
-    m_window->saveCommand();
-    QCOMPARE(m_sink.titles, QStringList{u"Save failed"_s});
+    m_ui.window->saveCommand();
+    QCOMPARE(m_ui.sink.titles, QStringList{u"Save failed"_s});
     QCOMPARE(box(u"txtGold"_s)->text(), u"777"_s);
 }
 

@@ -45,7 +45,7 @@ class PartyWindowTest : public QObject
 
 private Q_SLOTS:
     void init();
-    void cleanup() { m_window.reset(); }
+    void cleanup() { m_ui.stop(); }
 
     void startsWithCaptionsAndNothingShown();
     void tabClicksBeforeTheFirstLoadShowNothing();
@@ -63,40 +63,26 @@ private Q_SLOTS:
     void failedLaterLoadLeavesEverythingAsItWas();
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
-    QLineEdit *box(const QString &name) const { return m_window->findChild<QLineEdit *>(name); }
-    MemberStrip *tabs() const { return m_window->findChild<MemberStrip *>(u"tbsOptions"_s); }
-    QWidget *panel() const { return m_window->findChild<QWidget *>(u"picOptions"_s); }
-    QAction *saveAction() const { return m_window->findChild<QAction *>(u"mnuFileSave"_s); }
-    void load(const QString &name);
+    QString path(const QString &name) const { return m_ui.path(name); }
+    QLineEdit *box(const QString &name) const { return m_ui.window->findChild<QLineEdit *>(name); }
+    MemberStrip *tabs() const { return m_ui.window->findChild<MemberStrip *>(u"tbsOptions"_s); }
+    QWidget *panel() const { return m_ui.window->findChild<QWidget *>(u"picOptions"_s); }
+    QAction *saveAction() const { return m_ui.window->findChild<QAction *>(u"mnuFileSave"_s); }
+    void load(const QString &name) { m_ui.load(name); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedChooser m_chooser;
-    CollectingSink m_sink;
-    std::unique_ptr<PartyWindow> m_window;
+    WindowUnderTest<PartyWindow> m_ui;
 };
 
 void PartyWindowTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_chooser = ScriptedChooser();
-    m_sink = CollectingSink();
+    m_ui.start();
     writeFile(path(u"game.zst"_s), plainState());
-    m_window = std::make_unique<PartyWindow>(&m_chooser, &m_sink);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-}
-
-void PartyWindowTest::load(const QString &name)
-{
-    m_chooser.answers = {path(name)};
-    m_window->loadCommand();
 }
 
 void PartyWindowTest::startsWithCaptionsAndNothingShown()
 {
-    QCOMPARE(m_window->windowTitle(), u"Corvanta Party Editor v1.0"_s);
-    QCOMPARE(m_window->centralWidget()->size(), QSize(330, 505));
+    QCOMPARE(m_ui.window->windowTitle(), u"Corvanta Party Editor v1.0"_s);
+    QCOMPARE(m_ui.window->centralWidget()->size(), QSize(330, 505));
     QCOMPARE(tabs()->count(), 120);
     QCOMPARE(tabs()->caption(1), u"1"_s);
     QCOMPARE(tabs()->caption(120), u"120"_s);
@@ -104,7 +90,7 @@ void PartyWindowTest::startsWithCaptionsAndNothingShown()
     QVERIFY(tabs()->pageTop() + tabs()->y() <= panel()->y());
     QVERIFY(!panel()->isEnabled());
     QVERIFY(!saveAction()->isEnabled());
-    QCOMPARE(m_window->currentMember(), 0);
+    QCOMPARE(m_ui.window->currentMember(), 0);
     QVERIFY(box(u"txtFName"_s)->text().isEmpty());
     QVERIFY(box(u"txtSkills"_s)->text().isEmpty());
 }
@@ -113,20 +99,20 @@ void PartyWindowTest::tabClicksBeforeTheFirstLoadShowNothing()
 {
     QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(7).center());
     QCOMPARE(tabs()->current(), 7);
-    QCOMPARE(m_window->currentMember(), 0);
+    QCOMPARE(m_ui.window->currentMember(), 0);
     QVERIFY(box(u"txtFName"_s)->text().isEmpty());
     QVERIFY(box(u"txtFlag"_s)->text().isEmpty());
-    m_window->saveCommand();
+    m_ui.window->saveCommand();
     QCOMPARE(readFile(path(u"game.zst"_s)), plainState());
 }
 
 void PartyWindowTest::loadShowsTheFirstMemberAndEnablesEditing()
 {
     load(u"game.zst"_s);
-    QVERIFY(m_sink.texts.isEmpty());
+    QVERIFY(m_ui.sink.texts.isEmpty());
     QVERIFY(panel()->isEnabled());
     QVERIFY(saveAction()->isEnabled());
-    QCOMPARE(m_window->currentMember(), 1);
+    QCOMPARE(m_ui.window->currentMember(), 1);
     QCOMPARE(box(u"txtFName"_s)->text(), u"Ana"_s);
     QCOMPARE(box(u"txtLName"_s)->text(), u"Member1"_s);
     QCOMPARE(box(u"txtFlag"_s)->text(), u"1"_s);
@@ -185,8 +171,8 @@ void PartyWindowTest::boxTextsAndTheValuesTheyStore()
     QTest::keyClicks(edited, typed);
     QCOMPARE(edited->text(), shown);
 
-    m_window->saveCommand();
-    QVERIFY(m_sink.texts.isEmpty());
+    m_ui.window->saveCommand();
+    QVERIFY(m_ui.sink.texts.isEmpty());
     const QByteArray saved = readFile(path(u"game.zst"_s));
     QCOMPARE(saved.mid(recordAt(7) + offset, stored.size()), stored);
     QCOMPARE(differingOffsets(saved, plainState()).size() <= stored.size(), true);
@@ -203,12 +189,12 @@ void PartyWindowTest::outOfRangeValuesAreHeldClampedOnceShown()
     load(u"game.zst"_s);
     QCOMPARE(box(u"txtFlag"_s)->text(), u"100"_s);
     QCOMPARE(box(u"txtShipR"_s)->text(), u"0"_s);
-    QCOMPARE(m_window->table().record(1).Flag, quint8(100));
-    QCOMPARE(m_window->table().record(1).ShipR, qint16(0));
+    QCOMPARE(m_ui.window->table().record(1).Flag, quint8(100));
+    QCOMPARE(m_ui.window->table().record(1).ShipR, qint16(0));
     // A member never shown keeps what the file holds.
-    QCOMPARE(m_window->table().record(2).Flag, quint8(150));
+    QCOMPARE(m_ui.window->table().record(2).Flag, quint8(150));
 
-    m_window->saveCommand();
+    m_ui.window->saveCommand();
     const QByteArray saved = readFile(path(u"game.zst"_s));
     QCOMPARE(saved.at(recordAt(1) + 28), '\x64');
     QCOMPARE(saved.mid(recordAt(1) + 38, 2), QByteArray(2, '\0'));
@@ -229,7 +215,7 @@ void PartyWindowTest::memberSwitchKeepsEdits()
     tabs()->setCurrent(7);
     QCOMPARE(box(u"txtFName"_s)->text(), u"Rosa"_s);
     QCOMPARE(box(u"txtFlag"_s)->text(), u"80"_s);
-    QCOMPARE(m_window->table().record(7).Flag, quint8(80));
+    QCOMPARE(m_ui.window->table().record(7).Flag, quint8(80));
 }
 
 void PartyWindowTest::keyboardReachesEveryMember()
@@ -237,31 +223,31 @@ void PartyWindowTest::keyboardReachesEveryMember()
     load(u"game.zst"_s);
     box(u"txtFName"_s)->setFocus();
     for (int i = 1; i < 120; ++i)
-        QTest::keyClick(m_window.get(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClick(m_ui.window.get(), Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(tabs()->current(), 120);
-    QCOMPARE(m_window->currentMember(), 120);
+    QCOMPARE(m_ui.window->currentMember(), 120);
     QCOMPARE(box(u"txtLName"_s)->text(), u"Member120"_s);
-    QTest::keyClick(m_window.get(), Qt::Key_PageUp, Qt::ControlModifier);
-    QCOMPARE(m_window->currentMember(), 119);
-    QTest::keyClick(m_window.get(), Qt::Key_PageDown, Qt::ControlModifier);
-    QTest::keyClick(m_window.get(), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(m_window->currentMember(), 1);
-    QTest::keyClick(m_window.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(m_window->currentMember(), 120);
+    QTest::keyClick(m_ui.window.get(), Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(m_ui.window->currentMember(), 119);
+    QTest::keyClick(m_ui.window.get(), Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(m_ui.window.get(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(m_ui.window->currentMember(), 1);
+    QTest::keyClick(m_ui.window.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_ui.window->currentMember(), 120);
 
     tabs()->setFocus();
     QTest::keyClick(tabs(), Qt::Key_Home);
-    QCOMPARE(m_window->currentMember(), 1);
+    QCOMPARE(m_ui.window->currentMember(), 1);
     QTest::keyClick(tabs(), Qt::Key_Down);
     QTest::keyClick(tabs(), Qt::Key_Right);
-    QCOMPARE(m_window->currentMember(), 14);
+    QCOMPARE(m_ui.window->currentMember(), 14);
     QTest::keyClick(tabs(), Qt::Key_End);
-    QCOMPARE(m_window->currentMember(), 120);
+    QCOMPARE(m_ui.window->currentMember(), 120);
     QTest::keyClick(tabs(), Qt::Key_Right);
-    QCOMPARE(m_window->currentMember(), 120);
+    QCOMPARE(m_ui.window->currentMember(), 120);
     QTest::keyClick(tabs(), Qt::Key_Up);
     QTest::keyClick(tabs(), Qt::Key_Left);
-    QCOMPARE(m_window->currentMember(), 107);
+    QCOMPARE(m_ui.window->currentMember(), 107);
 }
 
 void PartyWindowTest::mouseSelectsATab()
@@ -269,11 +255,11 @@ void PartyWindowTest::mouseSelectsATab()
     load(u"game.zst"_s);
     for (int member : {120, 13, 61}) {
         QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(member).center());
-        QCOMPARE(m_window->currentMember(), member);
+        QCOMPARE(m_ui.window->currentMember(), member);
         QCOMPARE(box(u"txtLName"_s)->text(), u"Member"_s + QString::number(member));
     }
     QTest::mouseClick(tabs(), Qt::LeftButton, {}, QPoint(5, tabs()->pageTop() + 20));
-    QCOMPARE(m_window->currentMember(), 61);
+    QCOMPARE(m_ui.window->currentMember(), 61);
 }
 
 void PartyWindowTest::nameBoxesRefuseAFourteenthCharacter()
@@ -291,11 +277,11 @@ void PartyWindowTest::twoWordNamesSurviveSaveAndLoad()
     load(u"game.zst"_s);
     box(u"txtFName"_s)->selectAll();
     QTest::keyClicks(box(u"txtFName"_s), u"Las Palmas"_s);
-    m_window->saveCommand();
+    m_ui.window->saveCommand();
     QCOMPARE(readFile(path(u"game.zst"_s)).mid(recordAt(1), 13),
              QByteArray("Las Palmas\0\0\0", 13));
     load(u"game.zst"_s);
-    m_window->saveCommand();
+    m_ui.window->saveCommand();
     load(u"game.zst"_s);
     QCOMPARE(box(u"txtFName"_s)->text(), u"Las Palmas"_s);
 }
@@ -307,7 +293,7 @@ void PartyWindowTest::afterSaveBoxesKeepTextsAndASwitchShowsTheFile()
     QTest::keyClicks(box(u"txtSkills"_s), u"42abc"_s);
     box(u"txtFName"_s)->selectAll();
     QTest::keyClicks(box(u"txtFName"_s), u"Bob  "_s);
-    m_window->saveCommand();
+    m_ui.window->saveCommand();
     QCOMPARE(box(u"txtSkills"_s)->text(), u"42abc"_s);
     QCOMPARE(box(u"txtFName"_s)->text(), u"Bob  "_s);
     tabs()->setCurrent(2);
@@ -319,12 +305,12 @@ void PartyWindowTest::afterSaveBoxesKeepTextsAndASwitchShowsTheFile()
 void PartyWindowTest::failedFirstLoadLeavesEditingDisabled()
 {
     load(u"missing.zst"_s);
-    QCOMPARE(m_sink.texts.size(), 1);
-    QVERIFY(m_sink.texts.first().contains(path(u"missing.zst"_s)));
+    QCOMPARE(m_ui.sink.texts.size(), 1);
+    QVERIFY(m_ui.sink.texts.first().contains(path(u"missing.zst"_s)));
     QVERIFY(!panel()->isEnabled());
     QVERIFY(!saveAction()->isEnabled());
-    QCOMPARE(m_window->currentMember(), 0);
-    QVERIFY(m_window->currentFile().isEmpty());
+    QCOMPARE(m_ui.window->currentMember(), 0);
+    QVERIFY(m_ui.window->currentFile().isEmpty());
 }
 
 void PartyWindowTest::failedLaterLoadLeavesEverythingAsItWas()
@@ -333,16 +319,16 @@ void PartyWindowTest::failedLaterLoadLeavesEverythingAsItWas()
     tabs()->setCurrent(5);
     box(u"txtHeart"_s)->selectAll();
     QTest::keyClicks(box(u"txtHeart"_s), u"77"_s);
-    const QByteArray before = m_window->table().toBytes();
+    const QByteArray before = m_ui.window->table().toBytes();
 
     load(u"."_s);
-    QCOMPARE(m_sink.texts.size(), 1);
-    QCOMPARE(m_window->table().toBytes(), before);
-    QCOMPARE(m_window->currentMember(), 5);
+    QCOMPARE(m_ui.sink.texts.size(), 1);
+    QCOMPARE(m_ui.window->table().toBytes(), before);
+    QCOMPARE(m_ui.window->currentMember(), 5);
     QCOMPARE(box(u"txtHeart"_s)->text(), u"77"_s);
     QVERIFY(panel()->isEnabled());
-    QCOMPARE(m_window->currentFile(), path(u"game.zst"_s));
-    m_window->saveCommand();
+    QCOMPARE(m_ui.window->currentFile(), path(u"game.zst"_s));
+    m_ui.window->saveCommand();
     QCOMPARE(readFile(path(u"game.zst"_s)).at(recordAt(5) + 34), '\x4d');
 }
 

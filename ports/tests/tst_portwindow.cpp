@@ -45,7 +45,7 @@ class PortWindowTest : public QObject
 
 private Q_SLOTS:
     void init();
-    void cleanup() { m_window.reset(); }
+    void cleanup() { m_ui.stop(); }
 
     void startsWithTheSelectorDisabled();
     void loadShowsPortOneAndEnablesTheSelector();
@@ -62,33 +62,21 @@ private Q_SLOTS:
     void failedLoadLeavesEverythingAsItWas();
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
-    QLineEdit *nameBox() const { return m_window->findChild<QLineEdit *>(u"txtPort"_s); }
-    QLineEdit *positionBox() const { return m_window->findChild<QLineEdit *>(u"txtPos"_s); }
-    QCheckBox *foundBox() const { return m_window->findChild<QCheckBox *>(u"chkPort"_s); }
-    QScrollBar *selector() const { return m_window->findChild<QScrollBar *>(u"hsPortNo"_s); }
-    void load(const QString &name)
-    {
-        m_chooser.answers = {path(name)};
-        m_window->loadCommand();
-    }
+    QString path(const QString &name) const { return m_ui.path(name); }
+    QLineEdit *nameBox() const { return m_ui.window->findChild<QLineEdit *>(u"txtPort"_s); }
+    QLineEdit *positionBox() const { return m_ui.window->findChild<QLineEdit *>(u"txtPos"_s); }
+    QCheckBox *foundBox() const { return m_ui.window->findChild<QCheckBox *>(u"chkPort"_s); }
+    QScrollBar *selector() const { return m_ui.window->findChild<QScrollBar *>(u"hsPortNo"_s); }
+    void load(const QString &name) { m_ui.load(name); }
     void clickTrough(QStyle::SubControl part);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedChooser m_chooser;
-    CollectingSink m_sink;
-    std::unique_ptr<PortWindow> m_window;
+    WindowUnderTest<PortWindow> m_ui;
 };
 
 void PortWindowTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_chooser = ScriptedChooser();
-    m_sink = CollectingSink();
+    m_ui.start();
     writeFile(path(u"game.zst"_s), portState());
-    m_window = std::make_unique<PortWindow>(&m_chooser, &m_sink);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
 void PortWindowTest::clickTrough(QStyle::SubControl part)
@@ -118,8 +106,8 @@ void PortWindowTest::clickTrough(QStyle::SubControl part)
 
 void PortWindowTest::startsWithTheSelectorDisabled()
 {
-    QCOMPARE(m_window->windowTitle(), u"Corvanta Ports Editor"_s);
-    QCOMPARE(m_window->centralWidget()->size(), QSize(275, 104));
+    QCOMPARE(m_ui.window->windowTitle(), u"Corvanta Ports Editor"_s);
+    QCOMPARE(m_ui.window->centralWidget()->size(), QSize(275, 104));
     QCOMPARE(selector()->value(), 1);
     QCOMPARE(selector()->minimum(), 1);
     QCOMPARE(selector()->maximum(), 130);
@@ -132,13 +120,13 @@ void PortWindowTest::startsWithTheSelectorDisabled()
     QVERIFY(foundBox()->isEnabled());
     QVERIFY(!foundBox()->isChecked());
     QCOMPARE(foundBox()->text(), u"Port Found!"_s);
-    QVERIFY(m_window->findChild<QAction *>(u"mnuFileSave"_s)->isEnabled());
+    QVERIFY(m_ui.window->findChild<QAction *>(u"mnuFileSave"_s)->isEnabled());
 }
 
 void PortWindowTest::loadShowsPortOneAndEnablesTheSelector()
 {
     load(u"game.zst"_s);
-    QVERIFY(m_sink.texts.isEmpty());
+    QVERIFY(m_ui.sink.texts.isEmpty());
     QVERIFY(selector()->isEnabled());
     QVERIFY(positionBox()->isEnabled());
     QCOMPARE(nameBox()->text(), u"Port 1"_s);
@@ -156,14 +144,14 @@ void PortWindowTest::markingAPortWritesTheMark()
     selector()->setValue(2);
     QTest::mouseClick(foundBox(), Qt::LeftButton);
     QVERIFY(foundBox()->isChecked());
-    m_window->saveCommand();
+    m_ui.window->saveCommand();
     QCOMPARE(readFile(path(u"game.zst"_s)).at(32666), '\x16');
 
     selector()->setValue(2);
     foundBox()->setFocus();
     QTest::keyClick(foundBox(), Qt::Key_Space);
     QVERIFY(!foundBox()->isChecked());
-    m_window->saveCommand();
+    m_ui.window->saveCommand();
     QCOMPARE(readFile(path(u"game.zst"_s)).at(32666), '\0');
 }
 
@@ -177,8 +165,8 @@ void PortWindowTest::showingAPortNeverChangesItsMark()
         selector()->setValue(port);
     for (int port = PortTable::Count; port >= 1; --port)
         selector()->setValue(port);
-    QCOMPARE(m_window->table().record(5).Found, quint8(5));
-    m_window->saveCommand();
+    QCOMPARE(m_ui.window->table().record(5).Found, quint8(5));
+    m_ui.window->saveCommand();
     const QByteArray saved = readFile(path(u"game.zst"_s));
     QCOMPARE(saved.at(recordAt(5) + 17), '\x05');
     for (int port = 1; port <= PortTable::Count; ++port)
@@ -191,9 +179,9 @@ void PortWindowTest::togglingAnOddMarkSetsItToZero()
     selector()->setValue(5);
     QVERIFY(!foundBox()->isChecked());
     QTest::mouseClick(foundBox(), Qt::LeftButton);
-    QCOMPARE(m_window->table().record(5).Found, quint8(22));
+    QCOMPARE(m_ui.window->table().record(5).Found, quint8(22));
     QTest::mouseClick(foundBox(), Qt::LeftButton);
-    QCOMPARE(m_window->table().record(5).Found, quint8(0));
+    QCOMPARE(m_ui.window->table().record(5).Found, quint8(0));
 }
 
 void PortWindowTest::longNameIsHeldAsItsFirstThirteen()
@@ -203,8 +191,8 @@ void PortWindowTest::longNameIsHeldAsItsFirstThirteen()
     nameBox()->selectAll();
     QTest::keyClicks(nameBox(), u"Santa Cruz de Tenerife"_s);
     QCOMPARE(nameBox()->text(), u"Santa Cruz de Tenerife"_s);
-    QCOMPARE(FieldKinds::shownText(m_window->table().record(3).Name), u"Santa Cruz de"_s);
-    m_window->saveCommand();
+    QCOMPARE(FieldKinds::shownText(m_ui.window->table().record(3).Name), u"Santa Cruz de"_s);
+    m_ui.window->saveCommand();
     QCOMPARE(readFile(path(u"game.zst"_s)).mid(recordAt(3), 13), QByteArray("Santa Cruz de"));
 }
 
@@ -234,7 +222,7 @@ void PortWindowTest::positionBoxSelectsAPort()
     QTest::keyClick(positionBox(), Qt::Key_Delete);
     QTest::keyClicks(positionBox(), typed);
     QCOMPARE(positionBox()->text(), textAfter);
-    QCOMPARE(m_window->selectedPort(), port);
+    QCOMPARE(m_ui.window->selectedPort(), port);
     QCOMPARE(nameBox()->text(), u"Port "_s + QString::number(port));
 }
 
@@ -244,14 +232,14 @@ void PortWindowTest::troughClicksMoveByTwentyAndStopAtTheEnds()
     QList<int> seen;
     for (int i = 0; i < 8; ++i) {
         clickTrough(QStyle::SC_ScrollBarAddPage);
-        seen.append(m_window->selectedPort());
+        seen.append(m_ui.window->selectedPort());
     }
     QCOMPARE(seen, (QList<int>{21, 41, 61, 81, 101, 121, 130, 130}));
     QCOMPARE(positionBox()->text(), u"130"_s);
     seen.clear();
     for (int i = 0; i < 8; ++i) {
         clickTrough(QStyle::SC_ScrollBarSubPage);
-        seen.append(m_window->selectedPort());
+        seen.append(m_ui.window->selectedPort());
     }
     QCOMPARE(seen, (QList<int>{110, 90, 70, 50, 30, 10, 1, 1}));
     QCOMPARE(nameBox()->text(), u"Port 1"_s);
@@ -276,8 +264,8 @@ void PortWindowTest::saveShowsPortOneReadBack()
     nameBox()->selectAll();
     QTest::keyClicks(nameBox(), u"Las Palmas  "_s);
     selector()->setValue(77);
-    m_window->saveCommand();
-    QCOMPARE(m_window->selectedPort(), 1);
+    m_ui.window->saveCommand();
+    QCOMPARE(m_ui.window->selectedPort(), 1);
     QCOMPARE(nameBox()->text(), u"Las Palmas"_s);
     QCOMPARE(positionBox()->text(), u"1"_s);
     QCOMPARE(readFile(path(u"game.zst"_s)).mid(recordAt(1), 13),
@@ -290,7 +278,7 @@ void PortWindowTest::saveWithoutEditsChangesOnlyNamePadding()
     bytes.replace(recordAt(1), 13, QByteArrayView("Faro \0 x y \x90  ", 13));
     writeFile(path(u"random.zst"_s), bytes);
     load(u"random.zst"_s);
-    m_window->saveCommand();
+    m_ui.window->saveCommand();
 
     // Port 1 was shown, so its name is held as shown; the rest keep their bytes but padding.
     QByteArray expected = bytes;
@@ -304,22 +292,22 @@ void PortWindowTest::saveWithoutEditsChangesOnlyNamePadding()
 void PortWindowTest::failedLoadLeavesEverythingAsItWas()
 {
     load(u"missing.zst"_s);
-    QCOMPARE(m_sink.texts.size(), 1);
+    QCOMPARE(m_ui.sink.texts.size(), 1);
     QVERIFY(!selector()->isEnabled());
     QVERIFY(!positionBox()->isEnabled());
-    QVERIFY(m_window->currentFile().isEmpty());
+    QVERIFY(m_ui.window->currentFile().isEmpty());
 
     load(u"game.zst"_s);
     selector()->setValue(9);
     nameBox()->selectAll();
     QTest::keyClicks(nameBox(), u"Edited"_s);
-    const QByteArray before = m_window->table().toBytes();
+    const QByteArray before = m_ui.window->table().toBytes();
     load(u"."_s);
-    QCOMPARE(m_sink.texts.size(), 2);
-    QCOMPARE(m_window->table().toBytes(), before);
-    QCOMPARE(m_window->selectedPort(), 9);
+    QCOMPARE(m_ui.sink.texts.size(), 2);
+    QCOMPARE(m_ui.window->table().toBytes(), before);
+    QCOMPARE(m_ui.window->selectedPort(), 9);
     QCOMPARE(nameBox()->text(), u"Edited"_s);
-    QCOMPARE(m_window->currentFile(), path(u"game.zst"_s));
+    QCOMPARE(m_ui.window->currentFile(), path(u"game.zst"_s));
 }
 
 QTEST_MAIN(PortWindowTest)
