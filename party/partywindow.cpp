@@ -51,6 +51,7 @@ void PartyWindow::createTabs()
     m_tabs = new MemberStrip(PartyTable::Count, clientArea());
     m_tabs->setObjectName(QStringLiteral("tbsOptions"));
     m_tabs->setGeometry(twipsRect(120, 120, 4695, 7335));
+    m_tabs->setAccessibleName(tr("Party members"));
     for (int member = 1; member <= PartyTable::Count; ++member)
         m_tabs->setCaption(member, NumberRules::shownNumber(member));
     connect(m_tabs, &MemberStrip::currentChanged, this, &PartyWindow::showSelectedMember);

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void saveBeforeAnyLoadDoesNothing();
     void failedSaveIsReported();
     void aboutBoxIsModal();
+    void exitClosesWithoutAsking();
     void openDialogOffersStatesWhateverTheirCase();
 
 private:
@@ -231,6 +232,21 @@ void EditorFrameTest::aboutBoxIsModal()
     QCOMPARE(owner, &frame);
     QCOMPARE(size, QSize(308, 227));
     QVERIFY(modalToTheApplication);
+}
+
+void EditorFrameTest::exitClosesWithoutAsking()
+{
+    ProbeFrame frame(&m_chooser, &m_sink);
+    m_chooser.answers = {path(u"one.zst"_s)};
+    frame.loadCommand();
+    frame.held = "edit";
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.findChild<QAction *>(u"mnuFileExit"_s)->trigger();
+    QVERIFY(!frame.isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(m_sink.texts.isEmpty());
+    QCOMPARE(readFile(path(u"one.zst"_s)), QByteArray("1111rest"));
 }
 
 void EditorFrameTest::openDialogOffersStatesWhateverTheirCase()

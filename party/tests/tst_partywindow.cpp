@@ -52,6 +52,7 @@ private Q_SLOTS:
     void loadShowsTheFirstMemberAndEnablesEditing();
     void boxTextsAndTheValuesTheyStore_data();
     void boxTextsAndTheValuesTheyStore();
+    void boxesFillInTheirOrder();
     void outOfRangeValuesAreHeldClampedOnceShown();
     void memberSwitchKeepsEdits();
     void keyboardReachesEveryMember();
@@ -176,6 +177,20 @@ void PartyWindowTest::boxTextsAndTheValuesTheyStore()
     const QByteArray saved = readFile(path(u"game.zst"_s));
     QCOMPARE(saved.mid(recordAt(7) + offset, stored.size()), stored);
     QCOMPARE(differingOffsets(saved, plainState()).size() <= stored.size(), true);
+}
+
+void PartyWindowTest::boxesFillInTheirOrder()
+{
+    const QStringList order = {u"txtFName"_s,    u"txtLName"_s,  u"txtFlag"_s,   u"txtAnchor"_s,
+                               u"txtBookNPen"_s, u"txtSymbol"_s, u"txtHand"_s,   u"txtSword"_s,
+                               u"txtHeart"_s,    u"txtShipL"_s,  u"txtSwordL"_s, u"txtShipR"_s,
+                               u"txtSwordR"_s,   u"txtSkills"_s};
+    QStringList filled;
+    for (const QString &name : order) {
+        connect(box(name), &QLineEdit::textChanged, this, [&filled, name] { filled.append(name); });
+    }
+    load(u"game.zst"_s);
+    QCOMPARE(filled, order);
 }
 
 void PartyWindowTest::outOfRangeValuesAreHeldClampedOnceShown()
