@@ -17,6 +17,10 @@ public:
     static constexpr int Count = RecordCount;
     static constexpr qint64 Offset = TableOffset;
     static constexpr qsizetype Size = RecordCount * Record::Size;
+    static constexpr qint64 End = TableOffset + Size;
+
+    // Where record k begins in the file.
+    static constexpr qint64 offsetOf(int k) { return Offset + (k - 1) * Record::Size; }
 
     static RecordTable fromBytes(QByteArrayView bytes)
     {

@@ -11,8 +11,6 @@ using namespace TestSupport;
 
 namespace {
 
-constexpr qint64 TableEnd = PartyTable::Offset + PartyTable::Size;
-
 // What a save makes of the file's bytes when nothing was edited: only name padding changes.
 QByteArray withNamePaddingAsNul(QByteArray bytes)
 {
@@ -106,7 +104,7 @@ void PartyTableTest::saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps()
 
 void PartyTableTest::shipROfTheLastRecordLandsAtItsOffsets()
 {
-    const QByteArray bytes = randomState(TableEnd, 12);
+    const QByteArray bytes = randomState(PartyTable::End, 12);
     writeFile(path(u"game.zst"_s), bytes);
     PartyTable table;
     QVERIFY(Process::LoadParty(path(u"game.zst"_s), table).isDone());
@@ -132,15 +130,15 @@ void PartyTableTest::shortFileLoadsZerosAndSaveExtendsIt()
 
     QVERIFY(Process::SaveParty(path(u"short.zst"_s), table).isDone());
     const QByteArray saved = readFile(path(u"short.zst"_s));
-    QCOMPARE(saved.size(), TableEnd);
+    QCOMPARE(saved.size(), PartyTable::End);
     QCOMPARE(saved.first(PartyTable::Offset), bytes.first(PartyTable::Offset));
     QCOMPARE(saved.sliced(PartyTable::Offset + 70),
-             QByteArray(TableEnd - PartyTable::Offset - 70, '\0'));
+             QByteArray(PartyTable::End - PartyTable::Offset - 70, '\0'));
 }
 
 void PartyTableTest::failedLoadKeepsTheTable()
 {
-    writeFile(path(u"game.zst"_s), randomState(TableEnd, 14));
+    writeFile(path(u"game.zst"_s), randomState(PartyTable::End, 14));
     PartyTable table;
     QVERIFY(Process::LoadParty(path(u"game.zst"_s), table).isDone());
     const QByteArray before = table.toBytes();
@@ -151,7 +149,7 @@ void PartyTableTest::failedLoadKeepsTheTable()
 
 void PartyTableTest::saveReadsTheFileBack()
 {
-    writeFile(path(u"game.zst"_s), randomState(TableEnd, 15));
+    writeFile(path(u"game.zst"_s), randomState(PartyTable::End, 15));
     PartyTable table;
     QVERIFY(Process::LoadParty(path(u"game.zst"_s), table).isDone());
     QVERIFY(Process::SaveParty(path(u"game.zst"_s), table).isDone());

@@ -12,20 +12,12 @@ using namespace TestSupport;
 
 namespace {
 
-constexpr qint64 Table = PartyTable::Offset;
-constexpr qint64 TableEnd = PartyTable::Offset + PartyTable::Size;
-
-qint64 recordAt(int member)
-{
-    return Table + (member - 1) * PartyRecord::Size;
-}
-
 // A state whose members have plain names and values within their ranges.
 QByteArray plainState()
 {
-    QByteArray bytes = randomBytes(TableEnd + 100, 21);
+    QByteArray bytes = randomBytes(PartyTable::End + 100, 21);
     for (int member = 1; member <= PartyTable::Count; ++member) {
-        const qint64 r = recordAt(member);
+        const qint64 r = PartyTable::offsetOf(member);
         bytes.replace(r, 13, QByteArrayView("Ana\0\0\0\0\0\0\0\0\0\0", 13));
         bytes.replace(r + 13, 13,
                       QByteArray("Member" + QByteArray::number(member)).leftJustified(13, '\0'));
@@ -175,7 +167,7 @@ void PartyWindowTest::boxTextsAndTheValuesTheyStore()
     m_ui.window->saveCommand();
     QVERIFY(m_ui.sink.texts.isEmpty());
     const QByteArray saved = readFile(path(u"game.zst"_s));
-    QCOMPARE(saved.mid(recordAt(7) + offset, stored.size()), stored);
+    QCOMPARE(saved.mid(PartyTable::offsetOf(7) + offset, stored.size()), stored);
     QCOMPARE(differingOffsets(saved, plainState()).size() <= stored.size(), true);
 }
 
@@ -196,9 +188,9 @@ void PartyWindowTest::boxesFillInTheirOrder()
 void PartyWindowTest::outOfRangeValuesAreHeldClampedOnceShown()
 {
     QByteArray bytes = plainState();
-    bytes[recordAt(1) + 28] = static_cast<char>(150);
-    bytes.replace(recordAt(1) + 38, 2, "\xff\xff");
-    bytes[recordAt(2) + 28] = static_cast<char>(150);
+    bytes[PartyTable::offsetOf(1) + 28] = static_cast<char>(150);
+    bytes.replace(PartyTable::offsetOf(1) + 38, 2, "\xff\xff");
+    bytes[PartyTable::offsetOf(2) + 28] = static_cast<char>(150);
     writeFile(path(u"game.zst"_s), bytes);
 
     load(u"game.zst"_s);
@@ -211,9 +203,9 @@ void PartyWindowTest::outOfRangeValuesAreHeldClampedOnceShown()
 
     m_ui.window->saveCommand();
     const QByteArray saved = readFile(path(u"game.zst"_s));
-    QCOMPARE(saved.at(recordAt(1) + 28), '\x64');
-    QCOMPARE(saved.mid(recordAt(1) + 38, 2), QByteArray(2, '\0'));
-    QCOMPARE(static_cast<quint8>(saved.at(recordAt(2) + 28)), quint8(150));
+    QCOMPARE(saved.at(PartyTable::offsetOf(1) + 28), '\x64');
+    QCOMPARE(saved.mid(PartyTable::offsetOf(1) + 38, 2), QByteArray(2, '\0'));
+    QCOMPARE(static_cast<quint8>(saved.at(PartyTable::offsetOf(2) + 28)), quint8(150));
 }
 
 void PartyWindowTest::memberSwitchKeepsEdits()
@@ -293,7 +285,7 @@ void PartyWindowTest::twoWordNamesSurviveSaveAndLoad()
     box(u"txtFName"_s)->selectAll();
     QTest::keyClicks(box(u"txtFName"_s), u"Las Palmas"_s);
     m_ui.window->saveCommand();
-    QCOMPARE(readFile(path(u"game.zst"_s)).mid(recordAt(1), 13),
+    QCOMPARE(readFile(path(u"game.zst"_s)).mid(PartyTable::offsetOf(1), 13),
              QByteArray("Las Palmas\0\0\0", 13));
     load(u"game.zst"_s);
     m_ui.window->saveCommand();
@@ -344,7 +336,7 @@ void PartyWindowTest::failedLaterLoadLeavesEverythingAsItWas()
     QVERIFY(panel()->isEnabled());
     QCOMPARE(m_ui.window->currentFile(), path(u"game.zst"_s));
     m_ui.window->saveCommand();
-    QCOMPARE(readFile(path(u"game.zst"_s)).at(recordAt(5) + 34), '\x4d');
+    QCOMPARE(readFile(path(u"game.zst"_s)).at(PartyTable::offsetOf(5) + 34), '\x4d');
 }
 
 QTEST_MAIN(PartyWindowTest)

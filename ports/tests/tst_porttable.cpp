@@ -9,17 +9,6 @@
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
 
-namespace {
-
-constexpr qint64 TableEnd = PortTable::Offset + PortTable::Size;
-
-qint64 recordAt(int port)
-{
-    return PortTable::Offset + (port - 1) * PortRecord::Size;
-}
-
-} // namespace
-
 class PortTableTest : public QObject
 {
     Q_OBJECT
@@ -48,9 +37,9 @@ void PortTableTest::recordFieldsSitAtTheirOffsets()
 
 void PortTableTest::saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps()
 {
-    QByteArray bytes = randomBytes(TableEnd + 500, 41);
+    QByteArray bytes = randomBytes(PortTable::End + 500, 41);
     for (int port = 1; port <= PortTable::Count; port += 3)
-        bytes.replace(recordAt(port), 13, "Las Palmas   ");
+        bytes.replace(PortTable::offsetOf(port), 13, "Las Palmas   ");
     writeFile(path(u"game.zst"_s), bytes);
 
     PortTable table;
@@ -60,19 +49,21 @@ void PortTableTest::saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps()
 
     QByteArray expected = bytes;
     for (int port = 1; port <= PortTable::Count; ++port)
-        expected.replace(recordAt(port), 13,
-                         SpacesToNul(QByteArrayView(bytes).sliced(recordAt(port), 13)));
+        expected.replace(PortTable::offsetOf(port), 13,
+                         SpacesToNul(QByteArrayView(bytes).sliced(PortTable::offsetOf(port), 13)));
     QCOMPARE(saved, expected);
-    QCOMPARE(saved.mid(recordAt(1), 13), QByteArray("Las Palmas\0\0\0", 13));
+    QCOMPARE(saved.mid(PortTable::offsetOf(1), 13), QByteArray("Las Palmas\0\0\0", 13));
     for (int port = 1; port <= PortTable::Count; ++port) {
-        QCOMPARE(saved.mid(recordAt(port) + 13, 4), bytes.mid(recordAt(port) + 13, 4));
-        QCOMPARE(saved.mid(recordAt(port) + 17, 5), bytes.mid(recordAt(port) + 17, 5));
+        QCOMPARE(saved.mid(PortTable::offsetOf(port) + 13, 4),
+                 bytes.mid(PortTable::offsetOf(port) + 13, 4));
+        QCOMPARE(saved.mid(PortTable::offsetOf(port) + 17, 5),
+                 bytes.mid(PortTable::offsetOf(port) + 17, 5));
     }
 }
 
 void PortTableTest::foundMarkIsWrittenAtItsOffset()
 {
-    const QByteArray bytes = randomBytes(TableEnd, 42);
+    const QByteArray bytes = randomBytes(PortTable::End, 42);
     writeFile(path(u"game.zst"_s), bytes);
     PortTable table;
     QVERIFY(Process::LoadPorts(path(u"game.zst"_s), table).isDone());
@@ -86,7 +77,7 @@ void PortTableTest::foundMarkIsWrittenAtItsOffset()
 
 void PortTableTest::selectsPortOneOnlyAfterASuccessfulLoadOrSave()
 {
-    writeFile(path(u"game.zst"_s), randomBytes(TableEnd, 43));
+    writeFile(path(u"game.zst"_s), randomBytes(PortTable::End, 43));
     PortTable table;
     int selections = 0;
     const auto select = [&selections] {

@@ -16,24 +16,16 @@ using namespace TestSupport;
 
 namespace {
 
-constexpr qint64 Table = PortTable::Offset;
-constexpr qint64 TableEnd = PortTable::Offset + PortTable::Size;
-
-qint64 recordAt(int port)
-{
-    return Table + (port - 1) * PortRecord::Size;
-}
-
 // Ports named "Port 1" to "Port 130"; every third one found; port 5 with a mark of 5.
 QByteArray portState()
 {
-    QByteArray bytes = randomBytes(TableEnd + 200, 51);
+    QByteArray bytes = randomBytes(PortTable::End + 200, 51);
     for (int port = 1; port <= PortTable::Count; ++port) {
-        bytes.replace(recordAt(port), 13,
+        bytes.replace(PortTable::offsetOf(port), 13,
                       QByteArray("Port " + QByteArray::number(port)).leftJustified(13, '\0'));
-        bytes[recordAt(port) + 17] = port % 3 == 1 ? '\x16' : '\0';
+        bytes[PortTable::offsetOf(port) + 17] = port % 3 == 1 ? '\x16' : '\0';
     }
-    bytes[recordAt(5) + 17] = 5;
+    bytes[PortTable::offsetOf(5) + 17] = 5;
     return bytes;
 }
 
@@ -168,9 +160,10 @@ void PortWindowTest::showingAPortNeverChangesItsMark()
     QCOMPARE(m_ui.window->table().record(5).Found, quint8(5));
     m_ui.window->saveCommand();
     const QByteArray saved = readFile(path(u"game.zst"_s));
-    QCOMPARE(saved.at(recordAt(5) + 17), '\x05');
+    QCOMPARE(saved.at(PortTable::offsetOf(5) + 17), '\x05');
     for (int port = 1; port <= PortTable::Count; ++port)
-        QCOMPARE(saved.at(recordAt(port) + 17), portState().at(recordAt(port) + 17));
+        QCOMPARE(saved.at(PortTable::offsetOf(port) + 17),
+                 portState().at(PortTable::offsetOf(port) + 17));
 }
 
 void PortWindowTest::togglingAnOddMarkSetsItToZero()
@@ -193,7 +186,8 @@ void PortWindowTest::longNameIsHeldAsItsFirstThirteen()
     QCOMPARE(nameBox()->text(), u"Santa Cruz de Tenerife"_s);
     QCOMPARE(FieldKinds::shownText(m_ui.window->table().record(3).Name), u"Santa Cruz de"_s);
     m_ui.window->saveCommand();
-    QCOMPARE(readFile(path(u"game.zst"_s)).mid(recordAt(3), 13), QByteArray("Santa Cruz de"));
+    QCOMPARE(readFile(path(u"game.zst"_s)).mid(PortTable::offsetOf(3), 13),
+             QByteArray("Santa Cruz de"));
 }
 
 void PortWindowTest::positionBoxSelectsAPort_data()
@@ -268,24 +262,24 @@ void PortWindowTest::saveShowsPortOneReadBack()
     QCOMPARE(m_ui.window->selectedPort(), 1);
     QCOMPARE(nameBox()->text(), u"Las Palmas"_s);
     QCOMPARE(positionBox()->text(), u"1"_s);
-    QCOMPARE(readFile(path(u"game.zst"_s)).mid(recordAt(1), 13),
+    QCOMPARE(readFile(path(u"game.zst"_s)).mid(PortTable::offsetOf(1), 13),
              QByteArray("Las Palmas\0\0\0", 13));
 }
 
 void PortWindowTest::saveWithoutEditsChangesOnlyNamePadding()
 {
-    QByteArray bytes = randomBytes(TableEnd + 300, 52);
-    bytes.replace(recordAt(1), 13, QByteArrayView("Faro \0 x y \x90  ", 13));
+    QByteArray bytes = randomBytes(PortTable::End + 300, 52);
+    bytes.replace(PortTable::offsetOf(1), 13, QByteArrayView("Faro \0 x y \x90  ", 13));
     writeFile(path(u"random.zst"_s), bytes);
     load(u"random.zst"_s);
     m_ui.window->saveCommand();
 
     // Port 1 was shown, so its name is held as shown; the rest keep their bytes but padding.
     QByteArray expected = bytes;
-    expected.replace(recordAt(1), 13, QByteArray("Faro\0\0\0\0\0\0\0\0\0", 13));
+    expected.replace(PortTable::offsetOf(1), 13, QByteArray("Faro\0\0\0\0\0\0\0\0\0", 13));
     for (int port = 2; port <= PortTable::Count; ++port)
-        expected.replace(recordAt(port), 13,
-                         SpacesToNul(QByteArrayView(bytes).sliced(recordAt(port), 13)));
+        expected.replace(PortTable::offsetOf(port), 13,
+                         SpacesToNul(QByteArrayView(bytes).sliced(PortTable::offsetOf(port), 13)));
     QCOMPARE(readFile(path(u"random.zst"_s)), expected);
 }
 
