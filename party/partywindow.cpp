@@ -94,15 +94,9 @@ void PartyWindow::createPanel()
     addNumberBox(m_panel, QStringLiteral("txtSkills"), twipsRect(480, 3600, 615, 255),
                  PartyField::Skills, 255);
 
-    // The boxes fill in the order the game lists the values, not the order they were built.
-    const QList<PartyField> fillOrder = {
-        PartyField::Flag,   PartyField::Anchor, PartyField::BookNPen, PartyField::Symbol,
-        PartyField::Hand,   PartyField::Sword,  PartyField::Heart,    PartyField::ShipL,
-        PartyField::SwordL, PartyField::ShipR,  PartyField::SwordR,   PartyField::Skills};
+    // Boxes fill in the order of the fields, which is not the order they were built in.
     std::sort(m_numberBoxes.begin(), m_numberBoxes.end(),
-              [&fillOrder](const NumberBox &a, const NumberBox &b) {
-                  return fillOrder.indexOf(a.field) < fillOrder.indexOf(b.field);
-              });
+              [](const NumberBox &a, const NumberBox &b) { return a.field < b.field; });
 }
 
 void PartyWindow::createAttributes(QWidget *picture)
