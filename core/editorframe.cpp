@@ -101,8 +101,8 @@ void EditorFrame::saveCommand()
     const FileOutcome outcome = saveState(m_currentFile);
     if (outcome.isFailed()) {
         reportFailure(tr("Save failed"),
-                      tr("Could not save \u201c%1\u201d. The file was left as it was, and your "
-                         "changes are still here to save again.")
+                      tr("Could not save \u201c%1\u201d. Your changes are still here, so you "
+                         "can save again.")
                           .arg(QDir::toNativeSeparators(m_currentFile)),
                       outcome);
     }
