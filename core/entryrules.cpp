@@ -14,17 +14,12 @@ void ClampEntry(QLineEdit *box, qint64 max)
         box->setText(QStringLiteral("0"));
 }
 
-qint64 storedNumber(const QLineEdit *box, qint64 max)
-{
-    return NumberRules::storedNumber(box->text(), max);
-}
-
 void attachNumberRule(QLineEdit *box, qint64 max, std::function<void(qint64)> store)
 {
     QObject::connect(box, &QLineEdit::textChanged, box, [box, max, store = std::move(store)] {
         ClampEntry(box, max);
         if (store)
-            store(storedNumber(box, max));
+            store(NumberRules::storedNumber(box->text(), max));
     });
 }
 

@@ -11,9 +11,6 @@ class QLineEdit;
 // change rule at once, nested, before this returns; the nested run finds the text in range.
 void ClampEntry(QLineEdit *box, qint64 max);
 
-// The number that a box's text stands for, rounded for storing and held within 0..max.
-qint64 storedNumber(const QLineEdit *box, qint64 max);
-
 // Makes `store` the box's change rule after ClampEntry. The rule runs on every change of the
 // text, typed or set by the program, so a shown value passes the same clamp as a typed one.
 // It reads the box as it stands after ClampEntry: a nested setText reaches later slots of the

@@ -20,7 +20,6 @@ MemberStrip::MemberStrip(int count, QWidget *parent) : QWidget(parent), m_captio
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void MemberStrip::setCurrent(int tab)

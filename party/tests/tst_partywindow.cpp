@@ -168,7 +168,10 @@ void PartyWindowTest::boxTextsAndTheValuesTheyStore()
     QVERIFY(m_ui.sink.texts.isEmpty());
     const QByteArray saved = readFile(path(u"game.zst"_s));
     QCOMPARE(saved.mid(PartyTable::offsetOf(7) + offset, stored.size()), stored);
-    QCOMPARE(differingOffsets(saved, plainState()).size() <= stored.size(), true);
+    const qint64 field = PartyTable::offsetOf(7) + offset;
+    for (qsizetype changed : differingOffsets(saved, plainState()))
+        QVERIFY2(changed >= field && changed < field + stored.size(),
+                 qPrintable(QString::number(changed)));
 }
 
 void PartyWindowTest::boxesFillInTheirOrder()
