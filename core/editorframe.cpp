@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "messagesink.h"
 #include "twips.h"
+#include "waitcursor.h"
 
 #include <QAction>
 #include <QDir>
@@ -83,7 +84,10 @@ void EditorFrame::loadCommand()
         return;
     m_lastChosen = *chosen;
 
-    const FileOutcome outcome = loadState(*chosen);
+    const FileOutcome outcome = [&] {
+        const WaitCursor wait;
+        return loadState(*chosen);
+    }();
     if (outcome.isFailed()) {
         reportFailure(tr("Load failed"),
                       tr("Could not load \u201c%1\u201d.").arg(QDir::toNativeSeparators(*chosen)),
@@ -98,7 +102,11 @@ void EditorFrame::saveCommand()
 {
     if (!m_saveAction->isEnabled())
         return;
-    const FileOutcome outcome = saveState(m_currentFile);
+    const FileOutcome outcome = [&] {
+        // Before any load there is no file, and nothing to wait for.
+        const WaitCursor wait(!m_currentFile.isEmpty());
+        return saveState(m_currentFile);
+    }();
     if (outcome.isFailed()) {
         reportFailure(tr("Save failed"),
                       tr("Could not save \u201c%1\u201d. Your changes are still here, so you "

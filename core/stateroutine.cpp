@@ -1,14 +1,11 @@
 #include "stateroutine.h"
 
-#include "waitcursor.h"
-
 namespace StateRoutine {
 
 FileOutcome load(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out)
 {
     if (path.isEmpty())
         return FileOutcome::skipped();
-    const WaitCursor wait;
     return StateFile::readSpans(path, spans, out);
 }
 
@@ -16,7 +13,6 @@ FileOutcome save(const QString &path, const QList<FilePatch> &patches)
 {
     if (path.isEmpty())
         return FileOutcome::skipped();
-    const WaitCursor wait;
     return StateFile::writePatches(path, patches);
 }
 

@@ -2,8 +2,8 @@
 
 #include "statefile.h"
 
-// The common shape of every program's load and save routine: an empty path does nothing,
-// and the wait cursor shows while the file is open.
+// The common shape of every program's load and save routine: an empty path does nothing.
+// The window shows the wait cursor around them.
 namespace StateRoutine {
 
 FileOutcome load(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out);

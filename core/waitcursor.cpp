@@ -3,10 +3,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-WaitCursor::WaitCursor()
+WaitCursor::WaitCursor(bool shown)
 {
-    // Without a GUI application (as in the routines' own tests) there is no cursor to set.
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+    // Without a GUI application there is no cursor to set.
+    if (shown && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         m_shown = true;
     }

@@ -2,12 +2,12 @@
 
 #include <QtGlobal>
 
-// Shows the application-wide wait cursor for its lifetime, so that every way out of a
-// routine, a failure included, restores the normal cursor.
+// Shows the application-wide wait cursor for its lifetime where `shown` is true, so that
+// every way out of a routine, a failure included, restores the normal cursor.
 class WaitCursor
 {
 public:
-    WaitCursor();
+    explicit WaitCursor(bool shown = true);
     ~WaitCursor();
 
 private:
