@@ -1,4 +1,5 @@
 #include "statefile.h"
+#include "posixfileaccess.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 namespace StateFile {
+#ifndef __linux__
 namespace {
 
 QString tr(const char *text)
@@ -25,26 +27,8 @@ QString refusalOf(const QFileInfo &info)
     return {};
 }
 
-qint64 endOf(const QList<FilePatch> &patches)
-{
-    qint64 end = 0;
-    for (const FilePatch &patch : patches)
-        end = std::max(end, patch.offset + patch.bytes.size());
-    return end;
-}
-
-// Puts the patches' bytes into a block that stands at `blockOffset` of the file.
-void applyPatches(QByteArray &block, qint64 blockOffset, const QList<FilePatch> &patches)
-{
-    const qint64 blockEnd = blockOffset + block.size();
-    for (const FilePatch &patch : patches) {
-        const qint64 from = std::max(patch.offset, blockOffset);
-        const qint64 to = std::min(patch.offset + patch.bytes.size(), blockEnd);
-        if (from < to)
-            block.replace(from - blockOffset, to - from,
-                          QByteArrayView(patch.bytes).sliced(from - patch.offset, to - from));
-    }
-}
+// Elsewhere than on Linux the file is replaced through QSaveFile, which keeps the
+// permissions but not the owner or the attributes, and does not check its sync.
 
 // Copies the file block by block, so that a file of any size needs little memory, and
 // returns the reason of a failure or an empty text. Every write and the final flush are
@@ -90,9 +74,33 @@ FileOutcome patchInPlace(const QString &path, const QList<FilePatch> &patches,
 }
 
 } // namespace
+#endif
+
+qint64 endOf(const QList<FilePatch> &patches)
+{
+    qint64 end = 0;
+    for (const FilePatch &patch : patches)
+        end = std::max(end, patch.offset + patch.bytes.size());
+    return end;
+}
+
+void applyPatches(QByteArray &block, qint64 blockOffset, const QList<FilePatch> &patches)
+{
+    const qint64 blockEnd = blockOffset + block.size();
+    for (const FilePatch &patch : patches) {
+        const qint64 from = std::max(patch.offset, blockOffset);
+        const qint64 to = std::min(patch.offset + patch.bytes.size(), blockEnd);
+        if (from < to)
+            block.replace(from - blockOffset, to - from,
+                          QByteArrayView(patch.bytes).sliced(from - patch.offset, to - from));
+    }
+}
 
 FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out)
 {
+#ifdef __linux__
+    return PosixFileAccess::readSpans(path, spans, out);
+#else
     const QString refusal = refusalOf(QFileInfo(path));
     if (!refusal.isEmpty())
         return FileOutcome::failed(refusal);
@@ -117,10 +125,14 @@ FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<Q
     }
     *out = chunks;
     return FileOutcome::done();
+#endif
 }
 
 FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches)
 {
+#ifdef __linux__
+    return PosixFileAccess::writePatches(path, patches);
+#else
     const QFileInfo info(path);
     const QString refusal = refusalOf(info);
     if (!refusal.isEmpty())
@@ -147,6 +159,7 @@ FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches)
     if (!target.commit())
         return FileOutcome::failed(target.errorString());
     return FileOutcome::done();
+#endif
 }
 
 } // namespace StateFile

@@ -28,11 +28,20 @@ namespace StateFile {
 FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out);
 
 // Writes the patches over the file's current bytes, extending it with zeros where a patch
-// lies beyond its end; every other byte, the length and the permissions stay. The new
-// contents replace the old in one step, so a crash leaves either the old file or the new
-// one whole. Where the folder cannot take the new contents beside the old, only the
-// patches' bytes are written in place. A file that is no longer there is reported, not
-// created again.
+// lies beyond its end; every other byte, the length, the holes of a sparse file and, on
+// Linux, the owner, mode bits, extended attributes and ACLs stay. The new contents replace
+// the old in one step once they are on disk, so a crash leaves either the old file or the
+// new one whole, and success is reported only when the new contents are durable. Where the
+// file must keep its identity (other hard links, an owner or group the saver cannot give a
+// new file) or its folder takes no new file, only the patches' bytes are written in place,
+// with room made first and the old bytes put back if a write fails. A file that is no longer
+// there is reported, not created again.
 FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches);
+
+// The furthest patch end, or 0.
+qint64 endOf(const QList<FilePatch> &patches);
+
+// Puts the patches' bytes into a block that stands at `blockOffset` of the file.
+void applyPatches(QByteArray &block, qint64 blockOffset, const QList<FilePatch> &patches);
 
 } // namespace StateFile
