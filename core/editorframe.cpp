@@ -107,7 +107,13 @@ void EditorFrame::saveCommand()
         const WaitCursor wait(!m_currentFile.isEmpty());
         return saveState(m_currentFile);
     }();
-    if (outcome.isFailed()) {
+    if (outcome.status() == FileOutcome::Status::SavedNotReread) {
+        reportFailure(tr("Read back failed"),
+                      tr("Saved \u201c%1\u201d, but reading it back failed, so the window may not "
+                         "show what the file now holds.")
+                          .arg(QDir::toNativeSeparators(m_currentFile)),
+                      outcome);
+    } else if (outcome.isFailed()) {
         reportFailure(tr("Save failed"),
                       tr("Could not save \u201c%1\u201d. Your changes are still here, so you "
                          "can save again.")

@@ -7,11 +7,17 @@
 class FileOutcome
 {
 public:
-    enum class Status { Done, Skipped, Failed };
+    // SavedNotReread: the file holds the new contents, but reading them back failed.
+    enum class Status { Done, Skipped, Failed, SavedNotReread };
 
     static FileOutcome done() { return FileOutcome(Status::Done, {}); }
     static FileOutcome skipped() { return FileOutcome(Status::Skipped, {}); }
     static FileOutcome failed(const QString &reason) { return FileOutcome(Status::Failed, reason); }
+    // The outcome of a save whose read-back gave `reread`.
+    static FileOutcome savedThenReread(const FileOutcome &reread)
+    {
+        return reread.isFailed() ? FileOutcome(Status::SavedNotReread, reread.reason()) : reread;
+    }
 
     Status status() const { return m_status; }
     bool isDone() const { return m_status == Status::Done; }

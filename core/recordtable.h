@@ -69,7 +69,7 @@ public:
         const FileOutcome outcome = StateRoutine::save(path, {{Offset, bytesForSave()}});
         if (!outcome.isDone())
             return outcome;
-        return load(path);
+        return FileOutcome::savedThenReread(load(path));
     }
 
 private:

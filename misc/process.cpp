@@ -77,7 +77,7 @@ FileOutcome SaveMisc(const QString &path, const QStringList &texts, QStringList 
     const FileOutcome outcome = StateRoutine::save(path, patches);
     if (!outcome.isDone())
         return outcome;
-    return LoadMisc(path, reread);
+    return FileOutcome::savedThenReread(LoadMisc(path, reread));
 }
 
 } // namespace Process
