@@ -1,0 +1,428 @@
+// Preloaded into a child that saves a state, this fails the Nth write-like call on the state's
+// folder, so that a test can walk a fault over every call of a save. Set by the environment:
+//   CORVANTA_FAULT_DIR      the folder whose files count (a real path, no trailing slash)
+//   CORVANTA_FAULT_AT       N, counting from 1; 0 only counts
+//   CORVANTA_FAULT_ERRNO    ENOSPC, EIO, EFBIG, EACCES, EPERM or a number
+//   CORVANTA_FAULT_MODE     once, always (from N on) or half (the Nth write writes half and
+//                           returns short, the next call fails)
+//   CORVANTA_FAULT_CALLS    write (default) or read, the family of calls that count
+//   CORVANTA_FAULT_REFUSE_CREATE  an errno for every new file in the folder, uncounted
+//   CORVANTA_FAULT_NO_TMPFILE     1: unnamed temporary files are not supported
+//   CORVANTA_FAULT_REPORT   a file that receives, at exit, the count, the failed call and the
+//                           names of the files created in the folder
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Mode { Once, Always, Half };
+
+struct Settings
+{
+    std::string dir;
+    long at = 0;
+    int error = EIO;
+    Mode mode = Mode::Once;
+    bool reads = false;
+    int refuseCreate = 0;
+    bool noTmpfile = false;
+    std::string report;
+};
+
+// Never destroyed, since the report at exit still needs it.
+Settings &settings()
+{
+    static Settings *s = [] {
+        auto *r = new Settings;
+        auto env = [](const char *name) {
+            const char *v = std::getenv(name);
+            return std::string(v ? v : "");
+        };
+        auto errnoOf = [](const std::string &name) {
+            if (name == "ENOSPC")
+                return ENOSPC;
+            if (name == "EIO")
+                return EIO;
+            if (name == "EFBIG")
+                return EFBIG;
+            if (name == "EACCES")
+                return EACCES;
+            if (name == "EPERM")
+                return EPERM;
+            return std::atoi(name.c_str());
+        };
+        r->dir = env("CORVANTA_FAULT_DIR");
+        r->at = std::atol(env("CORVANTA_FAULT_AT").c_str());
+        if (const std::string e = env("CORVANTA_FAULT_ERRNO"); !e.empty())
+            r->error = errnoOf(e);
+        const std::string mode = env("CORVANTA_FAULT_MODE");
+        r->mode = mode == "always" ? Mode::Always : mode == "half" ? Mode::Half : Mode::Once;
+        r->reads = env("CORVANTA_FAULT_CALLS") == "read";
+        r->refuseCreate = errnoOf(env("CORVANTA_FAULT_REFUSE_CREATE"));
+        r->noTmpfile = env("CORVANTA_FAULT_NO_TMPFILE") == "1";
+        r->report = env("CORVANTA_FAULT_REPORT");
+        return r;
+    }();
+    return *s;
+}
+
+long g_calls = 0;
+std::string g_failed;
+std::string g_created;
+
+template <typename F> F real(const char *name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+std::string pathOfFd(int fd)
+{
+    char link[64];
+    char buffer[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return {};
+    std::string path(buffer, size_t(n));
+    const std::string deleted = " (deleted)";
+    if (path.size() > deleted.size() &&
+        path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
+        path.resize(path.size() - deleted.size());
+    return path;
+}
+
+bool inFolder(const std::string &path)
+{
+    const std::string &dir = settings().dir;
+    if (dir.empty() || path.empty())
+        return false;
+    if (path == dir)
+        return true;
+    const size_t slash = path.rfind('/');
+    return slash != std::string::npos && path.compare(0, slash, dir) == 0 && slash == dir.size();
+}
+
+std::string joinedPath(int dirfd, const char *name)
+{
+    if (!name)
+        return {};
+    if (name[0] == '/')
+        return name;
+    if (dirfd == AT_FDCWD) {
+        char cwd[4096];
+        return getcwd(cwd, sizeof cwd) ? std::string(cwd) + '/' + name : std::string();
+    }
+    return pathOfFd(dirfd) + '/' + name;
+}
+
+bool fdInFolder(int fd)
+{
+    return inFolder(pathOfFd(fd));
+}
+
+bool writable(int fd)
+{
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+enum class Verdict { Pass, Fail, Half };
+
+// Counts a call of the right family on the folder and says what to do with it.
+Verdict verdict(const char *call, bool isRead, bool relevant)
+{
+    const Settings &s = settings();
+    if (!relevant || isRead != s.reads)
+        return Verdict::Pass;
+    const long n = ++g_calls;
+    Verdict v = Verdict::Pass;
+    if (s.at > 0) {
+        switch (s.mode) {
+        case Mode::Once:
+            v = n == s.at ? Verdict::Fail : Verdict::Pass;
+            break;
+        case Mode::Always:
+            v = n >= s.at ? Verdict::Fail : Verdict::Pass;
+            break;
+        case Mode::Half:
+            v = n == s.at ? Verdict::Half : n == s.at + 1 ? Verdict::Fail : Verdict::Pass;
+            break;
+        }
+    }
+    if (v != Verdict::Pass && g_failed.empty())
+        g_failed = call;
+    return v;
+}
+
+int failWith()
+{
+    errno = settings().error;
+    return -1;
+}
+
+bool creates(int flags)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+}
+
+int openCommon(const char *call, int dirfd, const char *name, int flags, mode_t mode)
+{
+    using OpenAt = int (*)(int, const char *, int, ...);
+    static const OpenAt next = real<OpenAt>("openat");
+    const std::string path = joinedPath(dirfd, name);
+    const bool here = inFolder(path);
+    if (here && creates(flags)) {
+        if (settings().refuseCreate) {
+            errno = settings().refuseCreate;
+            return -1;
+        }
+        if (settings().noTmpfile && (flags & O_TMPFILE) == O_TMPFILE) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+    }
+    const bool counted = here && (creates(flags) || (flags & O_ACCMODE) != O_RDONLY);
+    if (verdict(call, false, counted) != Verdict::Pass)
+        return failWith();
+    const int fd = next(dirfd, name, flags, mode);
+    if (fd >= 0 && here && (flags & O_CREAT))
+        g_created += path.substr(path.rfind('/') + 1) + '\n';
+    return fd;
+}
+
+mode_t modeOf(int flags, va_list args)
+{
+    return creates(flags) ? mode_t(va_arg(args, int)) : 0;
+}
+
+ssize_t writeCommon(const char *call, int fd, size_t count,
+                    const std::function<ssize_t(size_t)> &next)
+{
+    switch (verdict(call, false, fdInFolder(fd))) {
+    case Verdict::Pass:
+        return next(count);
+    case Verdict::Half:
+        if (count > 1)
+            return next(count / 2);
+        return failWith();
+    case Verdict::Fail:
+        return failWith();
+    }
+    return -1;
+}
+
+ssize_t readCommon(const char *call, int fd, const std::function<ssize_t()> &next)
+{
+    if (verdict(call, true, fdInFolder(fd)) != Verdict::Pass)
+        return failWith();
+    return next();
+}
+
+int plainCommon(const char *call, bool relevant, const std::function<int()> &next)
+{
+    if (verdict(call, false, relevant) != Verdict::Pass)
+        return failWith();
+    return next();
+}
+
+struct Reporter
+{
+    ~Reporter()
+    {
+        const Settings &s = settings();
+        if (s.report.empty())
+            return;
+        if (FILE *f = std::fopen(s.report.c_str(), "w")) {
+            std::fprintf(f, "calls=%ld\nfailed=%s\n%s", g_calls, g_failed.c_str(),
+                         g_created.c_str());
+            std::fclose(f);
+        }
+    }
+} g_reporter;
+
+} // namespace
+
+extern "C" {
+
+int open(const char *name, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    return openCommon("open", AT_FDCWD, name, flags, mode);
+}
+int open64(const char *name, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    return openCommon("open", AT_FDCWD, name, flags, mode);
+}
+int openat(int dirfd, const char *name, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    return openCommon("openat", dirfd, name, flags, mode);
+}
+int openat64(int dirfd, const char *name, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    return openCommon("openat", dirfd, name, flags, mode);
+}
+
+ssize_t write(int fd, const void *buf, size_t count)
+{
+    static const auto next = real<ssize_t (*)(int, const void *, size_t)>("write");
+    return writeCommon("write", fd, count, [&](size_t n) { return next(fd, buf, n); });
+}
+ssize_t pwrite(int fd, const void *buf, size_t count, off_t offset)
+{
+    static const auto next = real<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite");
+    return writeCommon("pwrite", fd, count, [&](size_t n) { return next(fd, buf, n, offset); });
+}
+ssize_t pwrite64(int fd, const void *buf, size_t count, off_t offset)
+{
+    return pwrite(fd, buf, count, offset);
+}
+ssize_t writev(int fd, const struct iovec *iov, int iovcnt)
+{
+    static const auto next = real<ssize_t (*)(int, const struct iovec *, int)>("writev");
+    // A half write of a vector keeps only its first half of buffers.
+    return writeCommon("writev", fd, size_t(iovcnt), [&](size_t n) {
+        return next(fd, iov, n == size_t(iovcnt) ? iovcnt : std::max(1, int(n)));
+    });
+}
+
+ssize_t read(int fd, void *buf, size_t count)
+{
+    static const auto next = real<ssize_t (*)(int, void *, size_t)>("read");
+    return readCommon("read", fd, [&] { return next(fd, buf, count); });
+}
+ssize_t pread(int fd, void *buf, size_t count, off_t offset)
+{
+    static const auto next = real<ssize_t (*)(int, void *, size_t, off_t)>("pread");
+    return readCommon("pread", fd, [&] { return next(fd, buf, count, offset); });
+}
+ssize_t pread64(int fd, void *buf, size_t count, off_t offset)
+{
+    return pread(fd, buf, count, offset);
+}
+
+int fsync(int fd)
+{
+    static const auto next = real<int (*)(int)>("fsync");
+    return plainCommon("fsync", fdInFolder(fd), [&] { return next(fd); });
+}
+int fdatasync(int fd)
+{
+    static const auto next = real<int (*)(int)>("fdatasync");
+    return plainCommon("fdatasync", fdInFolder(fd), [&] { return next(fd); });
+}
+int close(int fd)
+{
+    static const auto next = real<int (*)(int)>("close");
+    return plainCommon("close", fdInFolder(fd) && writable(fd), [&] { return next(fd); });
+}
+int ftruncate(int fd, off_t length)
+{
+    static const auto next = real<int (*)(int, off_t)>("ftruncate");
+    return plainCommon("ftruncate", fdInFolder(fd), [&] { return next(fd, length); });
+}
+int ftruncate64(int fd, off_t length)
+{
+    return ftruncate(fd, length);
+}
+int fallocate(int fd, int mode, off_t offset, off_t len)
+{
+    static const auto next = real<int (*)(int, int, off_t, off_t)>("fallocate");
+    return plainCommon("fallocate", fdInFolder(fd), [&] { return next(fd, mode, offset, len); });
+}
+int fallocate64(int fd, int mode, off_t offset, off_t len)
+{
+    return fallocate(fd, mode, offset, len);
+}
+int posix_fallocate(int fd, off_t offset, off_t len)
+{
+    static const auto next = real<int (*)(int, off_t, off_t)>("posix_fallocate");
+    if (verdict("posix_fallocate", false, fdInFolder(fd)) != Verdict::Pass)
+        return settings().error;
+    return next(fd, offset, len);
+}
+int posix_fallocate64(int fd, off_t offset, off_t len)
+{
+    return posix_fallocate(fd, offset, len);
+}
+int fchown(int fd, uid_t owner, gid_t group)
+{
+    static const auto next = real<int (*)(int, uid_t, gid_t)>("fchown");
+    return plainCommon("fchown", fdInFolder(fd), [&] { return next(fd, owner, group); });
+}
+int fchmod(int fd, mode_t mode)
+{
+    static const auto next = real<int (*)(int, mode_t)>("fchmod");
+    return plainCommon("fchmod", fdInFolder(fd), [&] { return next(fd, mode); });
+}
+int fsetxattr(int fd, const char *name, const void *value, size_t size, int flags)
+{
+    static const auto next =
+        real<int (*)(int, const char *, const void *, size_t, int)>("fsetxattr");
+    return plainCommon("fsetxattr", fdInFolder(fd),
+                       [&] { return next(fd, name, value, size, flags); });
+}
+
+int rename(const char *from, const char *to)
+{
+    static const auto next = real<int (*)(const char *, const char *)>("rename");
+    return plainCommon("rename", inFolder(joinedPath(AT_FDCWD, to)),
+                       [&] { return next(from, to); });
+}
+int renameat(int fromDir, const char *from, int toDir, const char *to)
+{
+    static const auto next = real<int (*)(int, const char *, int, const char *)>("renameat");
+    return plainCommon("renameat", inFolder(joinedPath(toDir, to)),
+                       [&] { return next(fromDir, from, toDir, to); });
+}
+int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned flags)
+{
+    static const auto next =
+        real<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
+    return plainCommon("renameat2", inFolder(joinedPath(toDir, to)),
+                       [&] { return next(fromDir, from, toDir, to, flags); });
+}
+int link(const char *from, const char *to)
+{
+    static const auto next = real<int (*)(const char *, const char *)>("link");
+    return plainCommon("link", inFolder(joinedPath(AT_FDCWD, to)), [&] { return next(from, to); });
+}
+int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
+{
+    static const auto next = real<int (*)(int, const char *, int, const char *, int)>("linkat");
+    const std::string path = joinedPath(toDir, to);
+    const int result = plainCommon("linkat", inFolder(path),
+                                   [&] { return next(fromDir, from, toDir, to, flags); });
+    if (result == 0 && inFolder(path))
+        g_created += path.substr(path.rfind('/') + 1) + '\n';
+    return result;
+}
+
+} // extern "C"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "statefile.h"
+
+// The save that the fault tests make: thirteen fields spread as the misc program's are, and
+// one past the end of the state so that the save also has to extend it.
+namespace SaveCase {
+
+inline QList<FilePatch> patches()
+{
+    QList<FilePatch> patches;
+    const qint64 offsets[] = {11308, 12723, 12725, 12727, 12729, 12730, 12731,
+                              12732, 12733, 12734, 12807, 19825, 32627};
+    for (qint64 offset : offsets)
+        patches.append({offset, QByteArray("\xA5\x5A", 2)});
+    patches.append({300010, QByteArray("the end")});
+    return patches;
+}
+
+} // namespace SaveCase

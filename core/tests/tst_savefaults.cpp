@@ -1,0 +1,513 @@
+#include "editorframe.h"
+#include "faultinject/savecase.h"
+#include "statefile.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <cerrno>
+#include <grp.h>
+#include <memory>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+namespace {
+
+constexpr qsizetype StateSize = 300000;
+
+struct ChildRun
+{
+    int exitCode = -1;
+    QString reason;
+    long calls = 0;
+    QString failedCall;
+    QStringList created;
+};
+
+QByteArray patched(QByteArray bytes, const QList<FilePatch> &patches)
+{
+    bytes.resize(std::max<qint64>(bytes.size(), StateFile::endOf(patches)), '\0');
+    StateFile::applyPatches(bytes, 0, patches);
+    return bytes;
+}
+
+// The environment of a child that the fault library watches; the sanitizer runtime is told
+// that a library loads before it.
+QProcessEnvironment faultEnvironment(const QString &folder, const QString &report)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LD_PRELOAD"_s, QStringLiteral(CORVANTA_FAULTINJECT_PATH));
+    const QString asan = env.value(u"ASAN_OPTIONS"_s);
+    env.insert(u"ASAN_OPTIONS"_s,
+               (asan.isEmpty() ? QString() : asan + u':') + u"verify_asan_link_order=0"_s);
+    env.insert(u"CORVANTA_FAULT_DIR"_s, folder);
+    env.insert(u"CORVANTA_FAULT_REPORT"_s, report);
+    return env;
+}
+
+ChildRun runChild(const QString &what, const QString &state, const QProcessEnvironment &env)
+{
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral(CORVANTA_SAVECHILD_PATH), {what, state});
+    ChildRun run;
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = child.exitCode();
+    run.reason = QString::fromLocal8Bit(child.readAllStandardOutput());
+    const QStringList lines =
+        QString::fromLocal8Bit(readFile(env.value(u"CORVANTA_FAULT_REPORT"_s))).split(u'\n');
+    for (const QString &line : lines) {
+        if (line.startsWith(u"calls="_s))
+            run.calls = line.mid(6).toLong();
+        else if (line.startsWith(u"failed="_s))
+            run.failedCall = line.mid(7);
+        else if (!line.isEmpty())
+            run.created.append(line);
+    }
+    return run;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+// Every extended attribute of a file, the ACL among them, by name.
+QMap<QByteArray, QByteArray> attributesOf(const QString &path)
+{
+    QMap<QByteArray, QByteArray> attributes;
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray list(65536, '\0');
+    const ssize_t n = ::listxattr(name.constData(), list.data(), size_t(list.size()));
+    if (n <= 0)
+        return attributes;
+    list.truncate(n);
+    for (const QByteArray &attribute : list.split('\0')) {
+        if (attribute.isEmpty())
+            continue;
+        QByteArray value(65536, '\0');
+        const ssize_t size =
+            ::getxattr(name.constData(), attribute.constData(), value.data(), size_t(value.size()));
+        value.truncate(std::max<ssize_t>(0, size));
+        attributes.insert(attribute, value);
+    }
+    return attributes;
+}
+
+// An access ACL in the kernel's form: user::rw-, user:1234:r--, group::r--, mask::rw-, other::---.
+QByteArray groupReadMaskReadWriteAcl()
+{
+    QByteArray acl;
+    const auto le = [&acl](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            acl.append(char((value >> (8 * i)) & 0xFF));
+    };
+    le(2, 4);
+    const struct
+    {
+        quint16 tag, perm;
+        quint32 id;
+    } entries[] = {{0x01, 6, 0xFFFFFFFF},
+                   {0x02, 4, 1234},
+                   {0x04, 4, 0xFFFFFFFF},
+                   {0x10, 6, 0xFFFFFFFF},
+                   {0x20, 0, 0xFFFFFFFF}};
+    for (const auto &e : entries) {
+        le(e.tag, 2);
+        le(e.perm, 2);
+        le(e.id, 4);
+    }
+    return acl;
+}
+
+// A frame whose save wrote the file and then could not read it back.
+class RereadFailingFrame : public EditorFrame
+{
+public:
+    RereadFailingFrame(ScriptedChooser *chooser, CollectingSink *sink)
+        : EditorFrame({u"Probe"_s, QSize(4125, 1560), Qt::darkCyan, 9, chooser, sink})
+    {
+    }
+
+protected:
+    FileOutcome loadState(const QString &) override { return FileOutcome::done(); }
+    FileOutcome saveState(const QString &path) override
+    {
+        return FileOutcome::savedThenReread(
+            FileOutcome::failed(u"Could not read \u201c%1\u201d: Input/output error."_s.arg(path)));
+    }
+};
+
+} // namespace
+
+class SaveFaultsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(QDir(m_dir->path()).mkpath(u"state"_s));
+        m_folder = QFileInfo(m_dir->filePath(u"state"_s)).canonicalFilePath();
+        m_report = m_dir->filePath(u"report"_s);
+    }
+    void cleanupTestCase();
+
+    void faultAtAnyCallLeavesTheOldOrTheNewFile_data();
+    void faultAtAnyCallLeavesTheOldOrTheNewFile();
+    void temporaryNamesNeverLookLikeStates_data();
+    void temporaryNamesNeverLookLikeStates();
+    void saveThatCannotBeReadBackSaysItSaved();
+    void frameSaysASaveThatCannotBeReadBackWasSaved();
+    void killedSaveLeavesTheOldOrTheNewFile();
+    void saveKeepsWhatTheFileHasBesidesItsBytes_data();
+    void saveKeepsWhatTheFileHasBesidesItsBytes();
+    void fullDiskIsReportedAndChangesNothing_data();
+    void fullDiskIsReportedAndChangesNothing();
+
+private:
+    QString state() const { return m_folder + u"/game.zst"_s; }
+    QProcessEnvironment environment() const { return faultEnvironment(m_folder, m_report); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_folder;
+    QString m_report;
+    int m_runs = 0, m_torn = 0, m_tornAndSaidSo = 0, m_wrongReports = 0, m_leftovers = 0;
+};
+
+void SaveFaultsTest::cleanupTestCase()
+{
+    qInfo("fault runs %d: torn %d (and %d more that the report said may be damaged), wrong "
+          "reports %d, leftovers %d",
+          m_runs, m_torn, m_tornAndSaidSo, m_wrongReports, m_leftovers);
+}
+
+void SaveFaultsTest::faultAtAnyCallLeavesTheOldOrTheNewFile_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("mode");
+    for (const char *route : {"unnamed temporary", "named temporary", "in place"})
+        for (const char *error : {"ENOSPC", "EIO", "EFBIG"})
+            for (const char *mode : {"once", "always", "half"})
+                QTest::addRow("%s, %s, %s", route, error, mode)
+                    << QString::fromLatin1(route) << QString::fromLatin1(error)
+                    << QString::fromLatin1(mode);
+}
+
+void SaveFaultsTest::faultAtAnyCallLeavesTheOldOrTheNewFile()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, error);
+    QFETCH(QString, mode);
+    const QByteArray old = randomBytes(StateSize, 11);
+    const QByteArray fresh = patched(old, SaveCase::patches());
+    QProcessEnvironment env = environment();
+    if (route == u"named temporary")
+        env.insert(u"CORVANTA_FAULT_NO_TMPFILE"_s, u"1"_s);
+    if (route == u"in place")
+        env.insert(u"CORVANTA_FAULT_REFUSE_CREATE"_s, u"EACCES"_s);
+
+    writeFile(state(), old);
+    env.insert(u"CORVANTA_FAULT_AT"_s, u"0"_s);
+    const ChildRun counted = runChild(u"fields"_s, state(), env);
+    QCOMPARE(counted.exitCode, 0);
+    QCOMPARE(readFile(state()), fresh);
+    QVERIFY2(counted.calls > 3,
+             qPrintable(QString::number(counted.calls) + u' ' + counted.created.join(u',')));
+
+    env.insert(u"CORVANTA_FAULT_ERRNO"_s, error);
+    env.insert(u"CORVANTA_FAULT_MODE"_s, mode);
+    QStringList faults;
+    for (long n = 1; n <= counted.calls; ++n) {
+        writeFile(state(), old);
+        env.insert(u"CORVANTA_FAULT_AT"_s, QString::number(n));
+        const ChildRun run = runChild(u"fields"_s, state(), env);
+        const QByteArray now = readFile(state());
+        const bool whole = now == old || now == fresh;
+        const bool saidDamaged = run.reason.contains(u"may be damaged"_s);
+        const bool wrongReport =
+            (run.exitCode == 0 && (now != fresh || !run.failedCall.isEmpty())) ||
+            (run.exitCode != 0 && run.exitCode != 1) ||
+            (run.exitCode == 1 && run.reason.contains(u"Unknown error"_s));
+        const bool leftover = entriesOf(m_folder) != QStringList{u"game.zst"_s};
+        ++m_runs;
+        m_torn += !whole && !saidDamaged;
+        m_tornAndSaidSo += !whole && saidDamaged;
+        m_wrongReports += wrongReport;
+        m_leftovers += leftover;
+        if (!whole && !saidDamaged)
+            faults.append(u"call %1 (%2): torn; %3"_s.arg(n).arg(run.failedCall, run.reason));
+        if (wrongReport)
+            faults.append(u"call %1 (%2): exit %3, %4"_s.arg(n)
+                              .arg(run.failedCall)
+                              .arg(run.exitCode)
+                              .arg(run.reason));
+        if (leftover)
+            faults.append(u"call %1 (%2): left %3"_s.arg(n).arg(run.failedCall,
+                                                                entriesOf(m_folder).join(u' ')));
+        for (const QString &entry : entriesOf(m_folder))
+            if (entry != u"game.zst"_s)
+                QFile::remove(m_folder + u'/' + entry);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+void SaveFaultsTest::temporaryNamesNeverLookLikeStates_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("unnamed");
+    for (const char *name : {"game.zst", "zsave.ZS1", "Zs.zS9", "a.b.c.zs"}) {
+        QTest::addRow("%s, named temporary", name) << QString::fromLatin1(name) << false;
+        QTest::addRow("%s, unnamed then linked", name) << QString::fromLatin1(name) << true;
+    }
+}
+
+void SaveFaultsTest::temporaryNamesNeverLookLikeStates()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, unnamed);
+    const QString target = m_folder + u'/' + name;
+    writeFile(target, randomBytes(StateSize, 12));
+    QProcessEnvironment env = environment();
+    if (!unnamed)
+        env.insert(u"CORVANTA_FAULT_NO_TMPFILE"_s, u"1"_s);
+    const ChildRun run = runChild(u"fields"_s, target, env);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.created.size(), 1);
+    const QString temporary = run.created.first();
+    const QRegularExpression stateFilter = QRegularExpression::fromWildcard(
+        u"*.zs*"_s, Qt::CaseInsensitive, QRegularExpression::UnanchoredWildcardConversion);
+    QVERIFY2(temporary.startsWith(u'.'), qPrintable(temporary));
+    QVERIFY2(!QRegularExpression::fromWildcard(u"*.zs*"_s, Qt::CaseInsensitive)
+                  .match(temporary)
+                  .hasMatch(),
+             qPrintable(temporary));
+    QVERIFY(stateFilter.isValid());
+    QCOMPARE(entriesOf(m_folder), QStringList{name});
+}
+
+void SaveFaultsTest::saveThatCannotBeReadBackSaysItSaved()
+{
+    const QByteArray old = randomBytes(StateSize, 13);
+    writeFile(state(), old);
+    QProcessEnvironment env = environment();
+    env.insert(u"CORVANTA_FAULT_CALLS"_s, u"read"_s);
+    env.insert(u"CORVANTA_FAULT_AT"_s, u"0"_s);
+    const ChildRun counted = runChild(u"table"_s, state(), env);
+    QCOMPARE(counted.exitCode, 0);
+    const QByteArray fresh = readFile(state());
+    QVERIFY(fresh != old);
+
+    // The read-back is the last read of the save.
+    writeFile(state(), old);
+    env.insert(u"CORVANTA_FAULT_AT"_s, QString::number(counted.calls));
+    env.insert(u"CORVANTA_FAULT_ERRNO"_s, u"EIO"_s);
+    const ChildRun run = runChild(u"table"_s, state(), env);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.reason.contains(u"Input/output error"_s), qPrintable(run.reason));
+    QCOMPARE(readFile(state()), fresh);
+}
+
+void SaveFaultsTest::frameSaysASaveThatCannotBeReadBackWasSaved()
+{
+    ScriptedChooser chooser;
+    CollectingSink sink;
+    RereadFailingFrame frame(&chooser, &sink);
+    chooser.answers = {state()};
+    frame.loadCommand();
+    frame.saveCommand();
+    QCOMPARE(sink.titles, QStringList{u"Read back failed"_s});
+    const QString text = sink.texts.value(0);
+    QVERIFY2(text.startsWith(u"Saved \u201c%1\u201d"_s.arg(QDir::toNativeSeparators(state()))),
+             qPrintable(text));
+    QVERIFY2(text.contains(u"Input/output error"_s), qPrintable(text));
+    QVERIFY2(!text.contains(u"Could not save"_s), qPrintable(text));
+}
+
+void SaveFaultsTest::killedSaveLeavesTheOldOrTheNewFile()
+{
+    const QByteArray old = randomBytes(24 << 20, 14);
+    const QByteArray fresh = patched(old, SaveCase::patches());
+    const QString child = QStringLiteral(CORVANTA_SAVECHILD_PATH);
+
+    writeFile(state(), old);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(QProcess::execute(child, {u"fields"_s, state()}), 0);
+    const qint64 whole = std::max<qint64>(1000, timer.nsecsElapsed() / 1000);
+    QCOMPARE(readFile(state()), fresh);
+
+    QRandomGenerator random(15);
+    int leftOld = 0, leftNew = 0, torn = 0, leftovers = 0;
+    constexpr int Runs = 25;
+    for (int i = 0; i < Runs; ++i) {
+        if (i == 0 || readFile(state()) != old)
+            writeFile(state(), old);
+        QProcess saving;
+        saving.start(child, {u"fields"_s, state()});
+        QVERIFY(saving.waitForStarted());
+        QThread::usleep(random.bounded(quint64(whole)));
+        saving.kill();
+        saving.waitForFinished();
+        const QByteArray now = readFile(state());
+        leftOld += now == old;
+        leftNew += now == fresh;
+        torn += now != old && now != fresh;
+        leftovers += entriesOf(m_folder) != QStringList{u"game.zst"_s};
+    }
+    qInfo("kill runs %d: old %d, new %d, torn %d, leftovers %d", Runs, leftOld, leftNew, torn,
+          leftovers);
+    QCOMPARE(torn, 0);
+    QCOMPARE(leftovers, 0);
+}
+
+void SaveFaultsTest::saveKeepsWhatTheFileHasBesidesItsBytes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("owner");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<bool>("byGroupMember");
+    QTest::addColumn<bool>("hardLink");
+    QTest::addColumn<QByteArray>("attribute");
+    QTest::addColumn<QByteArray>("value");
+    const QByteArray none;
+    QTest::newRow("0444 saved by root") << 0444 << -1 << -1 << false << false << none << none;
+    QTest::newRow("0000 saved by root") << 0000 << -1 << -1 << false << false << none << none;
+    QTest::newRow("setuid, setgid, sticky") << 07755 << -1 << -1 << false << false << none << none;
+    QTest::newRow("nobody:nogroup saved by root")
+        << 0640 << 65534 << 65534 << false << false << none << none;
+    QTest::newRow("0660 of another user saved by a group member")
+        << 0660 << 1234 << 4321 << true << false << none << none;
+    QTest::newRow("two hard links") << 0644 << -1 << -1 << false << true << none << none;
+    QTest::newRow("user attribute")
+        << 0644 << -1 << -1 << false << false << QByteArray("user.corvanta.note")
+        << QByteArray("kept, with a \0 inside", 21);
+    QTest::newRow("ACL group::r-- with mask rw-")
+        << 0660 << -1 << -1 << false << false << QByteArray("system.posix_acl_access")
+        << groupReadMaskReadWriteAcl();
+}
+
+void SaveFaultsTest::saveKeepsWhatTheFileHasBesidesItsBytes()
+{
+    QFETCH(int, mode);
+    QFETCH(int, owner);
+    QFETCH(int, group);
+    QFETCH(bool, byGroupMember);
+    QFETCH(bool, hardLink);
+    QFETCH(QByteArray, attribute);
+    QFETCH(QByteArray, value);
+    if ((owner >= 0 || byGroupMember || (mode & 0444) != 0444) && geteuid() != 0)
+        QSKIP("This case needs root: it gives the file another owner or takes its reading away.");
+
+    const QByteArray old = randomBytes(StateSize, 16);
+    const QByteArray fresh = patched(old, SaveCase::patches());
+    writeFile(state(), old);
+    const QByteArray name = QFile::encodeName(state());
+    if (!attribute.isEmpty() && ::setxattr(name.constData(), attribute.constData(),
+                                           value.constData(), size_t(value.size()), 0) != 0)
+        QSKIP(qPrintable(u"The test folder's file system holds no %1: %2"_s.arg(
+            QString::fromLatin1(attribute), qt_error_string(errno))));
+    if (owner >= 0)
+        QCOMPARE(::chown(name.constData(), uid_t(owner), gid_t(group)), 0);
+    if (!attribute.startsWith("system.posix_acl"))
+        QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+    if (hardLink)
+        QCOMPARE(
+            ::link(name.constData(), QFile::encodeName(m_folder + u"/other.zst"_s).constData()), 0);
+    struct stat before = {};
+    QCOMPARE(::stat(name.constData(), &before), 0);
+    const QMap<QByteArray, QByteArray> attributesBefore = attributesOf(state());
+
+    const QString target = state();
+    const int code = exitCodeInChild([&] {
+        if (byGroupMember) {
+            const gid_t groups[] = {gid_t(group)};
+            if (::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) != 0 ||
+                ::chmod(QFile::encodeName(m_folder).constData(), 0777) != 0 ||
+                ::setgroups(1, groups) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                return 3;
+        }
+        const FileOutcome outcome = StateFile::writePatches(target, SaveCase::patches());
+        if (!outcome.isDone())
+            std::fprintf(stderr, "%s\n", qPrintable(outcome.reason()));
+        return outcome.isDone() ? 0 : 1;
+    });
+    QCOMPARE(code, 0);
+
+    struct stat after = {};
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(attributesOf(state()), attributesBefore);
+    QCOMPARE(readFile(state()), fresh);
+    if (hardLink) {
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(readFile(m_folder + u"/other.zst"_s), fresh);
+    }
+    QCOMPARE(entriesOf(m_folder).size(), hardLink ? 2 : 1);
+}
+
+void SaveFaultsTest::fullDiskIsReportedAndChangesNothing_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<qint64>("patchAt");
+    QTest::newRow("replaced through a temporary file") << false << qint64(100);
+    QTest::newRow("written in place, extending it") << true << qint64(16000);
+}
+
+void SaveFaultsTest::fullDiskIsReportedAndChangesNothing()
+{
+    QFETCH(bool, inPlace);
+    QFETCH(qint64, patchAt);
+    const QByteArray folder = QFile::encodeName(m_folder);
+    if (::mount("corvanta", folder.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP(qPrintable(u"Cannot mount a small tmpfs here (%1), so no disk can be filled."_s.arg(
+            qt_error_string(errno))));
+    const auto unmount = qScopeGuard([&] { ::umount2(folder.constData(), MNT_DETACH); });
+
+    const QByteArray old = randomBytes(12000, 17);
+    writeFile(state(), old);
+    if (inPlace)
+        QCOMPARE(::link(QFile::encodeName(state()).constData(),
+                        QFile::encodeName(m_folder + u"/other.zst"_s).constData()),
+                 0);
+    {
+        QFile filler(m_folder + u"/filler"_s);
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray page(4096, 'f');
+        while (filler.write(page) == page.size()) {
+        }
+        while (filler.write("f", 1) == 1) {
+        }
+    }
+    const QStringList before = entriesOf(m_folder);
+
+    const FileOutcome outcome = StateFile::writePatches(state(), {{patchAt, "new bytes"}});
+    QVERIFY(outcome.isFailed());
+    QVERIFY2(outcome.reason().contains(u"No space left on device"_s), qPrintable(outcome.reason()));
+    QVERIFY2(outcome.reason().contains(state()), qPrintable(outcome.reason()));
+    QCOMPARE(readFile(state()), old);
+    QCOMPARE(entriesOf(m_folder), before);
+}
+
+QTEST_MAIN(SaveFaultsTest)
+#include "tst_savefaults.moc"
