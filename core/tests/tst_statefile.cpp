@@ -39,12 +39,20 @@ private Q_SLOTS:
     void writeRefusesAFileThatIsGone();
     void writeRefusesWhatIsNotAFile_data();
     void writeRefusesWhatIsNotAFile();
+    void failedWriteKeepsTheOldFileWhole_data();
     void failedWriteKeepsTheOldFileWhole();
+    void writeKeepsASparseFileSparse();
     void folderWithoutRoomForATemporaryFileIsWrittenInPlace();
     void emptyPathDoesNothing();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
+    // Every entry, hidden ones too, since a temporary file left behind is hidden.
+    QStringList entries(const QString &folder = {}) const
+    {
+        return QDir(folder.isEmpty() ? m_dir->path() : folder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -104,7 +112,7 @@ void StateFileTest::writeChangesOnlyThePatchedBytes()
     expected.replace(100, 2, "ab");
     expected[39999] = 'z';
     QCOMPARE(readFile(path(u"game.zst"_s)), expected);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{u"game.zst"_s});
+    QCOMPARE(entries(), QStringList{u"game.zst"_s});
 }
 
 void StateFileTest::writeExtendsAShortFileWithZeros()
@@ -183,24 +191,79 @@ void StateFileTest::writeRefusesWhatIsNotAFile()
     QCOMPARE(readFile(path(u"plain.zst"_s)), QByteArray("x"));
 }
 
+void StateFileTest::failedWriteKeepsTheOldFileWhole_data()
+{
+    QTest::addColumn<bool>("programIgnoresTheSignal");
+    QTest::addColumn<bool>("hardLink");
+    QTest::newRow("replaced, signal ignored by the program") << true << false;
+    QTest::newRow("replaced, signal left as it was") << false << false;
+    QTest::newRow("in place, signal left as it was") << false << true;
+}
+
 void StateFileTest::failedWriteKeepsTheOldFileWhole()
 {
     // A file-size limit makes the write fail part-way, as a full disk would; root meets it too.
+    // Its signal would end the program unless the save ignores it.
+    QFETCH(bool, programIgnoresTheSignal);
+    QFETCH(bool, hardLink);
     const QByteArray bytes = randomBytes(200000, 5);
     writeFile(path(u"game.zst"_s), bytes);
     const QString target = path(u"game.zst"_s);
+    if (hardLink)
+        QVERIFY(::link(QFile::encodeName(target).constData(),
+                       QFile::encodeName(path(u"other.zst"_s)).constData()) == 0);
+    const QStringList before = entries();
 
-    const int code = exitCodeInChild([&target] {
+    const int code = exitCodeInChild([&] {
         const rlimit limit{50000, 50000};
-        std::signal(SIGXFSZ, SIG_IGN);
+        if (programIgnoresTheSignal)
+            std::signal(SIGXFSZ, SIG_IGN);
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return 3;
-        const FileOutcome outcome = StateFile::writePatches(target, {{10, "changed"}});
-        return outcome.isFailed() && !outcome.reason().isEmpty() ? 0 : 1;
+        // Past the end, so that the in-place write has to make the file longer.
+        const FileOutcome outcome =
+            StateFile::writePatches(target, {{10, "changed"}, {200010, "longer"}});
+        const QString reason = outcome.reason();
+        if (!outcome.isFailed() || !reason.contains(u"File too large"_s) ||
+            !reason.contains(target) || reason.contains(u"Unknown error"_s))
+            return 1;
+        return 0;
     });
     QCOMPARE(code, 0);
     QCOMPARE(readFile(target), bytes);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{u"game.zst"_s});
+    QCOMPARE(entries(), before);
+}
+
+void StateFileTest::writeKeepsASparseFileSparse()
+{
+    const qint64 size = qint64(64) << 20;
+    const QByteArray head = randomBytes(4096, 8), tail = randomBytes(4096, 9);
+    const QString target = path(u"sparse.zst"_s);
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(head) == head.size());
+        QVERIFY(file.resize(size));
+        QVERIFY(file.seek(size - tail.size()) && file.write(tail) == tail.size());
+    }
+    struct stat before = {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &before), 0);
+    if (qint64(before.st_blocks) * 512 >= size)
+        QSKIP("The test folder's file system keeps no holes.");
+
+    QVERIFY(StateFile::writePatches(target, {{1 << 20, "in a hole"}, {5, "x"}}).isDone());
+    struct stat after = {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &after), 0);
+    QCOMPARE(qint64(after.st_size), size);
+    QVERIFY2(qint64(after.st_blocks) * 512 < (1 << 20),
+             qPrintable(QString::number(qint64(after.st_blocks) * 512)));
+    const QByteArray now = readFile(target);
+    QByteArray expected = head;
+    expected[5] = 'x';
+    QCOMPARE(now.left(4096), expected);
+    QCOMPARE(now.mid(1 << 20, 9), QByteArray("in a hole"));
+    QCOMPARE(now.mid(4096, (1 << 20) - 4096), QByteArray((1 << 20) - 4096, '\0'));
+    QCOMPARE(now.right(4096), tail);
 }
 
 void StateFileTest::folderWithoutRoomForATemporaryFileIsWrittenInPlace()
