@@ -326,13 +326,13 @@ bool isRefusal(int error)
 }
 
 // A hidden name beside the state that no letter case of the open dialog's *.zs* matches: the
-// state's dots become dashes and the random part is hexadecimal.
+// state's dots become dashes, a dash keeps a leading "zs" from following the first dot, and
+// the random part is hexadecimal.
 QByteArray temporaryName(const QByteArray &stateName)
 {
     QByteArray base = stateName.left(200);
     base.replace('.', '-');
-    if (base.startsWith("zs") || base.startsWith("zS") || base.startsWith("Zs") ||
-        base.startsWith("ZS"))
+    if (base.toLower().startsWith("zs"))
         base.prepend('-');
     const quint32 random = QRandomGenerator::global()->generate() & 0xFFFFFF;
     return '.' + base + '.' + QByteArray::number(random, 16).rightJustified(6, '0') + ".tmp";

@@ -290,6 +290,24 @@ int openat64(int dirfd, const char *name, int flags, ...)
     return openCommon("openat", dirfd, name, flags, mode);
 }
 
+// The checked forms that _FORTIFY_SOURCE puts in place of open and openat.
+int __open_2(const char *name, int flags)
+{
+    return openCommon("open", AT_FDCWD, name, flags, 0);
+}
+int __open64_2(const char *name, int flags)
+{
+    return openCommon("open", AT_FDCWD, name, flags, 0);
+}
+int __openat_2(int dirfd, const char *name, int flags)
+{
+    return openCommon("openat", dirfd, name, flags, 0);
+}
+int __openat64_2(int dirfd, const char *name, int flags)
+{
+    return openCommon("openat", dirfd, name, flags, 0);
+}
+
 ssize_t write(int fd, const void *buf, size_t count)
 {
     static const auto next = real<ssize_t (*)(int, const void *, size_t)>("write");
