@@ -1,15 +1,16 @@
 # Installs the package with apt-get into a throwaway Debian 12 root made by debootstrap,
 # starts each program there, then purges the package and its dependencies and checks that the
 # root holds the same files as before. Needs root and the network; skipped without root or
-# debootstrap. CORVANTA_DEBIAN_MIRROR in the environment names another mirror.
+# debootstrap, or where CORVANTA_NO_THROWAWAY_ROOT is set. CORVANTA_DEBIAN_MIRROR in the
+# environment names another mirror.
 #   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DPROGRAMS=... -P freshdebian.cmake
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/expectedfiles.cmake)
 
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 find_program(DEBOOTSTRAP debootstrap PATHS /usr/sbin /sbin)
-if(NOT uid STREQUAL "0" OR NOT DEBOOTSTRAP)
-    message(STATUS "SKIPPED: a throwaway root needs root and debootstrap")
+if(NOT uid STREQUAL "0" OR NOT DEBOOTSTRAP OR DEFINED ENV{CORVANTA_NO_THROWAWAY_ROOT})
+    message(STATUS "SKIPPED: a throwaway root needs root and debootstrap, and is wanted")
     return()
 endif()
 file(GLOB deb ${PACKAGE_DIR}/*.deb)
