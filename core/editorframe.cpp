@@ -186,7 +186,10 @@ void EditorFrame::dropEvent(QDropEvent *event)
         return;
     }
     event->acceptProposedAction();
-    openState(*path);
+    // Loads once the drop is over: a failure's message box must not hold up the program that
+    // the file was dragged from.
+    QMetaObject::invokeMethod(
+        this, [this, chosen = *path] { openState(chosen); }, Qt::QueuedConnection);
 }
 
 // The boxes would take a dropped file's name as text; the whole window is one drop target

@@ -262,6 +262,8 @@ void FrameStartTest::dropsOfOneLocalFileLoadIt()
     QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
     QApplication::sendEvent(target, &drop);
     QCOMPARE(drop.isAccepted(), loads);
+    QCOMPARE(frame.loaded.size(), 1); // not before the drop has ended
+    QCoreApplication::sendPostedEvents();
 
     const QString expected = loads ? path(u"two.zs1"_s) : path(u"one.zst"_s);
     QCOMPARE(frame.currentFile(), expected);

@@ -129,6 +129,7 @@ void PartyStartTest::aStateDroppedOnANameBoxLoadsIt()
     QDropEvent drop(QPointF(name->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(name, &drop);
     QVERIFY(drop.isAccepted());
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(window.currentFile(), path(u"other.zs4"_s));
     const PartyRecord::Name &loaded = window.table().record(1).FName;
     QCOMPARE(QByteArray(loaded.data(), qsizetype(loaded.size())),
