@@ -2,10 +2,15 @@
 # Installs what is missing, builds, then starts an editor or runs every test.
 #   ./build.sh run rosterpad|ledgerpad|harborpad
 #   ./build.sh test
+#   ./build.sh package    (build/*.deb)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools fonts-liberation fonts-terminus-otb)
+# The package depends on the fonts-* entries of the line above (cmake/packaging.cmake reads
+# it). Below: icons, desktop data and the package, and the tools that check them.
+packages+=(qt6-svg-dev gzip desktop-file-utils appstream shared-mime-info libglib2.0-bin
+    dpkg-dev file lintian debootstrap)
 
 install_missing() {
     local missing=()
@@ -44,9 +49,17 @@ test)
     cd build
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
     ;;
+package)
+    install_missing
+    build
+    rm -f build/*.deb
+    (cd build && cpack -G DEB)
+    ls build/*.deb
+    ;;
 *)
     echo "usage: $0 run rosterpad|ledgerpad|harborpad" >&2
     echo "       $0 test" >&2
+    echo "       $0 package" >&2
     exit 2
     ;;
 esac

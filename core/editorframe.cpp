@@ -9,11 +9,17 @@
 #include "waitcursor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
+#include <QUrl>
 
 namespace {
 
@@ -53,6 +59,8 @@ EditorFrame::EditorFrame(const FrameSetup &setup, QWidget *parent)
     setCentralWidget(m_client);
     createMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setAcceptDrops(true);
+    qApp->installEventFilter(this);
 }
 
 void EditorFrame::createMenus()
@@ -82,20 +90,26 @@ void EditorFrame::loadCommand()
     const std::optional<QString> chosen = m_setup.chooser->chooseStateFile(this, m_lastChosen);
     if (!chosen || chosen->isEmpty())
         return;
-    m_lastChosen = *chosen;
+    openState(*chosen);
+}
+
+bool EditorFrame::openState(const QString &path)
+{
+    m_lastChosen = path;
 
     const FileOutcome outcome = [&] {
         const WaitCursor wait;
-        return loadState(*chosen);
+        return loadState(path);
     }();
     if (outcome.isFailed()) {
         reportFailure(tr("Load failed"),
-                      tr("Could not load \u201c%1\u201d.").arg(QDir::toNativeSeparators(*chosen)),
+                      tr("Could not load \u201c%1\u201d.").arg(QDir::toNativeSeparators(path)),
                       outcome);
-        return;
+        return false;
     }
-    m_currentFile = *chosen;
+    m_currentFile = path;
     afterLoad();
+    return true;
 }
 
 void EditorFrame::saveCommand()
@@ -145,4 +159,69 @@ void EditorFrame::showEvent(QShowEvent *event)
         placed.moveCenter(where->availableGeometry().center());
         move(placed.topLeft());
     }
+}
+
+// One local file that is not a folder, or nothing: a drop never guesses which of several
+// files was meant.
+std::optional<QString> EditorFrame::droppedState(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return std::nullopt;
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return std::nullopt;
+    const QString path = urls.constFirst().toLocalFile();
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return std::nullopt;
+    return path;
+}
+
+void EditorFrame::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (droppedState(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void EditorFrame::dropEvent(QDropEvent *event)
+{
+    const std::optional<QString> path = droppedState(event->mimeData());
+    if (!path) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Loads once the drop is over: a failure's message box must not hold up the program that
+    // the file was dragged from.
+    QMetaObject::invokeMethod(
+        this, [this, chosen = *path] { openState(chosen); }, Qt::QueuedConnection);
+}
+
+// The boxes would take a dropped file's name as text; the whole window is one drop target
+// for a state instead, so drags over any of its controls come here.
+bool EditorFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        break;
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget == this || !isAncestorOf(widget))
+        return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (droppedState(drag->mimeData()))
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+    } else if (event->type() == QEvent::Drop) {
+        dropEvent(static_cast<QDropEvent *>(event));
+    }
+    return true;
 }

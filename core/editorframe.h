@@ -6,9 +6,14 @@
 #include <QMainWindow>
 #include <QSize>
 
+#include <optional>
+
 class FileChooser;
 class MessageSink;
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
 
 // What a program tells the shared frame about itself.
 struct FrameSetup
@@ -33,6 +38,9 @@ public:
     QString currentFile() const { return m_currentFile; }
 
     void loadCommand();
+    // Loads path as if the open dialog had chosen it: the command line and drops come here.
+    // Returns whether it loaded.
+    bool openState(const QString &path);
     void saveCommand();
     void aboutCommand();
 
@@ -46,9 +54,13 @@ protected:
     virtual void afterLoad() {}
 
     void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createMenus();
+    static std::optional<QString> droppedState(const QMimeData *data);
     void reportFailure(const QString &title, const QString &text, const FileOutcome &outcome);
 
     FrameSetup m_setup;

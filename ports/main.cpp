@@ -1,11 +1,7 @@
 #include "portwindow.h"
-
-#include <QApplication>
+#include "startup.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    PortWindow window;
-    window.show();
-    return app.exec();
+    return Startup::run(argc, argv, [] { return std::make_unique<PortWindow>(); });
 }

@@ -1,0 +1,278 @@
+#include "editorframe.h"
+#include "startup.h"
+#include "stateroutine.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+namespace {
+
+// A frame whose routines read and write the first four bytes, with a box on its client
+// area, and that counts its closing steps.
+class StartFrame : public EditorFrame
+{
+public:
+    StartFrame(ScriptedChooser *chooser, CollectingSink *sink)
+        : EditorFrame({u"Start"_s, QSize(4125, 1560), Qt::darkCyan, 9, chooser, sink})
+    {
+        box = new QLineEdit(clientArea());
+        box->setGeometry(10, 10, 100, 20);
+    }
+
+    QStringList loaded;
+    int afterLoads = 0;
+    QByteArray held;
+    QLineEdit *box = nullptr;
+
+protected:
+    FileOutcome loadState(const QString &path) override
+    {
+        loaded.append(path);
+        QList<QByteArray> read;
+        const FileOutcome outcome = StateRoutine::load(path, {{0, 4}}, &read);
+        if (outcome.isDone())
+            held = read.constFirst();
+        return outcome;
+    }
+    FileOutcome saveState(const QString &path) override
+    {
+        return StateRoutine::save(path, {{0, held}});
+    }
+    void afterLoad() override { ++afterLoads; }
+};
+
+QMimeData *urlData(const QList<QUrl> &urls)
+{
+    auto *data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+} // namespace
+
+using Action = Startup::Request::Action;
+
+class FrameStartTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void commandLineAsksFor_data();
+    void commandLineAsksFor();
+    void startWithAFileLoadsItAsLoadDoes();
+    void startWithoutAFileChangesNothing();
+    void startWithAFaultyFileReportsAsLoadDoes_data();
+    void startWithAFaultyFileReportsAsLoadDoes();
+    void dropsOfOneLocalFileLoadIt_data();
+    void dropsOfOneLocalFileLoadIt();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedChooser m_chooser;
+    CollectingSink m_sink;
+};
+
+void FrameStartTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_chooser = ScriptedChooser();
+    m_sink = CollectingSink();
+    writeFile(path(u"one.zst"_s), "1111rest");
+    writeFile(path(u"two.zs1"_s), "2222rest");
+    QVERIFY(QDir(m_dir->path()).mkdir(u"folder.zs2"_s));
+}
+
+void FrameStartTest::commandLineAsksFor_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("output");
+
+    const QString here = QDir::currentPath();
+    QTest::newRow("nothing") << QStringList{u"rosterpad"_s} << Action::Open << QString()
+                             << QString();
+    QTest::newRow("relative file") << QStringList{u"/usr/bin/rosterpad"_s, u"GAME.ZST"_s}
+                                   << Action::Open << here + u"/GAME.ZST"_s << QString();
+    QTest::newRow("absolute file") << QStringList{u"ledgerpad"_s, u"/tmp/a b.zs3"_s} << Action::Open
+                                   << u"/tmp/a b.zs3"_s << QString();
+    QTest::newRow("file that looks like an option")
+        << QStringList{u"harborpad"_s, u"--"_s, u"-x.zst"_s} << Action::Open << here + u"/-x.zst"_s
+        << QString();
+    QTest::newRow("two files") << QStringList{u"rosterpad"_s, u"a.zst"_s, u"b.zst"_s}
+                               << Action::Misuse << QString()
+                               << u"rosterpad: one file at most, not 2\n"
+                                  "Usage: rosterpad [--help] [--version] [FILE]\n"_s;
+    QTest::newRow("unknown option")
+        << QStringList{u"/opt/ledgerpad"_s, u"--bogus"_s} << Action::Misuse << QString()
+        << u"ledgerpad: Unknown option 'bogus'.\n"
+           "Usage: ledgerpad [--help] [--version] [FILE]\n"_s;
+    QTest::newRow("help wins over a file")
+        << QStringList{u"harborpad"_s, u"a.zst"_s, u"--help"_s} << Action::Help << QString()
+        << u"Usage: harborpad [--help] [--version] [FILE]\n"_s;
+    QTest::newRow("short help") << QStringList{u"harborpad"_s, u"-h"_s} << Action::Help << QString()
+                                << u"Usage: harborpad [--help] [--version] [FILE]\n"_s;
+    QTest::newRow("version") << QStringList{u"rosterpad"_s, u"--version"_s} << Action::Version
+                             << QString()
+                             << u"rosterpad %1\n"_s.arg(QStringLiteral(CORVANTA_VERSION));
+}
+
+void FrameStartTest::commandLineAsksFor()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Action, action);
+    QFETCH(QString, file);
+    QFETCH(QString, output);
+
+    const Startup::Request request = Startup::parse(arguments);
+    QCOMPARE(request.action, action);
+    QCOMPARE(request.file, file);
+    // Help goes on after its usage line; the rest is compared whole.
+    if (action == Action::Help)
+        QVERIFY2(request.output.startsWith(output) && request.output.contains(u"--version"_s),
+                 qPrintable(request.output));
+    else
+        QCOMPARE(request.output, output);
+}
+
+void FrameStartTest::startWithAFileLoadsItAsLoadDoes()
+{
+    StartFrame frame(&m_chooser, &m_sink);
+    Startup::start(frame, path(u"one.zst"_s));
+    QVERIFY(frame.isVisible());
+    QCOMPARE(frame.loaded, QStringList{path(u"one.zst"_s)});
+    QCOMPARE(frame.afterLoads, 1);
+    QCOMPARE(frame.currentFile(), path(u"one.zst"_s));
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    frame.held = "ABCD";
+    frame.saveCommand();
+    QCOMPARE(readFile(path(u"one.zst"_s)), QByteArray("ABCDrest"));
+    QVERIFY(m_sink.texts.isEmpty());
+
+    m_chooser.answers = {std::nullopt};
+    frame.loadCommand();
+    QCOMPARE(m_chooser.lastOffered, path(u"one.zst"_s));
+}
+
+void FrameStartTest::startWithoutAFileChangesNothing()
+{
+    StartFrame frame(&m_chooser, &m_sink);
+    Startup::start(frame, QString());
+    QVERIFY(frame.isVisible());
+    QVERIFY(frame.loaded.isEmpty());
+    QCOMPARE(frame.afterLoads, 0);
+    QVERIFY(frame.currentFile().isEmpty());
+    QVERIFY(m_sink.texts.isEmpty());
+    m_chooser.answers = {std::nullopt};
+    frame.loadCommand();
+    QVERIFY(m_chooser.lastOffered.isEmpty());
+}
+
+void FrameStartTest::startWithAFaultyFileReportsAsLoadDoes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << u"missing.zst"_s;
+    QTest::newRow("folder") << u"folder.zs2"_s;
+    QTest::newRow("path through a file") << u"one.zst/inner.zst"_s;
+}
+
+void FrameStartTest::startWithAFaultyFileReportsAsLoadDoes()
+{
+    QFETCH(QString, name);
+    const QByteArray before = readFile(path(u"one.zst"_s));
+
+    StartFrame started(&m_chooser, &m_sink);
+    Startup::start(started, path(name));
+    QVERIFY(started.isVisible());
+    QCOMPARE(started.afterLoads, 0);
+    QVERIFY(started.currentFile().isEmpty());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(m_sink.titles, QStringList{u"Load failed"_s});
+    QVERIFY(m_sink.texts.constFirst().contains(path(name)));
+
+    // The same words as Load gives for that file.
+    StartFrame loaded(&m_chooser, &m_sink);
+    m_chooser.answers = {path(name)};
+    loaded.loadCommand();
+    QCOMPARE(m_sink.texts.size(), 2);
+    QCOMPARE(m_sink.texts.at(1), m_sink.texts.at(0));
+    QCOMPARE(readFile(path(u"one.zst"_s)), before);
+
+    // The dialog offers the name given, as after a Load that failed.
+    m_chooser.answers = {std::nullopt};
+    started.loadCommand();
+    QCOMPARE(m_chooser.lastOffered, path(name));
+}
+
+void FrameStartTest::dropsOfOneLocalFileLoadIt_data()
+{
+    QTest::addColumn<bool>("onABox");
+    QTest::addColumn<QStringList>("names"); // files in the folder, or whole URLs with "://"
+    QTest::addColumn<bool>("loads");
+
+    for (const bool onABox : {false, true}) {
+        const char *where = onABox ? "on a box: " : "on the window: ";
+        auto row = [&](const char *name) {
+            return &QTest::newRow((QByteArray(where) + name).constData());
+        };
+        *row("one file") << onABox << QStringList{u"two.zs1"_s} << true;
+        *row("two files") << onABox << QStringList{u"one.zst"_s, u"two.zs1"_s} << false;
+        *row("remote URL") << onABox << QStringList{u"https://host.example/two.zs1"_s} << false;
+        *row("folder") << onABox << QStringList{u"folder.zs2"_s} << false;
+        *row("text") << onABox << QStringList() << false;
+    }
+}
+
+void FrameStartTest::dropsOfOneLocalFileLoadIt()
+{
+    QFETCH(bool, onABox);
+    QFETCH(QStringList, names);
+    QFETCH(bool, loads);
+
+    StartFrame frame(&m_chooser, &m_sink);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    m_chooser.answers = {path(u"one.zst"_s)};
+    frame.loadCommand();
+    frame.box->setText(u"kept"_s);
+
+    QList<QUrl> urls;
+    for (const QString &name : names)
+        urls.append(name.contains(u"://"_s) ? QUrl(name) : QUrl::fromLocalFile(path(name)));
+    const std::unique_ptr<QMimeData> data(urls.isEmpty() ? new QMimeData : urlData(urls));
+    data->setText(urls.isEmpty() ? u"some text"_s : path(u"two.zs1"_s));
+
+    QWidget *target = onABox ? static_cast<QWidget *>(frame.box) : frame.centralWidget();
+    const QPointF at = QPointF(target->rect().center());
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QCOMPARE(enter.isAccepted(), loads);
+    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    QCOMPARE(drop.isAccepted(), loads);
+    QCOMPARE(frame.loaded.size(), 1); // not before the drop has ended
+    QCoreApplication::sendPostedEvents();
+
+    const QString expected = loads ? path(u"two.zs1"_s) : path(u"one.zst"_s);
+    QCOMPARE(frame.currentFile(), expected);
+    QCOMPARE(frame.loaded.size(), loads ? 2 : 1);
+    QCOMPARE(frame.afterLoads, loads ? 2 : 1);
+    QCOMPARE(frame.held, loads ? QByteArray("2222") : QByteArray("1111"));
+    QCOMPARE(frame.box->text(), u"kept"_s);
+    QVERIFY(m_sink.texts.isEmpty());
+}
+
+QTEST_MAIN(FrameStartTest)
+#include "tst_framestart.moc"

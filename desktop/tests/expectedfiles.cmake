@@ -1,0 +1,32 @@
+# Every file that installing puts under the prefix, as paths relative to it.
+function(corvanta_expected_files out)
+    set(files share/mime/packages/example.corvanta.savestate.xml
+        share/doc/corvanta-editors/copyright share/doc/corvanta-editors/changelog.gz)
+    foreach(program IN LISTS PROGRAMS)
+        set(id example.corvanta.${program})
+        list(APPEND files bin/${program} share/applications/${id}.desktop
+            share/metainfo/${id}.metainfo.xml share/man/man1/${program}.1.gz
+            share/icons/hicolor/scalable/apps/${id}.svg)
+        foreach(size IN LISTS ICON_SIZES)
+            list(APPEND files share/icons/hicolor/${size}x${size}/apps/${id}.png)
+        endforeach()
+    endforeach()
+    list(SORT files)
+    set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+function(corvanta_fail)
+    list(JOIN ARGN "" text)
+    message(FATAL_ERROR "${text}")
+endfunction()
+
+# Runs a command and fails with its output unless it succeeds; its output goes to `out`.
+function(corvanta_run out)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
+        ERROR_VARIABLE output)
+    if(NOT status EQUAL 0)
+        list(JOIN ARGN " " command)
+        corvanta_fail("`${command}` ended with ${status}:\n${output}")
+    endif()
+    set(${out} "${output}" PARENT_SCOPE)
+endfunction()
