@@ -1,8 +1,11 @@
 #include "portwindow.h"
 #include "testsupport.h"
+#include "twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -39,6 +42,8 @@ private Q_SLOTS:
     void cleanup() { m_ui.stop(); }
 
     void startsWithTheSelectorDisabled();
+    void layoutMatchesTheWindowTable_data();
+    void layoutMatchesTheWindowTable();
     void loadShowsPortOneAndEnablesTheSelector();
     void markingAPortWritesTheMark();
     void showingAPortNeverChangesItsMark();
@@ -119,6 +124,74 @@ void PortWindowTest::startsWithTheSelectorDisabled()
     QVERIFY(!foundBox()->isChecked());
     QCOMPARE(foundBox()->text(), u"Port Found!"_s);
     QVERIFY(m_ui.window->findChild<QAction *>(u"mnuFileSave"_s)->isEnabled());
+}
+
+void PortWindowTest::layoutMatchesTheWindowTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twipsGeometry");
+    QTest::addColumn<bool>("boldArial");
+    QTest::addColumn<bool>("whiteOnBlack"); // else the system's colours
+
+    QTest::newRow("Label1") << u"Label1"_s << QRect(120, 240, 900, 210) << true << true;
+    QTest::newRow("txtPort") << u"txtPort"_s << QRect(1200, 240, 2775, 255) << true << false;
+    QTest::newRow("chkPort") << u"chkPort"_s << QRect(1200, 600, 1455, 255) << true << true;
+    QTest::newRow("hsPortNo") << u"hsPortNo"_s << QRect(120, 1080, 3375, 255) << false << false;
+    QTest::newRow("txtPos") << u"txtPos"_s << QRect(3600, 1080, 375, 255) << true << false;
+}
+
+// Controls stand exactly where the table puts them, but for the label, which is sized to its
+// text and so to the font in use.
+void PortWindowTest::layoutMatchesTheWindowTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twipsGeometry);
+    QFETCH(bool, boldArial);
+    QFETCH(bool, whiteOnBlack);
+
+    QWidget *client = m_ui.window->centralWidget();
+    QCOMPARE(client->size(), QSize(twips(4125), twips(1560)));
+    QCOMPARE(client->palette().color(QPalette::Window), QColor(Qt::black));
+    QVERIFY(client->autoFillBackground());
+
+    auto *control = client->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), client);
+    const QRect expected = twipsRect(twipsGeometry.x(), twipsGeometry.y(), twipsGeometry.width(),
+                                     twipsGeometry.height());
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        QCOMPARE(label->pos(), expected.topLeft());
+        QCOMPARE(label->size(), label->sizeHint());
+        QVERIFY(qAbs(label->width() - expected.width()) <= 4);
+        QVERIFY(qAbs(label->height() - expected.height()) <= 4);
+        QCOMPARE(label->text(), u"Port Name:"_s);
+    } else {
+        QCOMPARE(control->geometry(), expected);
+    }
+    if (boldArial) {
+        QCOMPARE(control->font().pointSizeF(), 8.25);
+        QVERIFY(control->font().bold());
+    }
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        QVERIFY(!edit->hasFrame());
+
+    const QPalette system = QApplication::palette(control);
+    const QPalette &palette = control->palette();
+    if (whiteOnBlack) {
+        QCOMPARE(palette.color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(palette.color(QPalette::Window), QColor(Qt::black));
+    } else {
+        // The roles the control paints with: a box its base and text, a scroll bar the rest.
+        const auto roles = qobject_cast<QLineEdit *>(control)
+                               ? QList<QPalette::ColorRole>{QPalette::Base, QPalette::Text}
+                               : QList<QPalette::ColorRole>{QPalette::Window, QPalette::WindowText,
+                                                            QPalette::Button, QPalette::Base};
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (auto role : roles)
+                QVERIFY2(palette.color(group, role) == system.color(group, role),
+                         QTest::toString(role));
+        }
+    }
 }
 
 void PortWindowTest::loadShowsPortOneAndEnablesTheSelector()
