@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "projectinfo.h"
 #include "twips.h"
+#include "windowplacement.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -44,6 +45,11 @@ AboutBox::AboutBox(const QColor &accent, int seriesNumber, QWidget *parent) : QD
     credits->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Controls::setColours(credits, Qt::black, Qt::white);
     credits->setGeometry(twipsRect(120, 960, 4455, 3135));
+
+    WindowPlacement::centreWhenShown(this, [this] {
+        const QWidget *owner = parentWidget();
+        return owner ? owner->window()->frameGeometry() : frameGeometry();
+    });
 }
 
 QString AboutBox::creditsText(int seriesNumber)

@@ -7,6 +7,7 @@
 #include "messagesink.h"
 #include "twips.h"
 #include "waitcursor.h"
+#include "windowplacement.h"
 
 #include <QAction>
 #include <QDir>
@@ -53,6 +54,10 @@ EditorFrame::EditorFrame(const FrameSetup &setup, QWidget *parent)
     setCentralWidget(m_client);
     createMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    WindowPlacement::centreWhenShown(this, [this] {
+        const QScreen *where = screen();
+        return where ? where->availableGeometry() : frameGeometry();
+    });
 }
 
 void EditorFrame::createMenus()
@@ -126,17 +131,4 @@ void EditorFrame::reportFailure(const QString &title, const QString &text,
                                 const FileOutcome &outcome)
 {
     m_setup.messages->showError(this, title, text + QStringLiteral("\n\n") + outcome.reason());
-}
-
-void EditorFrame::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    if (const QScreen *where = screen()) {
-        QRect placed = frameGeometry();
-        placed.moveCenter(where->availableGeometry().center());
-        move(placed.topLeft());
-    }
 }

@@ -45,8 +45,6 @@ protected:
     // The program's own steps after a load that succeeded.
     virtual void afterLoad() {}
 
-    void showEvent(QShowEvent *event) override;
-
 private:
     void createMenus();
     void reportFailure(const QString &title, const QString &text, const FileOutcome &outcome);
@@ -56,5 +54,4 @@ private:
     QAction *m_saveAction = nullptr;
     QString m_lastChosen;
     QString m_currentFile;
-    bool m_placed = false;
 };
