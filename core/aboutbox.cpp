@@ -3,6 +3,7 @@
 #include "appicon.h"
 #include "controls.h"
 #include "drawnpicture.h"
+#include "focusmark.h"
 #include "fonts.h"
 #include "projectinfo.h"
 #include "twips.h"
@@ -45,6 +46,7 @@ AboutBox::AboutBox(const QColor &accent, int seriesNumber, QWidget *parent) : QD
     credits->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Controls::setColours(credits, Qt::black, Qt::white);
     credits->setGeometry(twipsRect(120, 960, 4455, 3135));
+    FocusMark::attach(credits);
 
     WindowPlacement::centreWhenShown(this, [this] {
         const QWidget *owner = parentWidget();

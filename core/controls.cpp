@@ -17,6 +17,17 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
     return result;
 }
 
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const QPoint &at,
+              const QFont &font)
+{
+    auto *result = new QLabel(text, parent);
+    result->setObjectName(name);
+    result->setFont(font);
+    result->move(at);
+    result->adjustSize();
+    return result;
+}
+
 QLineEdit *textBox(QWidget *parent, const QString &name, const QRect &geometry)
 {
     auto *box = new QLineEdit(parent);

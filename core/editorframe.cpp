@@ -10,6 +10,7 @@
 #include "windowplacement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLayout>
 #include <QMenu>
@@ -47,7 +48,11 @@ EditorFrame::EditorFrame(const FrameSetup &setup, QWidget *parent)
                     Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                     Qt::WindowCloseButtonHint) &
                    ~Qt::WindowMaximizeButtonHint);
-    setFont(Fonts::arial(8.25));
+    // The application's font too, not only the window's: a new text box lays out its empty
+    // text in the application's font before it takes its own, and a font that no control
+    // shows would cost a font load before the window first shows.
+    QApplication::setFont(Fonts::arial(8.25));
+    setFont(QApplication::font());
 
     m_client = new QWidget(this);
     m_client->setFixedSize(twips(m_setup.clientTwips.width()), twips(m_setup.clientTwips.height()));

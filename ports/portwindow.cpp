@@ -53,10 +53,8 @@ PortWindow::PortWindow(FileChooser *chooser, MessageSink *messages, QWidget *par
 void PortWindow::createControls()
 {
     const QFont bold = Fonts::arial(8.25, true);
-    QLabel *label = Controls::label(clientArea(), QStringLiteral("Label1"), tr("Port Name:"),
-                                    twipsPoint(120, 240));
-    label->setFont(bold);
-    label->adjustSize();
+    Controls::label(clientArea(), QStringLiteral("Label1"), tr("Port Name:"), twipsPoint(120, 240),
+                    bold);
 
     // No maximum length: the box shows all that was typed, the record keeps 13 characters.
     m_name =
