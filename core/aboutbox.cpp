@@ -47,8 +47,17 @@ AboutBox::AboutBox(const QColor &accent, int seriesNumber, QWidget *parent) : QD
     Controls::setColours(credits, Qt::black, Qt::white);
     credits->setGeometry(twipsRect(120, 960, 4455, 3135));
     FocusMark::attach(credits);
+}
 
-    WindowPlacement::centreWhenShown(this, [this] {
+void AboutBox::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // QDialog places itself by a guess at its frame; the owner's frame and its own are known
+    // only once the window manager has framed them.
+    WindowPlacement::centreOnFrame(this, [this] {
         const QWidget *owner = parentWidget();
         return owner ? owner->window()->frameGeometry() : frameGeometry();
     });

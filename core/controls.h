@@ -15,7 +15,7 @@ namespace Controls {
 
 // A label sized to its text.
 QLabel *label(QWidget *parent, const QString &name, const QString &text, const QPoint &at);
-// The same in a font of its own, set before the label is sized, so that it is laid out once.
+// The same in a font of its own, set before the label is sized, so that it is sized only once.
 QLabel *label(QWidget *parent, const QString &name, const QString &text, const QPoint &at,
               const QFont &font);
 

@@ -59,10 +59,6 @@ EditorFrame::EditorFrame(const FrameSetup &setup, QWidget *parent)
     setCentralWidget(m_client);
     createMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    WindowPlacement::centreWhenShown(this, [this] {
-        const QScreen *where = screen();
-        return where ? where->availableGeometry() : frameGeometry();
-    });
 }
 
 void EditorFrame::createMenus()
@@ -136,4 +132,16 @@ void EditorFrame::reportFailure(const QString &title, const QString &text,
                                 const FileOutcome &outcome)
 {
     m_setup.messages->showError(this, title, text + QStringLiteral("\n\n") + outcome.reason());
+}
+
+void EditorFrame::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    WindowPlacement::centreOnFrame(this, [this] {
+        const QScreen *where = screen();
+        return where ? where->availableGeometry() : frameGeometry();
+    });
 }

@@ -45,6 +45,8 @@ protected:
     // The program's own steps after a load that succeeded.
     virtual void afterLoad() {}
 
+    void showEvent(QShowEvent *event) override;
+
 private:
     void createMenus();
     void reportFailure(const QString &title, const QString &text, const FileOutcome &outcome);
@@ -54,4 +56,5 @@ private:
     QAction *m_saveAction = nullptr;
     QString m_lastChosen;
     QString m_currentFile;
+    bool m_placed = false;
 };

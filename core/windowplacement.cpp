@@ -7,8 +7,8 @@
 
 namespace {
 
-// Watches a window from its first show until it has been centred with the frame that the
-// window manager gave it, then leaves it where the player may move it.
+// Watches a shown window until it has been centred with the frame that the window manager
+// gave it, then leaves it where the player may move it.
 class Centring : public QObject
 {
 public:
@@ -16,28 +16,25 @@ public:
         : QObject(window), m_window(window), m_area(std::move(area))
     {
         window->installEventFilter(this);
+        if (QWindow *handle = window->windowHandle())
+            handle->installEventFilter(this);
+    }
+
+    void centre()
+    {
+        m_centredWith = margins();
+        m_window->move(WindowPlacement::centredOn(m_window->frameGeometry(), m_area()));
+        // Once a frame has been counted there is nothing more to wait for.
+        if (!m_centredWith.isNull())
+            deleteLater();
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        switch (event->type()) {
-        case QEvent::Show:
-            if (watched == m_window && !m_shown) {
-                m_shown = true;
-                if (QWindow *handle = m_window->windowHandle())
-                    handle->installEventFilter(this);
-                centre();
-            }
-            break;
-        case QEvent::Expose:
-        case QEvent::Move:
-            if (m_shown && margins() != m_centredWith)
-                centre();
-            break;
-        default:
-            break;
-        }
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Expose || type == QEvent::Move) && margins() != m_centredWith)
+            centre();
         return QObject::eventFilter(watched, event);
     }
 
@@ -50,19 +47,9 @@ private:
                 frame.right() - inner.right(), frame.bottom() - inner.bottom()};
     }
 
-    void centre()
-    {
-        m_centredWith = margins();
-        m_window->move(WindowPlacement::centredOn(m_window->frameGeometry(), m_area()));
-        // Once a frame has been counted there is nothing more to wait for.
-        if (!m_centredWith.isNull())
-            deleteLater();
-    }
-
     QWidget *m_window;
     std::function<QRect()> m_area;
     QMargins m_centredWith;
-    bool m_shown = false;
 };
 
 } // namespace
@@ -76,9 +63,9 @@ QPoint centredOn(const QRect &frame, const QRect &area)
     return placed.topLeft();
 }
 
-void centreWhenShown(QWidget *window, std::function<QRect()> area)
+void centreOnFrame(QWidget *window, std::function<QRect()> area)
 {
-    new Centring(window, std::move(area));
+    (new Centring(window, std::move(area)))->centre();
 }
 
 } // namespace WindowPlacement

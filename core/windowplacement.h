@@ -14,9 +14,9 @@ namespace WindowPlacement {
 // centre of `area`.
 QPoint centredOn(const QRect &frame, const QRect &area);
 
-// Centres `window` on `area()` when it is first shown, and again once its frame is known. A
-// window manager puts the frame round a window only after it maps, so until then the frame
-// is taken for the bare window, and the title bar would push the window below the centre.
-void centreWhenShown(QWidget *window, std::function<QRect()> area);
+// Centres a shown `window` on `area()` now, and again once its frame is known. A window
+// manager puts the frame round a window only after it maps, so until then the frame is
+// taken for the bare window, and the title bar would push the window below the centre.
+void centreOnFrame(QWidget *window, std::function<QRect()> area);
 
 } // namespace WindowPlacement
