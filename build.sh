@@ -19,10 +19,20 @@ install_missing() {
             || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return
-    local as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    "${as_root[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # sudo's env_reset drops variables set before it, so the frontend is set after it.
+    local as_root=(env DEBIAN_FRONTEND=noninteractive)
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo "${as_root[@]}")
+    local log
+    log="$(mktemp "${TMPDIR:-/tmp}/corvanta-apt.XXXXXX")"
+    echo "Installing ${missing[*]}"
+    if ! { "${as_root[@]}" apt-get update -qq \
+        && "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
+        >"$log" 2>&1; then
+        cat "$log" >&2
+        echo "Installing ${missing[*]} failed; the log is kept in $log." >&2
+        return 1
+    fi
+    rm -f "$log"
 }
 
 build() {

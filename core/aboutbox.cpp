@@ -3,9 +3,11 @@
 #include "appicon.h"
 #include "controls.h"
 #include "drawnpicture.h"
+#include "focusmark.h"
 #include "fonts.h"
 #include "projectinfo.h"
 #include "twips.h"
+#include "windowplacement.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -44,6 +46,21 @@ AboutBox::AboutBox(const QColor &accent, int seriesNumber, QWidget *parent) : QD
     credits->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Controls::setColours(credits, Qt::black, Qt::white);
     credits->setGeometry(twipsRect(120, 960, 4455, 3135));
+    FocusMark::attach(credits);
+}
+
+void AboutBox::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // QDialog places itself by a guess at its frame; the owner's frame and its own are known
+    // only once the window manager has framed them.
+    WindowPlacement::centreOnFrame(this, [this] {
+        const QWidget *owner = parentWidget();
+        return owner ? owner->window()->frameGeometry() : frameGeometry();
+    });
 }
 
 QString AboutBox::creditsText(int seriesNumber)

@@ -11,4 +11,10 @@ public:
     AboutBox(const QColor &accent, int seriesNumber, QWidget *parent = nullptr);
 
     static QString creditsText(int seriesNumber);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_placed = false;
 };

@@ -17,6 +17,17 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
     return result;
 }
 
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const QPoint &at,
+              const QFont &font)
+{
+    auto *result = new QLabel(text, parent);
+    result->setObjectName(name);
+    result->setFont(font);
+    result->move(at);
+    result->adjustSize();
+    return result;
+}
+
 QLineEdit *textBox(QWidget *parent, const QString &name, const QRect &geometry)
 {
     auto *box = new QLineEdit(parent);
@@ -66,9 +77,14 @@ void setWindowColours(QWidget *widget, const QColor &background, const QColor &t
 
 void setSystemColours(QWidget *widget)
 {
+    // Group by group, so that a disabled control greys as the system's own would.
     const QPalette system = QApplication::palette(widget);
-    paint(widget, {QPalette::Window}, {QPalette::WindowText}, system.color(QPalette::Window),
-          system.color(QPalette::WindowText));
+    QPalette palette = widget->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (auto role : {QPalette::Window, QPalette::WindowText})
+            palette.setColor(group, role, system.color(group, role));
+    }
+    widget->setPalette(palette);
     widget->setAutoFillBackground(false);
 }
 

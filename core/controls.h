@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -14,6 +15,9 @@ namespace Controls {
 
 // A label sized to its text.
 QLabel *label(QWidget *parent, const QString &name, const QString &text, const QPoint &at);
+// The same in a font of its own, set before the label is sized, so that it is sized only once.
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const QPoint &at,
+              const QFont &font);
 
 QLineEdit *textBox(QWidget *parent, const QString &name, const QRect &geometry);
 

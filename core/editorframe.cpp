@@ -7,6 +7,7 @@
 #include "messagesink.h"
 #include "twips.h"
 #include "waitcursor.h"
+#include "windowplacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,7 +53,11 @@ EditorFrame::EditorFrame(const FrameSetup &setup, QWidget *parent)
                     Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                     Qt::WindowCloseButtonHint) &
                    ~Qt::WindowMaximizeButtonHint);
-    setFont(Fonts::arial(8.25));
+    // The application's font too, not only the window's: a new text box lays out its empty
+    // text in the application's font before it takes its own, and a font that no control
+    // shows would cost a font load before the window first shows.
+    QApplication::setFont(Fonts::arial(8.25));
+    setFont(QApplication::font());
 
     m_client = new QWidget(this);
     m_client->setFixedSize(twips(m_setup.clientTwips.width()), twips(m_setup.clientTwips.height()));
@@ -154,11 +159,10 @@ void EditorFrame::showEvent(QShowEvent *event)
     if (m_placed)
         return;
     m_placed = true;
-    if (const QScreen *where = screen()) {
-        QRect placed = frameGeometry();
-        placed.moveCenter(where->availableGeometry().center());
-        move(placed.topLeft());
-    }
+    WindowPlacement::centreOnFrame(this, [this] {
+        const QScreen *where = screen();
+        return where ? where->availableGeometry() : frameGeometry();
+    });
 }
 
 // One local file that is not a folder, or nothing: a drop never guesses which of several

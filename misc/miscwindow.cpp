@@ -56,11 +56,9 @@ void MiscWindow::createHeadings()
                     {5, tr("Fame"), twipsPoint(1560, 120)},
                     {12, tr("Other"), twipsPoint(3240, 120)}};
     for (const auto &h : headings) {
-        QLabel *label =
-            Controls::label(clientArea(), QStringLiteral("Label1(%1)").arg(h.index), h.text, h.at);
-        label->setFont(heading);
+        QLabel *label = Controls::label(clientArea(), QStringLiteral("Label1(%1)").arg(h.index),
+                                        h.text, h.at, heading);
         label->setAlignment(Qt::AlignCenter);
-        label->adjustSize();
     }
 }
 
@@ -71,11 +69,8 @@ void MiscWindow::createFields()
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const MiscField &field = fields[i];
         const Placement &at = Placements[i];
-        QLabel *label =
-            Controls::label(clientArea(), QStringLiteral("Label1(%1)").arg(LabelIndexes[i]),
-                            tr(field.label), twipsPoint(at.label.x(), at.label.y()));
-        label->setFont(labelFont);
-        label->adjustSize();
+        Controls::label(clientArea(), QStringLiteral("Label1(%1)").arg(LabelIndexes[i]),
+                        tr(field.label), twipsPoint(at.label.x(), at.label.y()), labelFont);
 
         const QString name = QString::fromLatin1(field.box);
         const QRect geometry = twipsRect(at.boxLeft, at.label.y(), at.boxWidth, 255);

@@ -1,16 +1,45 @@
 #include "portwindow.h"
 
 #include "controls.h"
+#include "focusmark.h"
 #include "fonts.h"
 #include "numberrules.h"
 #include "process.h"
 #include "twips.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+
+namespace {
+
+// QScrollBar inverts its controls, so that Down, PageDown and the wheel move a bar towards its
+// maximum as on a vertical bar; but Qt 6 turns Left and Right by the same inversion, which
+// on a horizontal bar runs them against their arrows. Here they move the thumb the way the
+// arrow points, and every other key keeps its meaning.
+class PortSelector : public QScrollBar
+{
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        if (orientation() != Qt::Horizontal || (key != Qt::Key_Left && key != Qt::Key_Right)) {
+            QScrollBar::keyPressEvent(event);
+            return;
+        }
+        const bool towardsMaximum = (key == Qt::Key_Right) != isRightToLeft();
+        triggerAction(towardsMaximum ? SliderSingleStepAdd : SliderSingleStepSub);
+        event->accept();
+    }
+};
+
+} // namespace
 
 PortWindow::PortWindow(FileChooser *chooser, MessageSink *messages, QWidget *parent)
     : EditorFrame({tr("Corvanta Ports Editor"), QSize(4125, 1560), QColor(0x2E, 0x8A, 0x5A), 3,
@@ -24,16 +53,15 @@ PortWindow::PortWindow(FileChooser *chooser, MessageSink *messages, QWidget *par
 void PortWindow::createControls()
 {
     const QFont bold = Fonts::arial(8.25, true);
-    QLabel *label = Controls::label(clientArea(), QStringLiteral("Label1"), tr("Port Name:"),
-                                    twipsPoint(120, 240));
-    label->setFont(bold);
-    label->adjustSize();
+    Controls::label(clientArea(), QStringLiteral("Label1"), tr("Port Name:"), twipsPoint(120, 240),
+                    bold);
 
     // No maximum length: the box shows all that was typed, the record keeps 13 characters.
     m_name =
         Controls::nameBox(clientArea(), QStringLiteral("txtPort"), twipsRect(1200, 240, 2775, 255));
     m_name->setFrame(false);
     m_name->setFont(bold);
+    FocusMark::attach(m_name);
     connect(m_name, &QLineEdit::textChanged, this, &PortWindow::storeName);
 
     m_found = new QCheckBox(tr("Port Found!"), clientArea());
@@ -43,7 +71,7 @@ void PortWindow::createControls()
     // Only the player's own toggle writes the mark: showing a port must not change it.
     connect(m_found, &QCheckBox::clicked, this, &PortWindow::storeFound);
 
-    m_selector = new QScrollBar(Qt::Horizontal, clientArea());
+    m_selector = new PortSelector(Qt::Horizontal, clientArea());
     m_selector->setObjectName(QStringLiteral("hsPortNo"));
     m_selector->setGeometry(twipsRect(120, 1080, 3375, 255));
     m_selector->setRange(1, PortTable::Count);
@@ -52,6 +80,7 @@ void PortWindow::createControls()
     m_selector->setFocusPolicy(Qt::StrongFocus);
     m_selector->setEnabled(false);
     Controls::setSystemColours(m_selector);
+    FocusMark::attach(m_selector);
     // With tracking on, every move of a dragged thumb changes the value, so each port that
     // the thumb passes over shows.
     m_selector->setTracking(true);
@@ -61,6 +90,7 @@ void PortWindow::createControls()
         Controls::textBox(clientArea(), QStringLiteral("txtPos"), twipsRect(3600, 1080, 375, 255));
     m_position->setFrame(false);
     m_position->setFont(bold);
+    FocusMark::attach(m_position);
     m_position->setEnabled(false);
     connect(m_position, &QLineEdit::textChanged, this, &PortWindow::positionTyped);
 }
@@ -73,7 +103,14 @@ int PortWindow::selectedPort() const
 void PortWindow::showSelectedPort()
 {
     const PortRecord &port = m_table.record(selectedPort());
-    m_name->setText(FieldKinds::shownText(port.Name));
+    // setText stays silent when the box already shows the text, yet the record must still
+    // take the name as shown, so that what a save writes never depends on the port shown
+    // before.
+    const QString name = FieldKinds::shownText(port.Name);
+    if (m_name->text() == name)
+        storeName(name);
+    else
+        m_name->setText(name);
     m_found->setChecked(port.Found == PortRecord::FoundMark);
     // While the player types a position, the box keeps what they typed.
     if (!m_positionTyped)

@@ -1,13 +1,20 @@
+#include "aboutbox.h"
 #include "editorframe.h"
 #include "filechooser.h"
 #include "stateroutine.h"
 #include "testsupport.h"
+#include "twips.h"
+#include "windowplacement.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -59,7 +66,14 @@ private Q_SLOTS:
     void init();
     void menuHasItsCaptionsAndShortcuts_data();
     void menuHasItsCaptionsAndShortcuts();
+    void fileMenuHoldsItsItemsInOrder();
     void windowHasAFixedClientArea();
+    void centringPutsTheFrameOnTheAreasCentre_data();
+    void centringPutsTheFrameOnTheAreasCentre();
+    void mainWindowIsCentredOnTheScreen();
+    void aboutBoxIsCentredOnItsOwner();
+    void aboutBoxMatchesItsTable_data();
+    void aboutBoxMatchesItsTable();
     void cancelledLoadChangesNothing();
     void loadThenSaveWritesTheChosenFile();
     void secondLoadMovesLaterSaves();
@@ -114,6 +128,24 @@ void EditorFrameTest::menuHasItsCaptionsAndShortcuts()
     QCOMPARE(top.at(1)->objectName(), u"mnuFileAbout"_s);
 }
 
+void EditorFrameTest::fileMenuHoldsItsItemsInOrder()
+{
+    ProbeFrame frame(&m_chooser, &m_sink);
+    auto *file = frame.findChild<QMenu *>(u"mnuFile"_s);
+    QVERIFY(file);
+    QStringList names;
+    QList<bool> separators;
+    for (const QAction *action : file->actions()) {
+        names.append(action->objectName());
+        separators.append(action->isSeparator());
+    }
+    QCOMPARE(names,
+             (QStringList{u"mnuFileLoad"_s, u"mnuFileSave"_s, u"mnuFileSep2"_s, u"mnuFileExit"_s}));
+    QCOMPARE(separators, (QList<bool>{false, false, true, false}));
+    QCOMPARE(frame.menuBar()->actions(),
+             (QList<QAction *>{file->menuAction(), frame.findChild<QAction *>(u"mnuFileAbout"_s)}));
+}
+
 void EditorFrameTest::windowHasAFixedClientArea()
 {
     ProbeFrame frame(&m_chooser, &m_sink);
@@ -123,6 +155,124 @@ void EditorFrameTest::windowHasAFixedClientArea()
     QCOMPARE(frame.minimumSize(), frame.maximumSize());
     QVERIFY(!(frame.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(frame.windowTitle(), u"Probe"_s);
+}
+
+void EditorFrameTest::centringPutsTheFrameOnTheAreasCentre_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("placed");
+    // Before a window manager frames the window, its frame is the bare window.
+    QTest::newRow("bare window") << QRect(0, 0, 275, 122) << QRect(0, 0, 1280, 1024)
+                                 << QPoint(502, 451);
+    // A title bar of 20 and borders of 1 move the window 10 lower than the bare one.
+    QTest::newRow("framed window")
+        << QRect(502, 451, 277, 143) << QRect(0, 0, 1280, 1024) << QPoint(501, 440);
+    QTest::newRow("dialog on an owner away from the screen's centre")
+        << QRect(0, 0, 310, 248) << QRect(100, 50, 321, 227) << QPoint(106, 40);
+    QTest::newRow("area with a panel above it")
+        << QRect(7, 9, 100, 60) << QRect(0, 30, 800, 570) << QPoint(350, 285);
+    QTest::newRow("frame larger than the area")
+        << QRect(0, 0, 300, 200) << QRect(0, 0, 200, 100) << QPoint(-50, -50);
+}
+
+void EditorFrameTest::centringPutsTheFrameOnTheAreasCentre()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, area);
+    QFETCH(QPoint, placed);
+    QCOMPARE(WindowPlacement::centredOn(frame, area), placed);
+    const QPointF centre = QRectF(QRect(placed, frame.size())).center();
+    QVERIFY(qAbs(centre.x() - QRectF(area).center().x()) <= 0.5);
+    QVERIFY(qAbs(centre.y() - QRectF(area).center().y()) <= 0.5);
+}
+
+void EditorFrameTest::mainWindowIsCentredOnTheScreen()
+{
+    ProbeFrame frame(&m_chooser, &m_sink);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const QRect area = frame.screen()->availableGeometry();
+    QVERIFY(frame.frameGeometry() != frame.geometry());
+    const QPointF offCentre = QRectF(frame.frameGeometry()).center() - QRectF(area).center();
+    QVERIFY2(qAbs(offCentre.x()) <= 0.5 && qAbs(offCentre.y()) <= 0.5,
+             qPrintable(u"%1, %2"_s.arg(offCentre.x()).arg(offCentre.y())));
+}
+
+void EditorFrameTest::aboutBoxIsCentredOnItsOwner()
+{
+    ProbeFrame frame(&m_chooser, &m_sink);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.move(200, 250);
+    QTRY_COMPARE(frame.pos(), QPoint(200, 250));
+
+    // Shown, not run: the box is modal, but nothing here waits for it to close.
+    AboutBox about(Qt::darkCyan, 9, &frame);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    const QPointF offCentre =
+        QRectF(about.frameGeometry()).center() - QRectF(frame.frameGeometry()).center();
+    QVERIFY2(qAbs(offCentre.x()) <= 0.5 && qAbs(offCentre.y()) <= 0.5,
+             qPrintable(u"%1, %2"_s.arg(offCentre.x()).arg(offCentre.y())));
+    about.close();
+}
+
+void EditorFrameTest::aboutBoxMatchesItsTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twipsGeometry");
+    QTest::addColumn<qreal>("points"); // 0 where the control shows no text
+    QTest::newRow("title") << u"lblAbout(0)"_s << QRect(120, 120, 3540, 555) << qreal(26.25);
+    QTest::newRow("picture") << u"imgAbout"_s << QRect(4080, 120, 480, 480) << qreal(0);
+    QTest::newRow("credits") << u"txtAbout"_s << QRect(120, 960, 4455, 3135) << qreal(9.75);
+}
+
+// The title is sized to its text, and so to the display face in use: only its place is
+// exact, and its size comes near the table's.
+void EditorFrameTest::aboutBoxMatchesItsTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twipsGeometry);
+    QFETCH(qreal, points);
+
+    AboutBox about(Qt::darkCyan, 9);
+    QCOMPARE(about.size(), QSize(twips(4620), twips(3405)));
+    QCOMPARE(about.palette().color(QPalette::Window), QColor(Qt::black));
+    QVERIFY(about.autoFillBackground());
+    QVERIFY(!(about.windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    auto *control = about.findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), &about);
+    const QRect expected = twipsRect(twipsGeometry.x(), twipsGeometry.y(), twipsGeometry.width(),
+                                     twipsGeometry.height());
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        QCOMPARE(label->text(), u"Corvanta Editor"_s);
+        QCOMPARE(label->pos(), expected.topLeft());
+        QCOMPARE(label->size(), label->sizeHint());
+        QVERIFY2(qAbs(label->width() - expected.width()) <= expected.width() / 10,
+                 qPrintable(QString::number(label->width())));
+        QVERIFY2(qAbs(label->height() - expected.height()) <= expected.height() / 10,
+                 qPrintable(QString::number(label->height())));
+    } else {
+        QCOMPARE(control->geometry(), expected);
+    }
+    if (points > 0) {
+        QCOMPARE(control->font().pointSizeF(), points);
+        QVERIFY(control->font().bold());
+        const QPalette &palette = control->palette();
+        QCOMPARE(palette.color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(palette.color(QPalette::Window), QColor(Qt::black));
+    }
+    if (auto *credits = qobject_cast<QPlainTextEdit *>(control)) {
+        QVERIFY(credits->isReadOnly());
+        QCOMPARE(credits->frameShape(), QFrame::NoFrame);
+        QCOMPARE(credits->palette().color(QPalette::Text), QColor(Qt::white));
+        QCOMPARE(credits->palette().color(QPalette::Base), QColor(Qt::black));
+        QCOMPARE(credits->toPlainText(), AboutBox::creditsText(9));
+        QVERIFY(credits->toPlainText().count(u'\n') >= 8);
+    }
 }
 
 void EditorFrameTest::cancelledLoadChangesNothing()

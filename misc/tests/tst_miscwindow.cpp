@@ -1,12 +1,16 @@
 #include "miscfields.h"
 #include "miscwindow.h"
 #include "testsupport.h"
+#include "twips.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -41,6 +45,12 @@ private Q_SLOTS:
     void loadedValuesAreShownClampedAndSavedAsShown_data();
     void loadedValuesAreShownClampedAndSavedAsShown();
     void saveChangesOnlyTheFieldsBytes();
+    void eachBoxStoresItsFieldClampedAtItsOffset_data();
+    void eachBoxStoresItsFieldClampedAtItsOffset();
+    void saveShowsWhatTheFileHolds_data();
+    void saveShowsWhatTheFileHolds();
+    void layoutMatchesTheWindowTable_data();
+    void layoutMatchesTheWindowTable();
     void typedValuesAreClampedAtOnce_data();
     void typedValuesAreClampedAtOnce();
     void portNameIsSavedWithSpacePadding();
@@ -161,6 +171,184 @@ void MiscWindowTest::saveChangesOnlyTheFieldsBytes()
     for (qsizetype offset : differingOffsets(saved, bytes))
         QVERIFY2(allowed.contains(offset), qPrintable(QString::number(offset)));
     QCOMPARE(saved.at(12730), '\x7b');
+}
+
+void MiscWindowTest::eachBoxStoresItsFieldClampedAtItsOffset_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qint64>("max");
+
+    // Written from the field map as the game lays it out, not from the program's own table.
+    QTest::newRow("wind") << u"txtWind"_s << 11308 << 1 << qint64(255);
+    QTest::newRow("cargo") << u"txtCargo"_s << 12723 << 2 << qint64(9999);
+    QTest::newRow("flag") << u"txtFlag"_s << 12725 << 2 << qint64(9999);
+    QTest::newRow("chest") << u"txtChest"_s << 12727 << 2 << qint64(9999);
+    QTest::newRow("Portugal") << u"txtPortugal"_s << 12729 << 1 << qint64(200);
+    QTest::newRow("Spain") << u"txtSpain"_s << 12730 << 1 << qint64(200);
+    QTest::newRow("Turkey") << u"txtTurkey"_s << 12731 << 1 << qint64(200);
+    QTest::newRow("England") << u"txtEngland"_s << 12732 << 1 << qint64(200);
+    QTest::newRow("Italy") << u"txtItaly"_s << 12733 << 1 << qint64(200);
+    QTest::newRow("Holland") << u"txtHolland"_s << 12734 << 1 << qint64(200);
+    QTest::newRow("gold") << u"txtGold"_s << 12807 << 4 << qint64(999999999);
+    QTest::newRow("days") << u"txtDays"_s << 19825 << 1 << qint64(255);
+    QTest::newRow("port name") << u"txtPort"_s << 32627 << 13 << qint64(13);
+}
+
+// Every field holds a value that a save writes back unchanged, so the one typed above its
+// maximum is the only change in the file.
+void MiscWindowTest::eachBoxStoresItsFieldClampedAtItsOffset()
+{
+    QFETCH(QString, name);
+    QFETCH(int, offset);
+    QFETCH(int, width);
+    QFETCH(qint64, max);
+
+    QByteArray bytes = randomBytes(StateSize, 38);
+    for (qsizetype at : fieldOffsets())
+        bytes[at] = '\0';
+    bytes.replace(32627, 13, "Faro         ");
+    writeFile(path(u"game.zst"_s), bytes);
+    load(u"game.zst"_s);
+
+    QByteArray stored;
+    if (name == u"txtPort"_s) {
+        retype(name, u"Las Palmas de Gran Canaria"_s);
+        QCOMPARE(box(name)->text(), u"Las Palmas de"_s);
+        stored = "Las Palmas de";
+    } else {
+        retype(name, QString::number(max + 1));
+        QCOMPARE(box(name)->text(), QString::number(max));
+        const qint64 little = qToLittleEndian(max);
+        stored = QByteArray(reinterpret_cast<const char *>(&little), width);
+    }
+    m_ui.window->saveCommand();
+    QVERIFY(m_ui.sink.texts.isEmpty());
+    QByteArray expected = bytes;
+    expected.replace(offset, width, stored);
+    QCOMPARE(differingOffsets(readFile(path(u"game.zst"_s)), expected), QList<qsizetype>());
+}
+
+void MiscWindowTest::saveShowsWhatTheFileHolds_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letters after digits") << u"txtDays"_s << u"12x"_s << u"12"_s;
+    QTest::newRow("exponent") << u"txtGold"_s << u"1e3"_s << u"1000"_s;
+    QTest::newRow("blanks inside") << u"txtWind"_s << u" 4 2"_s << u"42"_s;
+    QTest::newRow("half rounds to even") << u"txtCargo"_s << u"98.5"_s << u"98"_s;
+    QTest::newRow("hexadecimal") << u"txtFlag"_s << u"&H64"_s << u"100"_s;
+    QTest::newRow("empty") << u"txtHolland"_s << QString() << u"0"_s;
+    QTest::newRow("name with trailing spaces") << u"txtPort"_s << u"Faro  "_s << u"Faro"_s;
+}
+
+void MiscWindowTest::saveShowsWhatTheFileHolds()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    writeFile(path(u"game.zst"_s), randomBytes(StateSize, 39));
+    load(u"game.zst"_s);
+    retype(name, typed);
+    QCOMPARE(box(name)->text(), typed);
+    m_ui.window->saveCommand();
+    QCOMPARE(box(name)->text(), shown);
+}
+
+void MiscWindowTest::layoutMatchesTheWindowTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twipsGeometry");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("bold");
+
+    const auto heading = [](const char *name, int left, int width) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QRect(left, 120, width, 285)
+                            << qreal(12) << true;
+    };
+    const auto label = [](const char *name, int left, int top, int width) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QRect(left, top, width, 210)
+                            << qreal(8.25) << true;
+    };
+    const auto field = [](const char *name, int left, int top, int width) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QRect(left, top, width, 255)
+                            << qreal(8.25) << false;
+    };
+    heading("Label1(11)", 120, 555);
+    label("Label1(0)", 120, 600, 450);
+    field("txtWind", 840, 600, 495);
+    label("Label1(1)", 120, 1080, 540);
+    field("txtCargo", 840, 1080, 495);
+    label("Label1(2)", 120, 1560, 570);
+    field("txtFlag", 840, 1560, 495);
+    label("Label1(3)", 120, 2040, 690);
+    field("txtChest", 840, 2040, 495);
+    heading("Label1(5)", 1560, 645);
+    label("Label1(4)", 1560, 600, 735);
+    field("txtPortugal", 2400, 600, 615);
+    label("Label1(6)", 1560, 960, 495);
+    field("txtSpain", 2400, 960, 615);
+    label("Label1(7)", 1560, 1320, 630);
+    field("txtTurkey", 2400, 1320, 615);
+    label("Label1(8)", 1560, 1680, 690);
+    field("txtEngland", 2400, 1680, 615);
+    label("Label1(9)", 1560, 2040, 375);
+    field("txtItaly", 2400, 2040, 615);
+    label("Label1(10)", 1560, 2400, 645);
+    field("txtHolland", 2400, 2400, 615);
+    heading("Label1(12)", 3240, 645);
+    label("Label1(13)", 3240, 600, 420);
+    field("txtGold", 3720, 600, 975);
+    label("Label1(14)", 3240, 1080, 975);
+    field("txtDays", 4320, 1080, 375);
+    label("Label1(15)", 3240, 1560, 705);
+    field("txtPort", 3960, 1560, 735);
+}
+
+// Boxes stand exactly where the table puts them; labels are sized to their text, so their
+// size follows the font in use and only comes near the table's.
+void MiscWindowTest::layoutMatchesTheWindowTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twipsGeometry);
+    QFETCH(qreal, points);
+    QFETCH(bool, bold);
+
+    QWidget *client = m_ui.window->centralWidget();
+    QCOMPARE(client->size(), QSize(twips(4785), twips(2820)));
+    QCOMPARE(client->palette().color(QPalette::Window), QColor(Qt::black));
+    QVERIFY(client->autoFillBackground());
+
+    auto *control = client->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), client);
+    const QRect expected = twipsRect(twipsGeometry.x(), twipsGeometry.y(), twipsGeometry.width(),
+                                     twipsGeometry.height());
+    QCOMPARE(control->font().pointSizeF(), points);
+    QCOMPARE(control->font().bold(), bold);
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        QCOMPARE(label->pos(), expected.topLeft());
+        QCOMPARE(label->size(), label->sizeHint());
+        QVERIFY2(qAbs(label->width() - expected.width()) <= 4,
+                 qPrintable(QString::number(label->width())));
+        QVERIFY2(qAbs(label->height() - expected.height()) <= 4,
+                 qPrintable(QString::number(label->height())));
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::black));
+        QCOMPARE(label->alignment() & Qt::AlignHCenter,
+                 points > 10 ? Qt::AlignHCenter : Qt::Alignment());
+    } else {
+        auto *edit = qobject_cast<QLineEdit *>(control);
+        QVERIFY(edit);
+        QCOMPARE(edit->geometry(), expected);
+        QVERIFY(edit->hasFrame());
+        const QPalette system = QApplication::palette(edit);
+        QCOMPARE(edit->palette().color(QPalette::Base), system.color(QPalette::Base));
+        QCOMPARE(edit->palette().color(QPalette::Text), system.color(QPalette::Text));
+        QCOMPARE(edit->maxLength(), name == u"txtPort"_s ? 13 : QLineEdit().maxLength());
+    }
 }
 
 void MiscWindowTest::typedValuesAreClampedAtOnce_data()

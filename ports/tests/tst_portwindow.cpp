@@ -1,8 +1,11 @@
 #include "portwindow.h"
 #include "testsupport.h"
+#include "twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -39,15 +42,24 @@ private Q_SLOTS:
     void cleanup() { m_ui.stop(); }
 
     void startsWithTheSelectorDisabled();
+    void layoutMatchesTheWindowTable_data();
+    void layoutMatchesTheWindowTable();
     void loadShowsPortOneAndEnablesTheSelector();
     void markingAPortWritesTheMark();
     void showingAPortNeverChangesItsMark();
     void togglingAnOddMarkSetsItToZero();
+    void showingANameAlwaysRunsItsRule_data();
+    void showingANameAlwaysRunsItsRule();
     void longNameIsHeldAsItsFirstThirteen();
     void positionBoxSelectsAPort_data();
     void positionBoxSelectsAPort();
     void troughClicksMoveByTwentyAndStopAtTheEnds();
+    void arrowClicksStepByOne();
     void draggingShowsEachPortPassedOver();
+    void selectorKeysMoveTheWayTheyPoint_data();
+    void selectorKeysMoveTheWayTheyPoint();
+    void focusShowsOnControlsWithoutAFrame_data();
+    void focusShowsOnControlsWithoutAFrame();
     void saveShowsPortOneReadBack();
     void saveWithoutEditsChangesOnlyNamePadding();
     void failedLoadLeavesEverythingAsItWas();
@@ -114,6 +126,74 @@ void PortWindowTest::startsWithTheSelectorDisabled()
     QVERIFY(m_ui.window->findChild<QAction *>(u"mnuFileSave"_s)->isEnabled());
 }
 
+void PortWindowTest::layoutMatchesTheWindowTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twipsGeometry");
+    QTest::addColumn<bool>("boldArial");
+    QTest::addColumn<bool>("whiteOnBlack"); // else the system's colours
+
+    QTest::newRow("Label1") << u"Label1"_s << QRect(120, 240, 900, 210) << true << true;
+    QTest::newRow("txtPort") << u"txtPort"_s << QRect(1200, 240, 2775, 255) << true << false;
+    QTest::newRow("chkPort") << u"chkPort"_s << QRect(1200, 600, 1455, 255) << true << true;
+    QTest::newRow("hsPortNo") << u"hsPortNo"_s << QRect(120, 1080, 3375, 255) << false << false;
+    QTest::newRow("txtPos") << u"txtPos"_s << QRect(3600, 1080, 375, 255) << true << false;
+}
+
+// Controls stand exactly where the table puts them, but for the label, which is sized to its
+// text and so to the font in use.
+void PortWindowTest::layoutMatchesTheWindowTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twipsGeometry);
+    QFETCH(bool, boldArial);
+    QFETCH(bool, whiteOnBlack);
+
+    QWidget *client = m_ui.window->centralWidget();
+    QCOMPARE(client->size(), QSize(twips(4125), twips(1560)));
+    QCOMPARE(client->palette().color(QPalette::Window), QColor(Qt::black));
+    QVERIFY(client->autoFillBackground());
+
+    auto *control = client->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), client);
+    const QRect expected = twipsRect(twipsGeometry.x(), twipsGeometry.y(), twipsGeometry.width(),
+                                     twipsGeometry.height());
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        QCOMPARE(label->pos(), expected.topLeft());
+        QCOMPARE(label->size(), label->sizeHint());
+        QVERIFY(qAbs(label->width() - expected.width()) <= 4);
+        QVERIFY(qAbs(label->height() - expected.height()) <= 4);
+        QCOMPARE(label->text(), u"Port Name:"_s);
+    } else {
+        QCOMPARE(control->geometry(), expected);
+    }
+    if (boldArial) {
+        QCOMPARE(control->font().pointSizeF(), 8.25);
+        QVERIFY(control->font().bold());
+    }
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        QVERIFY(!edit->hasFrame());
+
+    const QPalette system = QApplication::palette(control);
+    const QPalette &palette = control->palette();
+    if (whiteOnBlack) {
+        QCOMPARE(palette.color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(palette.color(QPalette::Window), QColor(Qt::black));
+    } else {
+        // The roles the control paints with: a box its base and text, a scroll bar the rest.
+        const auto roles = qobject_cast<QLineEdit *>(control)
+                               ? QList<QPalette::ColorRole>{QPalette::Base, QPalette::Text}
+                               : QList<QPalette::ColorRole>{QPalette::Window, QPalette::WindowText,
+                                                            QPalette::Button, QPalette::Base};
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (auto role : roles)
+                QVERIFY2(palette.color(group, role) == system.color(group, role),
+                         QTest::toString(role));
+        }
+    }
+}
+
 void PortWindowTest::loadShowsPortOneAndEnablesTheSelector()
 {
     load(u"game.zst"_s);
@@ -174,6 +254,48 @@ void PortWindowTest::togglingAnOddMarkSetsItToZero()
     QCOMPARE(m_ui.window->table().record(5).Found, quint8(22));
     QTest::mouseClick(foundBox(), Qt::LeftButton);
     QCOMPARE(m_ui.window->table().record(5).Found, quint8(0));
+}
+
+void PortWindowTest::showingANameAlwaysRunsItsRule_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<int>("loads");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QByteArray>("held");
+
+    QTest::newRow("loaded again while the box shows it")
+        << QByteArray("Faro\0JUNKJUNK", 13) << QByteArray("Port 2") << 2 << 1
+        << QByteArray("Faro         ");
+    QTest::newRow("beginning with NUL while the box is empty")
+        << QByteArray("\0JUNKJUNKJUN", 13) << QByteArray("Port 2") << 1 << 1 << QByteArray(13, ' ');
+    QTest::newRow("after a port of the same name")
+        << QByteArray("Faro") << QByteArray("Faro\0XYZXYZXY", 13) << 1 << 2
+        << QByteArray("Faro         ");
+}
+
+void PortWindowTest::showingANameAlwaysRunsItsRule()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(int, loads);
+    QFETCH(int, shown);
+    QFETCH(QByteArray, held);
+
+    QByteArray bytes = portState();
+    bytes.replace(PortTable::offsetOf(1), 13, first.leftJustified(13, '\0'));
+    bytes.replace(PortTable::offsetOf(2), 13, second.leftJustified(13, '\0'));
+    writeFile(path(u"names.zst"_s), bytes);
+    for (int i = 0; i < loads; ++i)
+        load(u"names.zst"_s);
+    selector()->setValue(shown);
+
+    const auto &name = m_ui.window->table().record(shown).Name;
+    QCOMPARE(QByteArray(name.data(), 13), held);
+    m_ui.window->saveCommand();
+    QByteArray padded = held.trimmed();
+    QCOMPARE(readFile(path(u"names.zst"_s)).mid(PortTable::offsetOf(shown), 13),
+             padded.leftJustified(13, '\0'));
 }
 
 void PortWindowTest::longNameIsHeldAsItsFirstThirteen()
@@ -238,6 +360,17 @@ void PortWindowTest::troughClicksMoveByTwentyAndStopAtTheEnds()
     QCOMPARE(nameBox()->text(), u"Port 1"_s);
 }
 
+void PortWindowTest::arrowClicksStepByOne()
+{
+    load(u"game.zst"_s);
+    selector()->setValue(81);
+    clickTrough(QStyle::SC_ScrollBarAddLine);
+    QCOMPARE(m_ui.window->selectedPort(), 82);
+    clickTrough(QStyle::SC_ScrollBarSubLine);
+    clickTrough(QStyle::SC_ScrollBarSubLine);
+    QCOMPARE(m_ui.window->selectedPort(), 80);
+}
+
 void PortWindowTest::draggingShowsEachPortPassedOver()
 {
     load(u"game.zst"_s);
@@ -249,6 +382,77 @@ void PortWindowTest::draggingShowsEachPortPassedOver()
         selector()->setSliderPosition(position);
     selector()->setSliderDown(false);
     QCOMPARE(shown, (QStringList{u"Port 2"_s, u"Port 3"_s, u"Port 4"_s, u"Port 5"_s, u"Port 6"_s}));
+}
+
+void PortWindowTest::selectorKeysMoveTheWayTheyPoint_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("right") << int(Qt::Key_Right) << 81 << 82;
+    QTest::newRow("left") << int(Qt::Key_Left) << 81 << 80;
+    QTest::newRow("down") << int(Qt::Key_Down) << 81 << 82;
+    QTest::newRow("up") << int(Qt::Key_Up) << 81 << 80;
+    QTest::newRow("page down") << int(Qt::Key_PageDown) << 81 << 101;
+    QTest::newRow("page up") << int(Qt::Key_PageUp) << 81 << 61;
+    QTest::newRow("home") << int(Qt::Key_Home) << 81 << 1;
+    QTest::newRow("end") << int(Qt::Key_End) << 81 << 130;
+    QTest::newRow("right at the last port") << int(Qt::Key_Right) << 130 << 130;
+    QTest::newRow("left at the first port") << int(Qt::Key_Left) << 1 << 1;
+    QTest::newRow("page down near the end") << int(Qt::Key_PageDown) << 121 << 130;
+    QTest::newRow("page up near the start") << int(Qt::Key_PageUp) << 10 << 1;
+}
+
+void PortWindowTest::selectorKeysMoveTheWayTheyPoint()
+{
+    QFETCH(int, key);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    load(u"game.zst"_s);
+    selector()->setValue(from);
+    selector()->setFocus();
+    QTest::keyClick(selector(), Qt::Key(key));
+    QCOMPARE(m_ui.window->selectedPort(), to);
+    QCOMPARE(nameBox()->text(), u"Port "_s + QString::number(to));
+    QCOMPARE(positionBox()->text(), QString::number(to));
+}
+
+void PortWindowTest::focusShowsOnControlsWithoutAFrame_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("name box") << u"txtPort"_s;
+    QTest::newRow("position box") << u"txtPos"_s;
+    QTest::newRow("selector") << u"hsPortNo"_s;
+}
+
+// The mark lies along the control's edges, away from the caret a focused box also shows.
+void PortWindowTest::focusShowsOnControlsWithoutAFrame()
+{
+    QFETCH(QString, name);
+    load(u"game.zst"_s);
+    auto *control = m_ui.window->findChild<QWidget *>(name);
+    QVERIFY(control);
+    m_ui.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_ui.window.get()));
+    m_ui.window->findChild<QWidget *>(u"chkPort"_s)->setFocus();
+    const QRect geometry = control->geometry();
+    const QPalette palette = control->palette();
+    const QImage before = control->grab().toImage();
+
+    m_ui.window->setAttribute(Qt::WA_KeyboardFocusChange);
+    control->setFocus(Qt::TabFocusReason);
+    QVERIFY(control->hasFocus());
+    const QImage focused = control->grab().toImage();
+    QCOMPARE(focused.size(), before.size());
+    const auto edge = [](const QImage &image) {
+        QList<QRgb> pixels;
+        for (int x = 0; x < image.width(); ++x)
+            pixels << image.pixel(x, 0) << image.pixel(x, image.height() - 1);
+        return pixels;
+    };
+    QVERIFY(edge(focused) != edge(before));
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->palette(), palette);
 }
 
 void PortWindowTest::saveShowsPortOneReadBack()
