@@ -44,7 +44,11 @@ private Q_SLOTS:
     void loadShowsTheFirstMemberAndEnablesEditing();
     void boxTextsAndTheValuesTheyStore_data();
     void boxTextsAndTheValuesTheyStore();
+    void everyBoxHoldsItsFieldUpToItsMaximum_data();
+    void everyBoxHoldsItsFieldUpToItsMaximum();
     void boxesFillInTheirOrder();
+    void aNameShownAfterTheSameNameIsStillPadded_data();
+    void aNameShownAfterTheSameNameIsStillPadded();
     void outOfRangeValuesAreHeldClampedOnceShown();
     void memberSwitchKeepsEdits();
     void keyboardReachesEveryMember();
@@ -174,6 +178,60 @@ void PartyWindowTest::boxTextsAndTheValuesTheyStore()
                  qPrintable(QString::number(changed)));
 }
 
+void PartyWindowTest::everyBoxHoldsItsFieldUpToItsMaximum_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("max");
+
+    QTest::newRow("flag") << u"txtFlag"_s << 28 << 1 << 100;
+    QTest::newRow("anchor") << u"txtAnchor"_s << 29 << 1 << 100;
+    QTest::newRow("book") << u"txtBookNPen"_s << 30 << 1 << 100;
+    QTest::newRow("symbol") << u"txtSymbol"_s << 31 << 1 << 100;
+    QTest::newRow("hand") << u"txtHand"_s << 32 << 1 << 100;
+    QTest::newRow("sword") << u"txtSword"_s << 33 << 1 << 100;
+    QTest::newRow("heart") << u"txtHeart"_s << 34 << 1 << 100;
+    QTest::newRow("ship level") << u"txtShipL"_s << 36 << 1 << 100;
+    QTest::newRow("sword level") << u"txtSwordL"_s << 37 << 1 << 100;
+    QTest::newRow("ship") << u"txtShipR"_s << 38 << 2 << 9999;
+    QTest::newRow("sword rank") << u"txtSwordR"_s << 40 << 2 << 9999;
+    QTest::newRow("skills") << u"txtSkills"_s << 48 << 1 << 255;
+}
+
+// The maximum itself stays as typed and one above it is held at the maximum, in the box's
+// own field and nowhere else.
+void PartyWindowTest::everyBoxHoldsItsFieldUpToItsMaximum()
+{
+    QFETCH(QString, name);
+    QFETCH(int, offset);
+    QFETCH(int, size);
+    QFETCH(int, max);
+
+    load(u"game.zst"_s);
+    tabs()->setCurrent(9);
+    const qint64 field = PartyTable::offsetOf(9) + offset;
+    QByteArray expected(size, '\0');
+    for (int i = 0; i < size; ++i)
+        expected[i] = static_cast<char>((max >> (8 * i)) & 0xff);
+
+    for (int typed : {max, max + 1}) {
+        QLineEdit *edited = box(name);
+        edited->selectAll();
+        QTest::keyClick(edited, Qt::Key_Delete);
+        QTest::keyClicks(edited, QString::number(typed));
+        QCOMPARE(edited->text(), QString::number(max));
+
+        m_ui.window->saveCommand();
+        QVERIFY(m_ui.sink.texts.isEmpty());
+        const QByteArray saved = readFile(path(u"game.zst"_s));
+        QCOMPARE(saved.mid(field, size), expected);
+        for (qsizetype changed : differingOffsets(saved, plainState()))
+            QVERIFY2(changed >= field && changed < field + size,
+                     qPrintable(QString::number(changed)));
+    }
+}
+
 void PartyWindowTest::boxesFillInTheirOrder()
 {
     const QStringList order = {u"txtFName"_s,    u"txtLName"_s,  u"txtFlag"_s,   u"txtAnchor"_s,
@@ -186,6 +244,39 @@ void PartyWindowTest::boxesFillInTheirOrder()
     }
     load(u"game.zst"_s);
     QCOMPARE(filled, order);
+}
+
+void PartyWindowTest::aNameShownAfterTheSameNameIsStillPadded_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("shownBefore");
+
+    QTest::newRow("first name after the same") << u"txtFName"_s << 0 << QByteArray("Ana");
+    QTest::newRow("first name after another") << u"txtFName"_s << 0 << QByteArray("Bob");
+    QTest::newRow("last name after the same") << u"txtLName"_s << 13 << QByteArray("Ana");
+    QTest::newRow("last name after another") << u"txtLName"_s << 13 << QByteArray("Bob");
+}
+
+// Bytes after a name's first NUL become padding once the name is shown, whatever the box
+// showed before: the save must not depend on which member was looked at first.
+void PartyWindowTest::aNameShownAfterTheSameNameIsStillPadded()
+{
+    QFETCH(QString, name);
+    QFETCH(int, offset);
+    QFETCH(QByteArray, shownBefore);
+
+    QByteArray bytes = plainState();
+    bytes.replace(PartyTable::offsetOf(1) + offset, 13, shownBefore.leftJustified(13, '\0'));
+    bytes.replace(PartyTable::offsetOf(2) + offset, 13, QByteArrayView("Ana\0XYZ\0\0\0\0\0\0", 13));
+    writeFile(path(u"game.zst"_s), bytes);
+
+    load(u"game.zst"_s);
+    tabs()->setCurrent(2);
+    QCOMPARE(box(name)->text(), u"Ana"_s);
+    m_ui.window->saveCommand();
+    QCOMPARE(readFile(path(u"game.zst"_s)).mid(PartyTable::offsetOf(2) + offset, 13),
+             QByteArray("Ana\0\0\0\0\0\0\0\0\0\0", 13));
 }
 
 void PartyWindowTest::outOfRangeValuesAreHeldClampedOnceShown()
