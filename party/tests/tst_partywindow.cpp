@@ -40,6 +40,10 @@ private Q_SLOTS:
     void cleanup() { m_ui.stop(); }
 
     void startsWithCaptionsAndNothingShown();
+    void everyControlSitsWhereTheLayoutPutsIt_data();
+    void everyControlSitsWhereTheLayoutPutsIt();
+    void attributeControlsKeepTheirColoursAndFont_data();
+    void attributeControlsKeepTheirColoursAndFont();
     void tabClicksBeforeTheFirstLoadShowNothing();
     void loadShowsTheFirstMemberAndEnablesEditing();
     void boxTextsAndTheValuesTheyStore_data();
@@ -90,6 +94,114 @@ void PartyWindowTest::startsWithCaptionsAndNothingShown()
     QCOMPARE(m_ui.window->currentMember(), 0);
     QVERIFY(box(u"txtFName"_s)->text().isEmpty());
     QVERIFY(box(u"txtSkills"_s)->text().isEmpty());
+}
+
+void PartyWindowTest::everyControlSitsWhereTheLayoutPutsIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("twipsAt"); // a width of 0: sized to its text
+
+    const auto row = [](const char *name, const char *container, QRect at) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(container) << at;
+    };
+    row("tbsOptions", "", QRect(120, 120, 4695, 7335));
+    row("picOptions", "", QRect(240, 3480, 4455, 3855));
+    row("Label1(0)", "picOptions", QRect(0, 0, 0, 0));
+    row("txtFName", "picOptions", QRect(960, 0, 3375, 255));
+    row("Label1(1)", "picOptions", QRect(0, 360, 0, 0));
+    row("txtLName", "picOptions", QRect(960, 360, 3375, 255));
+    row("Picture1", "picOptions", QRect(0, 1080, 4455, 1575));
+    row("Label1(2)", "picOptions", QRect(0, 3120, 0, 0));
+    row("txtShipL", "picOptions", QRect(480, 3120, 615, 255));
+    row("txtShipR", "picOptions", QRect(1320, 3120, 615, 255));
+    row("Label1(3)", "picOptions", QRect(2400, 3120, 0, 0));
+    row("txtSwordL", "picOptions", QRect(3000, 3120, 615, 255));
+    row("txtSwordR", "picOptions", QRect(3840, 3120, 615, 255));
+    row("Label1(4)", "picOptions", QRect(0, 3600, 0, 0));
+    row("txtSkills", "picOptions", QRect(480, 3600, 615, 255));
+    row("Image1(1)", "Picture1", QRect(120, 120, 360, 240));
+    row("txtFlag", "Picture1", QRect(600, 120, 615, 255));
+    row("Image1(0)", "Picture1", QRect(120, 600, 360, 240));
+    row("txtAnchor", "Picture1", QRect(600, 600, 615, 255));
+    row("Image1(2)", "Picture1", QRect(120, 1080, 360, 240));
+    row("txtBookNPen", "Picture1", QRect(600, 1080, 615, 255));
+    row("Image1(3)", "Picture1", QRect(1560, 120, 360, 240));
+    row("txtSymbol", "Picture1", QRect(2040, 120, 615, 255));
+    row("Image1(4)", "Picture1", QRect(1560, 600, 360, 240));
+    row("txtHand", "Picture1", QRect(2040, 600, 615, 255));
+    row("Image1(6)", "Picture1", QRect(3120, 120, 360, 225));
+    row("txtSword", "Picture1", QRect(3720, 120, 615, 255));
+    row("Image1(5)", "Picture1", QRect(3120, 600, 345, 240));
+    row("txtHeart", "Picture1", QRect(3720, 600, 615, 255));
+    row("Label2", "Picture1", QRect(2160, 1200, 0, 0));
+}
+
+// Twips are 15 to a logical pixel; a place of 7.5 pixels or more goes to the next pixel.
+void PartyWindowTest::everyControlSitsWhereTheLayoutPutsIt()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, container);
+    QFETCH(QRect, twipsAt);
+
+    const auto pixels = [](int twips) {
+        return (twips + 7) / 15;
+    };
+    QWidget *control = m_ui.window->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QWidget *expectedParent = container.isEmpty() ? m_ui.window->centralWidget()
+                                                  : m_ui.window->findChild<QWidget *>(container);
+    QCOMPARE(control->parentWidget(), expectedParent);
+    QCOMPARE(control->pos(), QPoint(pixels(twipsAt.x()), pixels(twipsAt.y())));
+    if (twipsAt.width() > 0)
+        QCOMPARE(control->size(), QSize(pixels(twipsAt.width()), pixels(twipsAt.height())));
+    else
+        QCOMPARE(control->size(), control->sizeHint());
+}
+
+void PartyWindowTest::attributeControlsKeepTheirColoursAndFont_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("background"); // invalid: the control shows what lies beneath
+    QTest::addColumn<QColor>("text");
+
+    const QColor box(0xEC, 0xE2, 0x9B);
+    const QColor grey(0x80, 0x80, 0x80);
+    QTest::newRow("Picture1") << u"Picture1"_s << QColor(0xF1, 0xEA, 0xB4) << QColor();
+    for (const char *name :
+         {"txtFlag", "txtAnchor", "txtBookNPen", "txtSymbol", "txtHand", "txtSword", "txtHeart"})
+        QTest::newRow(name) << QString::fromLatin1(name) << box << grey;
+    QTest::newRow("Label2") << u"Label2"_s << QColor() << grey;
+}
+
+// Colours are checked as painted, in the disabled panel before a load and enabled after.
+void PartyWindowTest::attributeControlsKeepTheirColoursAndFont()
+{
+    QFETCH(QString, name);
+    QFETCH(QColor, background);
+    QFETCH(QColor, text);
+
+    QWidget *control = m_ui.window->findChild<QWidget *>(name);
+    QVERIFY(control);
+    for (bool loaded : {false, true}) {
+        if (loaded)
+            load(u"game.zst"_s);
+        if (background.isValid()) {
+            const QImage painted = control->grab().toImage();
+            QCOMPARE(painted.pixelColor(1, 1), background);
+            QCOMPARE(painted.pixelColor(painted.width() - 2, painted.height() - 2), background);
+        }
+        if (text.isValid()) {
+            QCOMPARE(control->palette().color(control->foregroundRole()), text);
+            if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+                QVERIFY(!edit->hasFrame());
+                QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+            }
+            QVERIFY(control->font().bold());
+            QVERIFY(QFontInfo(control->font()).fixedPitch());
+            QCOMPARE(control->font().pointSizeF(), 9.0);
+        }
+    }
 }
 
 void PartyWindowTest::tabClicksBeforeTheFirstLoadShowNothing()
