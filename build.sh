@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools fonts-liberation fonts-terminus-otb)
+packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools fonts-liberation fonts-terminus)
 
 install_missing() {
     local missing=()

@@ -9,7 +9,7 @@ namespace Fonts {
 QFont arial(qreal points, bool bold = false);
 // Heavy, condensed display face of the About box.
 QFont display(qreal points);
-// Fixed-pitch, bitmap-style face of the attribute boxes.
+// Fixed-pitch, terminal-style face of the attribute boxes, sharp at every screen scale.
 QFont terminal();
 
 } // namespace Fonts

@@ -3,6 +3,8 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QFontDatabase>
+#include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void everyControlSitsWhereTheLayoutPutsIt();
     void attributeControlsKeepTheirColoursAndFont_data();
     void attributeControlsKeepTheirColoursAndFont();
+    void attributeTextGrowsWithTheScreenScale_data();
+    void attributeTextGrowsWithTheScreenScale();
     void tabClicksBeforeTheFirstLoadShowNothing();
     void loadShowsTheFirstMemberAndEnablesEditing();
     void boxTextsAndTheValuesTheyStore_data();
@@ -202,6 +206,46 @@ void PartyWindowTest::attributeControlsKeepTheirColoursAndFont()
             QCOMPARE(control->font().pointSizeF(), 9.0);
         }
     }
+}
+
+void PartyWindowTest::attributeTextGrowsWithTheScreenScale_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2") << 2.0;
+}
+
+// A bitmap face keeps its pixel size on a scaled screen, so its letters came out small and
+// spread apart. The face must be an outline one, and its letters as painted grow in step.
+void PartyWindowTest::attributeTextGrowsWithTheScreenScale()
+{
+    QFETCH(qreal, scale);
+
+    QWidget *address = m_ui.window->findChild<QWidget *>(u"Label2"_s);
+    const QFontInfo face(address->font());
+    QVERIFY2(QFontDatabase::isSmoothlyScalable(face.family(), face.styleName()),
+             qPrintable(face.family()));
+
+    // The rows and columns that hold ink, as painted at a device pixel ratio.
+    const auto inked = [address](qreal ratio) {
+        QImage image((QSizeF(address->size()) * ratio).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        address->render(&image);
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 200)
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    const QRect plain = inked(1);
+    const QRect scaled = inked(scale);
+    QVERIFY(!plain.isEmpty());
+    QVERIFY2(qAbs(scaled.height() - plain.height() * scale) <= scale + 1,
+             qPrintable(u"%1 -> %2"_s.arg(plain.height()).arg(scaled.height())));
+    QVERIFY2(qAbs(scaled.width() - plain.width() * scale) <= 2 * scale + 2,
+             qPrintable(u"%1 -> %2"_s.arg(plain.width()).arg(scaled.width())));
 }
 
 void PartyWindowTest::tabClicksBeforeTheFirstLoadShowNothing()
