@@ -115,6 +115,7 @@ void PartyWindow::createAttributes(QWidget *picture)
     using namespace AttributeDrawings;
     struct Attribute
     {
+        const char *title; // what the picture stands for, for tooltips and screen readers
         const char *pictureName;
         QRect pictureAt;
         DrawnPicture::Drawing drawing;
@@ -123,26 +124,29 @@ void PartyWindow::createAttributes(QWidget *picture)
         PartyField field;
     };
     const Attribute attributes[] = {
-        {"Image1(1)", twipsRect(120, 120, 360, 240), flag, "txtFlag", twipsPoint(600, 120),
-         PartyField::Flag},
-        {"Image1(0)", twipsRect(120, 600, 360, 240), anchor, "txtAnchor", twipsPoint(600, 600),
-         PartyField::Anchor},
-        {"Image1(2)", twipsRect(120, 1080, 360, 240), bookWithQuill, "txtBookNPen",
-         twipsPoint(600, 1080), PartyField::BookNPen},
-        {"Image1(3)", twipsRect(1560, 120, 360, 240), exclamationMark, "txtSymbol",
-         twipsPoint(2040, 120), PartyField::Symbol},
-        {"Image1(4)", twipsRect(1560, 600, 360, 240), fist, "txtHand", twipsPoint(2040, 600),
-         PartyField::Hand},
-        {"Image1(6)", twipsRect(3120, 120, 360, 225), sword, "txtSword", twipsPoint(3720, 120),
-         PartyField::Sword},
-        {"Image1(5)", twipsRect(3120, 600, 345, 240), heart, "txtHeart", twipsPoint(3720, 600),
-         PartyField::Heart},
+        {QT_TR_NOOP("Flag"), "Image1(1)", twipsRect(120, 120, 360, 240), flag, "txtFlag",
+         twipsPoint(600, 120), PartyField::Flag},
+        {QT_TR_NOOP("Anchor"), "Image1(0)", twipsRect(120, 600, 360, 240), anchor, "txtAnchor",
+         twipsPoint(600, 600), PartyField::Anchor},
+        {QT_TR_NOOP("Book and quill"), "Image1(2)", twipsRect(120, 1080, 360, 240), bookWithQuill,
+         "txtBookNPen", twipsPoint(600, 1080), PartyField::BookNPen},
+        {QT_TR_NOOP("Symbol"), "Image1(3)", twipsRect(1560, 120, 360, 240), exclamationMark,
+         "txtSymbol", twipsPoint(2040, 120), PartyField::Symbol},
+        {QT_TR_NOOP("Hand"), "Image1(4)", twipsRect(1560, 600, 360, 240), fist, "txtHand",
+         twipsPoint(2040, 600), PartyField::Hand},
+        {QT_TR_NOOP("Sword"), "Image1(6)", twipsRect(3120, 120, 360, 225), sword, "txtSword",
+         twipsPoint(3720, 120), PartyField::Sword},
+        {QT_TR_NOOP("Heart"), "Image1(5)", twipsRect(3120, 600, 345, 240), heart, "txtHeart",
+         twipsPoint(3720, 600), PartyField::Heart},
     };
     const QFont terminal = Fonts::terminal();
     for (const Attribute &attribute : attributes) {
         auto *image = new DrawnPicture(attribute.drawing, picture);
         image->setObjectName(QString::fromLatin1(attribute.pictureName));
         image->setGeometry(attribute.pictureAt);
+        const QString title = tr(attribute.title);
+        image->setToolTip(title);
+        image->setAccessibleName(title);
 
         QLineEdit *box = addNumberBox(picture, QString::fromLatin1(attribute.boxName),
                                       QRect(attribute.boxAt, QSize(twips(615), twips(255))),
@@ -150,6 +154,8 @@ void PartyWindow::createAttributes(QWidget *picture)
         box->setFrame(false);
         box->setAlignment(Qt::AlignCenter);
         box->setFont(terminal);
+        box->setToolTip(title);
+        box->setAccessibleName(title);
         Controls::setColours(box, AttributeBack, AttributeText);
     }
 

@@ -2,6 +2,7 @@
 #include "partywindow.h"
 #include "testsupport.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFontDatabase>
 #include <QImage>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void attributeControlsKeepTheirColoursAndFont();
     void attributeTextGrowsWithTheScreenScale_data();
     void attributeTextGrowsWithTheScreenScale();
+    void attributePicturesAndBoxesAreNamed_data();
+    void attributePicturesAndBoxesAreNamed();
     void tabClicksBeforeTheFirstLoadShowNothing();
     void loadShowsTheFirstMemberAndEnablesEditing();
     void boxTextsAndTheValuesTheyStore_data();
@@ -246,6 +249,39 @@ void PartyWindowTest::attributeTextGrowsWithTheScreenScale()
              qPrintable(u"%1 -> %2"_s.arg(plain.height()).arg(scaled.height())));
     QVERIFY2(qAbs(scaled.width() - plain.width() * scale) <= 2 * scale + 2,
              qPrintable(u"%1 -> %2"_s.arg(plain.width()).arg(scaled.width())));
+}
+
+void PartyWindowTest::attributePicturesAndBoxesAreNamed_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("flag") << u"Image1(1)"_s << u"txtFlag"_s << u"Flag"_s;
+    QTest::newRow("anchor") << u"Image1(0)"_s << u"txtAnchor"_s << u"Anchor"_s;
+    QTest::newRow("book") << u"Image1(2)"_s << u"txtBookNPen"_s << u"Book and quill"_s;
+    QTest::newRow("symbol") << u"Image1(3)"_s << u"txtSymbol"_s << u"Symbol"_s;
+    QTest::newRow("hand") << u"Image1(4)"_s << u"txtHand"_s << u"Hand"_s;
+    QTest::newRow("sword") << u"Image1(6)"_s << u"txtSword"_s << u"Sword"_s;
+    QTest::newRow("heart") << u"Image1(5)"_s << u"txtHeart"_s << u"Heart"_s;
+}
+
+void PartyWindowTest::attributePicturesAndBoxesAreNamed()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, box);
+    QFETCH(QString, title);
+
+    for (const QString &name : {picture, box}) {
+        QWidget *control = m_ui.window->findChild<QWidget *>(name);
+        QVERIFY(control);
+        QCOMPARE(control->toolTip(), title);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), title);
+        QCOMPARE(accessible->role(),
+                 name == picture ? QAccessible::Graphic : QAccessible::EditableText);
+    }
 }
 
 void PartyWindowTest::tabClicksBeforeTheFirstLoadShowNothing()
