@@ -5,6 +5,7 @@
 #include "drawnpicture.h"
 #include "entryrules.h"
 #include "fieldkinds.h"
+#include "focusmark.h"
 #include "fonts.h"
 #include "memberstrip.h"
 #include "numberrules.h"
@@ -152,6 +153,7 @@ void PartyWindow::createAttributes(QWidget *picture)
                                       QRect(attribute.boxAt, QSize(twips(615), twips(255))),
                                       attribute.field, 100);
         box->setFrame(false);
+        FocusMark::attach(box);
         box->setAlignment(Qt::AlignCenter);
         box->setFont(terminal);
         box->setToolTip(title);
