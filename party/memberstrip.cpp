@@ -259,16 +259,19 @@ void MemberStrip::paintEvent(QPaintEvent *event)
         else
             plain.append(cell.adjusted(0, 2, -1, -1));
     }
-    painter.setPen(colours.color(QPalette::Mid));
-    painter.setBrush(colours.color(QPalette::Button));
-    painter.drawRects(plain);
-    if (hovered.isValid()) {
-        painter.setBrush(hoverColour());
-        painter.drawRect(hovered);
-    }
+    // Solid fills are the painter's cheapest path: a border fill, then the inside.
+    const QColor border = colours.color(QPalette::Mid);
+    const auto drawTab = [&painter, &border](const QRect &outline, const QColor &fill) {
+        painter.fillRect(outline.adjusted(0, 0, 1, 1), border);
+        painter.fillRect(outline.adjusted(1, 1, 0, 0), fill);
+    };
+    const QColor button = colours.color(QPalette::Button);
+    for (const QRect &tab : std::as_const(plain))
+        drawTab(tab, button);
+    if (hovered.isValid())
+        drawTab(hovered, hoverColour());
     if (selected.isValid()) {
-        painter.setBrush(colours.color(QPalette::Base));
-        painter.drawRect(selected);
+        drawTab(selected, colours.color(QPalette::Base));
         painter.fillRect(QRect(selected.left() + 1, selected.top() + 1, selected.width() - 1, 2),
                          colours.color(QPalette::Highlight));
     }

@@ -161,9 +161,11 @@ void PartyWindow::createAttributes(QWidget *picture)
         Controls::setColours(box, AttributeBack, AttributeText);
     }
 
-    QLabel *address = Controls::label(picture, QStringLiteral("Label2"), projectWebAddress(),
-                                      twipsPoint(2160, 1200));
+    // Built with its own font from the start, so that it is measured once, not twice.
+    auto *address = new QLabel(projectWebAddress(), picture);
+    address->setObjectName(QStringLiteral("Label2"));
     address->setFont(terminal);
+    address->move(twipsPoint(2160, 1200));
     address->adjustSize();
 }
 
