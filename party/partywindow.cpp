@@ -140,7 +140,9 @@ void PartyWindow::createAttributes(QWidget *picture)
         {QT_TR_NOOP("Heart"), "Image1(5)", twipsRect(3120, 600, 345, 240), heart, "txtHeart",
          twipsPoint(3720, 600), PartyField::Heart},
     };
-    const QFont terminal = Fonts::terminal();
+    // Everything in the box shares one face, so its controls are built in it and laid out
+    // once, rather than laid out in the window's face and again in their own.
+    picture->setFont(Fonts::terminal());
     for (const Attribute &attribute : attributes) {
         auto *image = new DrawnPicture(attribute.drawing, picture);
         image->setObjectName(QString::fromLatin1(attribute.pictureName));
@@ -155,18 +157,12 @@ void PartyWindow::createAttributes(QWidget *picture)
         box->setFrame(false);
         FocusMark::attach(box);
         box->setAlignment(Qt::AlignCenter);
-        box->setFont(terminal);
         box->setToolTip(title);
         box->setAccessibleName(title);
         Controls::setColours(box, AttributeBack, AttributeText);
     }
 
-    // Built with its own font from the start, so that it is measured once, not twice.
-    auto *address = new QLabel(projectWebAddress(), picture);
-    address->setObjectName(QStringLiteral("Label2"));
-    address->setFont(terminal);
-    address->move(twipsPoint(2160, 1200));
-    address->adjustSize();
+    Controls::label(picture, QStringLiteral("Label2"), projectWebAddress(), twipsPoint(2160, 1200));
 }
 
 void PartyWindow::createShortcuts()
