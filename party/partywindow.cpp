@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 
