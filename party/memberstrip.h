@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QGlyphRun>
+#include <QImage>
 #include <QWidget>
 
 // A tab strip that shows all party members' tabs at once, in rows above its page, each one
@@ -35,6 +36,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -45,6 +47,8 @@ protected:
 private:
     int tabAt(const QPoint &point) const;
     void setHovered(int tab);
+    // The page with the style's tab-widget frame, drawn when first needed.
+    const QImage &pageImage();
     QRect captionRect(int tab) const;
     void drawCaptions(QPainter &painter, const QList<int> &tabs);
 
@@ -59,6 +63,7 @@ private:
     };
     static Digits digitsFor(const QFont &font);
 
+    QImage m_page;
     QStringList m_captions;
     Digits m_digits;
     QFont m_digitsFont;

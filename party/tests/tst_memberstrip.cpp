@@ -115,6 +115,7 @@ private Q_SLOTS:
     void aSwitchRepaintsOnlyTheTwoTabsThatChanged();
     void hoveredTabLooksNeitherPlainNorSelected();
     void pageHasTheStylesTabFrame();
+    void pageFollowsTheStripsSizeAndColours();
     void tabsAreOfferedToAccessibilityToolsAsPageTabs();
 
 private:
@@ -199,6 +200,27 @@ void MemberStripTest::pageHasTheStylesTabFrame()
          {QPoint(page.left(), page.center().y()), QPoint(page.right(), page.center().y()),
           QPoint(page.center().x(), page.bottom() - 1)})
         QVERIFY2(painted.pixelColor(edge) != inside, qPrintable(inside.name()));
+}
+
+// The framed page is drawn once and kept, so it must be drawn anew when what it is drawn
+// from changes.
+void MemberStripTest::pageFollowsTheStripsSizeAndColours()
+{
+    const QColor before = m_strip->grab().toImage().pixelColor(m_strip->pageRect().center());
+
+    m_strip->resize(313, 400);
+    QImage painted = m_strip->grab().toImage();
+    const QRect page = m_strip->pageRect();
+    QCOMPARE(painted.pixelColor(page.center()), before);
+    QVERIFY(painted.pixelColor(page.center().x(), page.bottom() - 1) != before);
+
+    QPalette colours = m_strip->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+        colours.setColor(role, QColor(0x40, 0x20, 0x60));
+    m_strip->setPalette(colours);
+    painted = m_strip->grab().toImage();
+    QVERIFY2(painted.pixelColor(page.center()) != before,
+             qPrintable(painted.pixelColor(page.center()).name()));
 }
 
 void MemberStripTest::tabsAreOfferedToAccessibilityToolsAsPageTabs()
