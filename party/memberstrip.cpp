@@ -208,52 +208,32 @@ QRect MemberStrip::pageRect() const
     return QRect(0, pageTop() - 1, width(), height() - pageTop() + 1);
 }
 
-const QImage &MemberStrip::pageImage()
+void MemberStrip::drawPage(QPainter &painter, const QRegion &region)
 {
     const QRect page = pageRect();
-    const qreal ratio = devicePixelRatioF();
-    if (!m_page.isNull() && m_page.deviceIndependentSize() == QSizeF(page.size()) &&
-        m_page.devicePixelRatio() == ratio)
-        return m_page;
-
-    m_page = QImage((QSizeF(page.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    m_page.setDevicePixelRatio(ratio);
-    m_page.fill(Qt::transparent);
     QStyleOptionTabWidgetFrame frame;
     frame.initFrom(this);
-    frame.rect = QRect(QPoint(0, 0), page.size());
+    frame.rect = page;
     frame.shape = QTabBar::RoundedNorth;
     frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-    frame.tabBarRect = QRect(0, -pageTop(), width(), pageTop());
+    frame.tabBarRect = QRect(0, 0, width(), pageTop());
     frame.tabBarSize = frame.tabBarRect.size();
     // No gap under the selected tab: in rows of tabs it need not stand on the page.
-    QPainter cache(&m_page);
-    // The raster engine hands a line of more than about a hundred rows to a pool of threads,
-    // and starting that pool costs more than drawing the whole window. Bands of fewer rows
-    // draw the same frame on this thread.
-    constexpr int Band = 64;
-    for (int top = 0; top < page.height(); top += Band) {
-        cache.setClipRect(QRect(0, top, page.width(), Band));
-        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &cache, this);
-    }
-    return m_page;
-}
 
-void MemberStrip::changeEvent(QEvent *event)
-{
-    // The page's frame is drawn once and kept; these are what it is drawn from.
-    switch (event->type()) {
-    case QEvent::StyleChange:
-    case QEvent::PaletteChange:
-    case QEvent::EnabledChange:
-    case QEvent::ActivationChange:
-        m_page = QImage();
-        update(pageRect());
-        break;
-    default:
-        break;
+    // The raster engine hands a fill of about a hundred spans or more to a pool of threads,
+    // and the page's two sides make that many at its height; starting the pool costs more
+    // than drawing the whole window. Bands of forty device rows draw the same frame on this
+    // thread, and only those that the region asks for.
+    const int band = std::max(1, static_cast<int>(40 / devicePixelRatioF()));
+    painter.save();
+    for (int top = page.top(); top <= page.bottom(); top += band) {
+        const QRect rows(page.left(), top, page.width(), std::min(band, page.bottom() + 1 - top));
+        if (!region.intersects(rows))
+            continue;
+        painter.setClipRect(rows);
+        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
     }
-    QWidget::changeEvent(event);
+    painter.restore();
 }
 
 QColor MemberStrip::hoverColour() const
@@ -275,8 +255,7 @@ void MemberStrip::paintEvent(QPaintEvent *event)
     const QPalette &colours = palette();
     const QRegion &region = event->region();
 
-    if (region.intersects(pageRect()))
-        painter.drawImage(pageRect().topLeft(), pageImage());
+    drawPage(painter, region);
 
     // Only the tabs in the region are drawn: a switch changes two of them, and drawing all
     // 120 under the clip costs more than the rest of the switch. Tabs alike are drawn in one

@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QGlyphRun>
-#include <QImage>
 #include <QWidget>
 
 // A tab strip that shows all party members' tabs at once, in rows above its page, each one
@@ -36,7 +35,6 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -47,8 +45,8 @@ protected:
 private:
     int tabAt(const QPoint &point) const;
     void setHovered(int tab);
-    // The page with the style's tab-widget frame, drawn when first needed.
-    const QImage &pageImage();
+    // The page with the style's tab-widget frame, where the region asks for it.
+    void drawPage(QPainter &painter, const QRegion &region);
     QRect captionRect(int tab) const;
     void drawCaptions(QPainter &painter, const QList<int> &tabs);
 
@@ -63,7 +61,6 @@ private:
     };
     static Digits digitsFor(const QFont &font);
 
-    QImage m_page;
     QStringList m_captions;
     Digits m_digits;
     QFont m_digitsFont;
