@@ -114,6 +114,7 @@ private Q_SLOTS:
 
     void aSwitchRepaintsOnlyTheTwoTabsThatChanged();
     void hoveredTabLooksNeitherPlainNorSelected();
+    void keyboardFocusIsMarkedOnTheSelectedTab();
     void pageHasTheStylesTabFrame();
     void pageFollowsTheStripsSizeAndColours();
     void tabsAreOfferedToAccessibilityToolsAsPageTabs();
@@ -188,6 +189,24 @@ void MemberStripTest::hoveredTabLooksNeitherPlainNorSelected()
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(m_strip.get(), &leave);
     QCOMPARE(fillOf(m_strip->grab().toImage(), m_strip->tabRect(5)), plain);
+}
+
+void MemberStripTest::keyboardFocusIsMarkedOnTheSelectedTab()
+{
+    m_strip->setCurrent(14);
+    const QRect selected = m_strip->tabRect(14);
+    const QImage unfocused = m_strip->grab(selected).toImage();
+    const QImage otherTab = m_strip->grab(m_strip->tabRect(15)).toImage();
+
+    m_strip->activateWindow();
+    m_strip->setAttribute(Qt::WA_KeyboardFocusChange);
+    m_strip->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(m_strip->hasFocus());
+    QVERIFY(m_strip->grab(selected).toImage() != unfocused);
+    QCOMPARE(m_strip->grab(m_strip->tabRect(15)).toImage(), otherTab);
+
+    m_strip->clearFocus();
+    QCOMPARE(m_strip->grab(selected).toImage(), unfocused);
 }
 
 // The page is framed the way a tab widget's page is, not just filled.
