@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools fonts-liberation fonts-terminus-otb)
+packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools fonts-liberation fonts-terminus)
 # The package depends on the fonts-* entries of the line above (cmake/packaging.cmake reads
 # it). Below: icons, desktop data and the package, and the tools that check them.
 packages+=(qt6-svg-dev gzip desktop-file-utils appstream shared-mime-info libglib2.0-bin

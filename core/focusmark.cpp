@@ -8,53 +8,42 @@
 
 namespace {
 
-// A child that lies over the whole control and draws only the focus rectangle, so the
-// control paints as it always does underneath.
-class FocusOverlay : public QWidget
+// Paints the focus rectangle over a control right after the control has painted itself, in
+// the same paint event. A filter costs no widget of its own and no second paint pass, so the
+// controls that carry it cost no more to build or to repaint than plain ones.
+class FocusPainter : public QObject
 {
 public:
-    explicit FocusOverlay(QWidget *control) : QWidget(control), m_control(control)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        setGeometry(control->rect());
-        control->installEventFilter(this);
-    }
-
-protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_control) {
-            switch (event->type()) {
-            case QEvent::Resize:
-                setGeometry(m_control->rect());
-                break;
-            case QEvent::FocusIn:
-            case QEvent::FocusOut:
-                update();
-                break;
-            default:
-                break;
-            }
+        auto *control = static_cast<QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::Paint:
+            if (!control->hasFocus())
+                return false;
+            // The control paints itself first, under its own clip; QWidget::event is not
+            // public, QObject::event is, and reaches the same override.
+            static_cast<QObject *>(control)->event(event);
+            drawMark(control);
+            return true;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            control->update();
+            return false;
+        default:
+            return false;
         }
-        return QWidget::eventFilter(watched, event);
-    }
-
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!m_control->hasFocus())
-            return;
-        QPainter painter(this);
-        QStyleOptionFocusRect option;
-        option.initFrom(m_control);
-        option.rect = rect();
-        option.backgroundColor = m_control->palette().color(m_control->backgroundRole());
-        m_control->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, m_control);
     }
 
 private:
-    QWidget *m_control;
+    static void drawMark(QWidget *control)
+    {
+        QPainter painter(control);
+        QStyleOptionFocusRect option;
+        option.initFrom(control);
+        option.backgroundColor = control->palette().color(control->backgroundRole());
+        control->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, control);
+    }
 };
 
 } // namespace
@@ -63,7 +52,8 @@ namespace FocusMark {
 
 void attach(QWidget *control)
 {
-    new FocusOverlay(control);
+    static FocusPainter painter;
+    control->installEventFilter(&painter);
 }
 
 } // namespace FocusMark

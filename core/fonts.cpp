@@ -39,8 +39,12 @@ QFont display(qreal points)
 
 QFont terminal()
 {
-    QFont result = font({QStringLiteral("Terminal"), QStringLiteral("Terminus"),
-                         QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")},
+    // The classic terminal faces are bitmap fonts, which keep their pixel size on a scaled
+    // screen. This build of Terminus carries outlines and, at the usual sizes, the same
+    // hand-set pixels as the bitmap one, so it looks the same at 1x and stays sharp at any
+    // scale. The others are outline faces with fixed pitch.
+    QFont result = font({QStringLiteral("Terminus (TTF)"), QStringLiteral("DejaVu Sans Mono"),
+                         QStringLiteral("Liberation Mono"), QStringLiteral("Monospace")},
                         9, true);
     result.setStyleHint(QFont::TypeWriter, QFont::NoAntialias);
     result.setFixedPitch(true);

@@ -9,7 +9,8 @@ namespace Fonts {
 QFont arial(qreal points, bool bold = false);
 // Heavy, condensed display face of the About box.
 QFont display(qreal points);
-// Fixed-pitch, bitmap-style face of the attribute boxes.
+// Fixed-pitch, terminal-style face of the attribute boxes. Unlike the others it skips the
+// classic face, a bitmap font, for an outline one that stays sharp at every screen scale.
 QFont terminal();
 
 } // namespace Fonts

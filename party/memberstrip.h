@@ -25,6 +25,9 @@ public:
     // Where a tab lies, and where the tabs end and the page begins.
     QRect tabRect(int tab) const;
     int pageTop() const;
+    QRect pageRect() const;
+    // The fill of a tab under the mouse: never that of the selected tab.
+    QColor hoverColour() const;
 
 Q_SIGNALS:
     // The selected tab changed, by mouse, keyboard or program.
@@ -42,7 +45,10 @@ protected:
 private:
     int tabAt(const QPoint &point) const;
     void setHovered(int tab);
-    void drawCaption(QPainter &painter, const QRect &shape, int tab);
+    // The page with the style's tab-widget frame, where the region asks for it.
+    void drawPage(QPainter &painter, const QRegion &region);
+    QRect captionRect(int tab) const;
+    void drawCaptions(QPainter &painter, const QList<int> &tabs);
 
     // Captions are numbers, so their glyphs are laid out once per font and put together
     // for each tab: shaping 120 texts anew costs as much as painting the whole window.

@@ -5,6 +5,7 @@
 #include "drawnpicture.h"
 #include "entryrules.h"
 #include "fieldkinds.h"
+#include "focusmark.h"
 #include "fonts.h"
 #include "memberstrip.h"
 #include "numberrules.h"
@@ -14,7 +15,6 @@
 
 #include <QAction>
 #include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 
@@ -31,6 +31,17 @@ QFrame *separator(QWidget *parent, const QString &name, int top)
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(0, twips(top) - 1, twips(4440), 2);
     return line;
+}
+
+// Shows a value in a box through the box's change rule. QLineEdit::setText announces nothing
+// when the text stays the same, yet the rule must run on every fill: a name's rule is what
+// turns the record's raw bytes after its first NUL into padding, whatever the box showed.
+void fill(QLineEdit *box, const QString &text)
+{
+    if (box->text() == text)
+        Q_EMIT box->textChanged(text);
+    else
+        box->setText(text);
 }
 
 } // namespace
@@ -104,6 +115,7 @@ void PartyWindow::createAttributes(QWidget *picture)
     using namespace AttributeDrawings;
     struct Attribute
     {
+        const char *title; // what the picture stands for, for tooltips and screen readers
         const char *pictureName;
         QRect pictureAt;
         DrawnPicture::Drawing drawing;
@@ -112,40 +124,44 @@ void PartyWindow::createAttributes(QWidget *picture)
         PartyField field;
     };
     const Attribute attributes[] = {
-        {"Image1(1)", twipsRect(120, 120, 360, 240), flag, "txtFlag", twipsPoint(600, 120),
-         PartyField::Flag},
-        {"Image1(0)", twipsRect(120, 600, 360, 240), anchor, "txtAnchor", twipsPoint(600, 600),
-         PartyField::Anchor},
-        {"Image1(2)", twipsRect(120, 1080, 360, 240), bookWithQuill, "txtBookNPen",
-         twipsPoint(600, 1080), PartyField::BookNPen},
-        {"Image1(3)", twipsRect(1560, 120, 360, 240), exclamationMark, "txtSymbol",
-         twipsPoint(2040, 120), PartyField::Symbol},
-        {"Image1(4)", twipsRect(1560, 600, 360, 240), fist, "txtHand", twipsPoint(2040, 600),
-         PartyField::Hand},
-        {"Image1(6)", twipsRect(3120, 120, 360, 225), sword, "txtSword", twipsPoint(3720, 120),
-         PartyField::Sword},
-        {"Image1(5)", twipsRect(3120, 600, 345, 240), heart, "txtHeart", twipsPoint(3720, 600),
-         PartyField::Heart},
+        {QT_TR_NOOP("Flag"), "Image1(1)", twipsRect(120, 120, 360, 240), flag, "txtFlag",
+         twipsPoint(600, 120), PartyField::Flag},
+        {QT_TR_NOOP("Anchor"), "Image1(0)", twipsRect(120, 600, 360, 240), anchor, "txtAnchor",
+         twipsPoint(600, 600), PartyField::Anchor},
+        {QT_TR_NOOP("Book and quill"), "Image1(2)", twipsRect(120, 1080, 360, 240), bookWithQuill,
+         "txtBookNPen", twipsPoint(600, 1080), PartyField::BookNPen},
+        {QT_TR_NOOP("Symbol"), "Image1(3)", twipsRect(1560, 120, 360, 240), exclamationMark,
+         "txtSymbol", twipsPoint(2040, 120), PartyField::Symbol},
+        {QT_TR_NOOP("Hand"), "Image1(4)", twipsRect(1560, 600, 360, 240), fist, "txtHand",
+         twipsPoint(2040, 600), PartyField::Hand},
+        {QT_TR_NOOP("Sword"), "Image1(6)", twipsRect(3120, 120, 360, 225), sword, "txtSword",
+         twipsPoint(3720, 120), PartyField::Sword},
+        {QT_TR_NOOP("Heart"), "Image1(5)", twipsRect(3120, 600, 345, 240), heart, "txtHeart",
+         twipsPoint(3720, 600), PartyField::Heart},
     };
-    const QFont terminal = Fonts::terminal();
+    // Everything in the box shares one face, so its controls are built in it and laid out
+    // once, rather than laid out in the window's face and again in their own.
+    picture->setFont(Fonts::terminal());
     for (const Attribute &attribute : attributes) {
         auto *image = new DrawnPicture(attribute.drawing, picture);
         image->setObjectName(QString::fromLatin1(attribute.pictureName));
         image->setGeometry(attribute.pictureAt);
+        const QString title = tr(attribute.title);
+        image->setToolTip(title);
+        image->setAccessibleName(title);
 
         QLineEdit *box = addNumberBox(picture, QString::fromLatin1(attribute.boxName),
                                       QRect(attribute.boxAt, QSize(twips(615), twips(255))),
                                       attribute.field, 100);
         box->setFrame(false);
+        FocusMark::attach(box);
         box->setAlignment(Qt::AlignCenter);
-        box->setFont(terminal);
+        box->setToolTip(title);
+        box->setAccessibleName(title);
         Controls::setColours(box, AttributeBack, AttributeText);
     }
 
-    QLabel *address = Controls::label(picture, QStringLiteral("Label2"), projectWebAddress(),
-                                      twipsPoint(2160, 1200));
-    address->setFont(terminal);
-    address->adjustSize();
+    Controls::label(picture, QStringLiteral("Label2"), projectWebAddress(), twipsPoint(2160, 1200));
 }
 
 void PartyWindow::createShortcuts()
@@ -191,12 +207,12 @@ void PartyWindow::showSelectedMember()
         return;
     m_currentMember = static_cast<quint8>(m_tabs->current());
     const PartyRecord &record = m_table.record(m_currentMember);
-    m_firstName->setText(FieldKinds::shownText(record.FName));
-    m_lastName->setText(FieldKinds::shownText(record.LName));
+    fill(m_firstName, FieldKinds::shownText(record.FName));
+    fill(m_lastName, FieldKinds::shownText(record.LName));
     // Each box's rule may clamp and store, so read the record afresh for every box.
     for (const NumberBox &number : std::as_const(m_numberBoxes))
-        number.box->setText(
-            NumberRules::shownNumber(m_table.record(m_currentMember).number(number.field)));
+        fill(number.box,
+             NumberRules::shownNumber(m_table.record(m_currentMember).number(number.field)));
 }
 
 void PartyWindow::moveToMember(int step)

@@ -2,7 +2,11 @@
 #include "partywindow.h"
 #include "testsupport.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,11 +44,24 @@ private Q_SLOTS:
     void cleanup() { m_ui.stop(); }
 
     void startsWithCaptionsAndNothingShown();
+    void everyControlSitsWhereTheLayoutPutsIt_data();
+    void everyControlSitsWhereTheLayoutPutsIt();
+    void attributeControlsKeepTheirColoursAndFont_data();
+    void attributeControlsKeepTheirColoursAndFont();
+    void attributeTextGrowsWithTheScreenScale_data();
+    void attributeTextGrowsWithTheScreenScale();
+    void attributePicturesAndBoxesAreNamed_data();
+    void attributePicturesAndBoxesAreNamed();
+    void aFocusedAttributeBoxShowsTheStylesFocusMark();
     void tabClicksBeforeTheFirstLoadShowNothing();
     void loadShowsTheFirstMemberAndEnablesEditing();
     void boxTextsAndTheValuesTheyStore_data();
     void boxTextsAndTheValuesTheyStore();
+    void everyBoxHoldsItsFieldUpToItsMaximum_data();
+    void everyBoxHoldsItsFieldUpToItsMaximum();
     void boxesFillInTheirOrder();
+    void aNameShownAfterTheSameNameIsStillPadded_data();
+    void aNameShownAfterTheSameNameIsStillPadded();
     void outOfRangeValuesAreHeldClampedOnceShown();
     void memberSwitchKeepsEdits();
     void keyboardReachesEveryMember();
@@ -86,6 +103,213 @@ void PartyWindowTest::startsWithCaptionsAndNothingShown()
     QCOMPARE(m_ui.window->currentMember(), 0);
     QVERIFY(box(u"txtFName"_s)->text().isEmpty());
     QVERIFY(box(u"txtSkills"_s)->text().isEmpty());
+}
+
+void PartyWindowTest::everyControlSitsWhereTheLayoutPutsIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("twipsAt"); // a width of 0: sized to its text
+
+    const auto row = [](const char *name, const char *container, QRect at) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(container) << at;
+    };
+    row("tbsOptions", "", QRect(120, 120, 4695, 7335));
+    row("picOptions", "", QRect(240, 3480, 4455, 3855));
+    row("Label1(0)", "picOptions", QRect(0, 0, 0, 0));
+    row("txtFName", "picOptions", QRect(960, 0, 3375, 255));
+    row("Label1(1)", "picOptions", QRect(0, 360, 0, 0));
+    row("txtLName", "picOptions", QRect(960, 360, 3375, 255));
+    row("Picture1", "picOptions", QRect(0, 1080, 4455, 1575));
+    row("Label1(2)", "picOptions", QRect(0, 3120, 0, 0));
+    row("txtShipL", "picOptions", QRect(480, 3120, 615, 255));
+    row("txtShipR", "picOptions", QRect(1320, 3120, 615, 255));
+    row("Label1(3)", "picOptions", QRect(2400, 3120, 0, 0));
+    row("txtSwordL", "picOptions", QRect(3000, 3120, 615, 255));
+    row("txtSwordR", "picOptions", QRect(3840, 3120, 615, 255));
+    row("Label1(4)", "picOptions", QRect(0, 3600, 0, 0));
+    row("txtSkills", "picOptions", QRect(480, 3600, 615, 255));
+    row("Image1(1)", "Picture1", QRect(120, 120, 360, 240));
+    row("txtFlag", "Picture1", QRect(600, 120, 615, 255));
+    row("Image1(0)", "Picture1", QRect(120, 600, 360, 240));
+    row("txtAnchor", "Picture1", QRect(600, 600, 615, 255));
+    row("Image1(2)", "Picture1", QRect(120, 1080, 360, 240));
+    row("txtBookNPen", "Picture1", QRect(600, 1080, 615, 255));
+    row("Image1(3)", "Picture1", QRect(1560, 120, 360, 240));
+    row("txtSymbol", "Picture1", QRect(2040, 120, 615, 255));
+    row("Image1(4)", "Picture1", QRect(1560, 600, 360, 240));
+    row("txtHand", "Picture1", QRect(2040, 600, 615, 255));
+    row("Image1(6)", "Picture1", QRect(3120, 120, 360, 225));
+    row("txtSword", "Picture1", QRect(3720, 120, 615, 255));
+    row("Image1(5)", "Picture1", QRect(3120, 600, 345, 240));
+    row("txtHeart", "Picture1", QRect(3720, 600, 615, 255));
+    row("Label2", "Picture1", QRect(2160, 1200, 0, 0));
+}
+
+// Twips are 15 to a logical pixel; a place of 7.5 pixels or more goes to the next pixel.
+void PartyWindowTest::everyControlSitsWhereTheLayoutPutsIt()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, container);
+    QFETCH(QRect, twipsAt);
+
+    const auto pixels = [](int twips) {
+        return (twips + 7) / 15;
+    };
+    QWidget *control = m_ui.window->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QWidget *expectedParent = container.isEmpty() ? m_ui.window->centralWidget()
+                                                  : m_ui.window->findChild<QWidget *>(container);
+    QCOMPARE(control->parentWidget(), expectedParent);
+    QCOMPARE(control->pos(), QPoint(pixels(twipsAt.x()), pixels(twipsAt.y())));
+    if (twipsAt.width() > 0)
+        QCOMPARE(control->size(), QSize(pixels(twipsAt.width()), pixels(twipsAt.height())));
+    else
+        QCOMPARE(control->size(), control->sizeHint());
+}
+
+void PartyWindowTest::attributeControlsKeepTheirColoursAndFont_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("background"); // invalid: the control shows what lies beneath
+    QTest::addColumn<QColor>("text");
+
+    const QColor box(0xEC, 0xE2, 0x9B);
+    const QColor grey(0x80, 0x80, 0x80);
+    QTest::newRow("Picture1") << u"Picture1"_s << QColor(0xF1, 0xEA, 0xB4) << QColor();
+    for (const char *name :
+         {"txtFlag", "txtAnchor", "txtBookNPen", "txtSymbol", "txtHand", "txtSword", "txtHeart"})
+        QTest::newRow(name) << QString::fromLatin1(name) << box << grey;
+    QTest::newRow("Label2") << u"Label2"_s << QColor() << grey;
+}
+
+// Colours are checked as painted, in the disabled panel before a load and enabled after.
+void PartyWindowTest::attributeControlsKeepTheirColoursAndFont()
+{
+    QFETCH(QString, name);
+    QFETCH(QColor, background);
+    QFETCH(QColor, text);
+
+    QWidget *control = m_ui.window->findChild<QWidget *>(name);
+    QVERIFY(control);
+    for (bool loaded : {false, true}) {
+        if (loaded)
+            load(u"game.zst"_s);
+        if (background.isValid()) {
+            const QImage painted = control->grab().toImage();
+            QCOMPARE(painted.pixelColor(1, 1), background);
+            QCOMPARE(painted.pixelColor(painted.width() - 2, painted.height() - 2), background);
+        }
+        if (text.isValid()) {
+            QCOMPARE(control->palette().color(control->foregroundRole()), text);
+            if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+                QVERIFY(!edit->hasFrame());
+                QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+            }
+            QVERIFY(control->font().bold());
+            QVERIFY(QFontInfo(control->font()).fixedPitch());
+            QCOMPARE(control->font().pointSizeF(), 9.0);
+        }
+    }
+}
+
+void PartyWindowTest::attributeTextGrowsWithTheScreenScale_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2") << 2.0;
+}
+
+// A bitmap face keeps its pixel size on a scaled screen, so its letters came out small and
+// spread apart. The face must be an outline one, and its letters as painted grow in step.
+void PartyWindowTest::attributeTextGrowsWithTheScreenScale()
+{
+    QFETCH(qreal, scale);
+
+    QWidget *address = m_ui.window->findChild<QWidget *>(u"Label2"_s);
+    const QFontInfo face(address->font());
+    QVERIFY2(QFontDatabase::isSmoothlyScalable(face.family(), face.styleName()),
+             qPrintable(face.family()));
+
+    // The rows and columns that hold ink, as painted at a device pixel ratio.
+    const auto inked = [address](qreal ratio) {
+        QImage image((QSizeF(address->size()) * ratio).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        address->render(&image);
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 200)
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    const QRect plain = inked(1);
+    const QRect scaled = inked(scale);
+    QVERIFY(!plain.isEmpty());
+    QVERIFY2(qAbs(scaled.height() - plain.height() * scale) <= scale + 1,
+             qPrintable(u"%1 -> %2"_s.arg(plain.height()).arg(scaled.height())));
+    QVERIFY2(qAbs(scaled.width() - plain.width() * scale) <= 2 * scale + 2,
+             qPrintable(u"%1 -> %2"_s.arg(plain.width()).arg(scaled.width())));
+}
+
+void PartyWindowTest::attributePicturesAndBoxesAreNamed_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("flag") << u"Image1(1)"_s << u"txtFlag"_s << u"Flag"_s;
+    QTest::newRow("anchor") << u"Image1(0)"_s << u"txtAnchor"_s << u"Anchor"_s;
+    QTest::newRow("book") << u"Image1(2)"_s << u"txtBookNPen"_s << u"Book and quill"_s;
+    QTest::newRow("symbol") << u"Image1(3)"_s << u"txtSymbol"_s << u"Symbol"_s;
+    QTest::newRow("hand") << u"Image1(4)"_s << u"txtHand"_s << u"Hand"_s;
+    QTest::newRow("sword") << u"Image1(6)"_s << u"txtSword"_s << u"Sword"_s;
+    QTest::newRow("heart") << u"Image1(5)"_s << u"txtHeart"_s << u"Heart"_s;
+}
+
+void PartyWindowTest::attributePicturesAndBoxesAreNamed()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, box);
+    QFETCH(QString, title);
+
+    for (const QString &name : {picture, box}) {
+        QWidget *control = m_ui.window->findChild<QWidget *>(name);
+        QVERIFY(control);
+        QCOMPARE(control->toolTip(), title);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), title);
+        QCOMPARE(accessible->role(),
+                 name == picture ? QAccessible::Graphic : QAccessible::EditableText);
+    }
+}
+
+// The boxes have no frame to light up, so focus is marked the way the style marks it on
+// controls without one, over the box's own colours and within its size.
+void PartyWindowTest::aFocusedAttributeBoxShowsTheStylesFocusMark()
+{
+    const QColor back(0xEC, 0xE2, 0x9B);
+    load(u"game.zst"_s);
+    box(u"txtLName"_s)->setFocus();
+    QLineEdit *previous = nullptr;
+    for (const QString &name : {u"txtFlag"_s, u"txtAnchor"_s, u"txtBookNPen"_s, u"txtSymbol"_s,
+                                u"txtHand"_s, u"txtSword"_s, u"txtHeart"_s}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QLineEdit *focused = box(name);
+        QCOMPARE(QApplication::focusWidget(), focused);
+        const QImage marked = focused->grab().toImage();
+        QCOMPARE(marked.size(), QSize(41, 17));
+        QVERIFY2(marked.pixelColor(0, 8) != back, qPrintable(name));
+        QVERIFY2(marked.pixelColor(20, 0) != back, qPrintable(name));
+        if (previous) {
+            const QImage plain = previous->grab().toImage();
+            QCOMPARE(plain.pixelColor(0, 8), back);
+            QCOMPARE(plain.pixelColor(20, 0), back);
+        }
+        previous = focused;
+    }
 }
 
 void PartyWindowTest::tabClicksBeforeTheFirstLoadShowNothing()
@@ -174,6 +398,60 @@ void PartyWindowTest::boxTextsAndTheValuesTheyStore()
                  qPrintable(QString::number(changed)));
 }
 
+void PartyWindowTest::everyBoxHoldsItsFieldUpToItsMaximum_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("max");
+
+    QTest::newRow("flag") << u"txtFlag"_s << 28 << 1 << 100;
+    QTest::newRow("anchor") << u"txtAnchor"_s << 29 << 1 << 100;
+    QTest::newRow("book") << u"txtBookNPen"_s << 30 << 1 << 100;
+    QTest::newRow("symbol") << u"txtSymbol"_s << 31 << 1 << 100;
+    QTest::newRow("hand") << u"txtHand"_s << 32 << 1 << 100;
+    QTest::newRow("sword") << u"txtSword"_s << 33 << 1 << 100;
+    QTest::newRow("heart") << u"txtHeart"_s << 34 << 1 << 100;
+    QTest::newRow("ship level") << u"txtShipL"_s << 36 << 1 << 100;
+    QTest::newRow("sword level") << u"txtSwordL"_s << 37 << 1 << 100;
+    QTest::newRow("ship") << u"txtShipR"_s << 38 << 2 << 9999;
+    QTest::newRow("sword rank") << u"txtSwordR"_s << 40 << 2 << 9999;
+    QTest::newRow("skills") << u"txtSkills"_s << 48 << 1 << 255;
+}
+
+// The maximum itself stays as typed and one above it is held at the maximum, in the box's
+// own field and nowhere else.
+void PartyWindowTest::everyBoxHoldsItsFieldUpToItsMaximum()
+{
+    QFETCH(QString, name);
+    QFETCH(int, offset);
+    QFETCH(int, size);
+    QFETCH(int, max);
+
+    load(u"game.zst"_s);
+    tabs()->setCurrent(9);
+    const qint64 field = PartyTable::offsetOf(9) + offset;
+    QByteArray expected(size, '\0');
+    for (int i = 0; i < size; ++i)
+        expected[i] = static_cast<char>((max >> (8 * i)) & 0xff);
+
+    for (int typed : {max, max + 1}) {
+        QLineEdit *edited = box(name);
+        edited->selectAll();
+        QTest::keyClick(edited, Qt::Key_Delete);
+        QTest::keyClicks(edited, QString::number(typed));
+        QCOMPARE(edited->text(), QString::number(max));
+
+        m_ui.window->saveCommand();
+        QVERIFY(m_ui.sink.texts.isEmpty());
+        const QByteArray saved = readFile(path(u"game.zst"_s));
+        QCOMPARE(saved.mid(field, size), expected);
+        for (qsizetype changed : differingOffsets(saved, plainState()))
+            QVERIFY2(changed >= field && changed < field + size,
+                     qPrintable(QString::number(changed)));
+    }
+}
+
 void PartyWindowTest::boxesFillInTheirOrder()
 {
     const QStringList order = {u"txtFName"_s,    u"txtLName"_s,  u"txtFlag"_s,   u"txtAnchor"_s,
@@ -186,6 +464,39 @@ void PartyWindowTest::boxesFillInTheirOrder()
     }
     load(u"game.zst"_s);
     QCOMPARE(filled, order);
+}
+
+void PartyWindowTest::aNameShownAfterTheSameNameIsStillPadded_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("shownBefore");
+
+    QTest::newRow("first name after the same") << u"txtFName"_s << 0 << QByteArray("Ana");
+    QTest::newRow("first name after another") << u"txtFName"_s << 0 << QByteArray("Bob");
+    QTest::newRow("last name after the same") << u"txtLName"_s << 13 << QByteArray("Ana");
+    QTest::newRow("last name after another") << u"txtLName"_s << 13 << QByteArray("Bob");
+}
+
+// Bytes after a name's first NUL become padding once the name is shown, whatever the box
+// showed before: the save must not depend on which member was looked at first.
+void PartyWindowTest::aNameShownAfterTheSameNameIsStillPadded()
+{
+    QFETCH(QString, name);
+    QFETCH(int, offset);
+    QFETCH(QByteArray, shownBefore);
+
+    QByteArray bytes = plainState();
+    bytes.replace(PartyTable::offsetOf(1) + offset, 13, shownBefore.leftJustified(13, '\0'));
+    bytes.replace(PartyTable::offsetOf(2) + offset, 13, QByteArrayView("Ana\0XYZ\0\0\0\0\0\0", 13));
+    writeFile(path(u"game.zst"_s), bytes);
+
+    load(u"game.zst"_s);
+    tabs()->setCurrent(2);
+    QCOMPARE(box(name)->text(), u"Ana"_s);
+    m_ui.window->saveCommand();
+    QCOMPARE(readFile(path(u"game.zst"_s)).mid(PartyTable::offsetOf(2) + offset, 13),
+             QByteArray("Ana\0\0\0\0\0\0\0\0\0\0", 13));
 }
 
 void PartyWindowTest::outOfRangeValuesAreHeldClampedOnceShown()
