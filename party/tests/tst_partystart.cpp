@@ -131,9 +131,11 @@ void PartyStartTest::aStateDroppedOnANameBoxLoadsIt()
     QVERIFY(drop.isAccepted());
     QCoreApplication::sendPostedEvents();
     QCOMPARE(window.currentFile(), path(u"other.zs4"_s));
-    const PartyRecord::Name &loaded = window.table().record(1).FName;
-    QCOMPARE(QByteArray(loaded.data(), qsizetype(loaded.size())),
-             readFile(path(u"other.zs4"_s)).mid(PartyTable::offsetOf(1), qsizetype(loaded.size())));
+    // Member 2 was never shown, so it holds the dropped file's bytes exactly.
+    QCOMPARE(window.table().record(2).toBytes(),
+             readFile(path(u"other.zs4"_s)).mid(PartyTable::offsetOf(2), PartyRecord::Size));
+    QCOMPARE(box(window, u"txtLName"_s)->text(),
+             FieldKinds::shownText(window.table().record(1).LName));
     QVERIFY(!name->text().contains(u"other.zs4"_s));
 }
 
