@@ -91,7 +91,8 @@ bool writeState(const QString &path, qint64 size)
             return false;
         written += n;
     }
-    return file.flush();
+    // Written back now, so that no save below pays for this file's dirty pages.
+    return file.flush() && ::fdatasync(file.handle()) == 0;
 }
 
 // One measured routine; false where it failed, which spoils the figures and is reported.
@@ -104,12 +105,14 @@ struct Contender
     QList<double> perCallUs = {};
 };
 
-// Runs the floor and each contender in turn, `rounds` times, `batch` calls a turn.
+// Runs the floor and each contender in turn, `rounds` times, `batch` calls a turn; the turns
+// rotate, so that none always follows the same one.
 bool interleave(QList<Contender> &contenders, int rounds, int batch)
 {
     QElapsedTimer timer;
     for (int r = 0; r < rounds; ++r) {
-        for (Contender &c : contenders) {
+        for (qsizetype turn = 0; turn < contenders.size(); ++turn) {
+            Contender &c = contenders[(turn + r) % contenders.size()];
             timer.start();
             for (int i = 0; i < batch; ++i) {
                 if (!c.routine())
@@ -143,6 +146,7 @@ QString sizeName(qint64 size)
 
 void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *rows)
 {
+    QList<Row> saveRows; // after all the loads, so that the table reads by cost
     const qint64 sizes[] = {300 << 10, 10 << 20, qint64(1) << 30};
     std::vector<Span> misc;
     size_t miscBytes = 0;
@@ -150,7 +154,8 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *
         misc.push_back({off_t(field.offset), size_t(field.width())});
         miscBytes += size_t(field.width());
     }
-    std::vector<char> buffer(std::max<size_t>(PortTable::Size, miscBytes));
+    std::vector<char> buffer(
+        std::max({size_t(PartyTable::Size), size_t(PortTable::Size), miscBytes}));
 
     for (const qint64 size : sizes) {
         const QString path = folder + u"/state-"_s + QString::number(size) + u".zst"_s;
@@ -212,9 +217,10 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *
         if (!interleave(saves, saveRounds, size > (1 << 20) ? 1 : 5))
             std::fprintf(stderr, "a save of %s failed\n", native.constData());
         appendRows(saves, u"save ÷ atomic-save floor, "_s + sizeName(size), big ? u"s"_s : u"ms"_s,
-                   big ? 1e-6 : 1e-3, rows);
+                   big ? 1e-6 : 1e-3, &saveRows);
         QFile::remove(path);
     }
+    rows->append(saveRows);
 }
 
 void measureReadingRule(int rounds, QList<Row> *rows)
