@@ -267,7 +267,7 @@ int runSwitch(const QString &program, int rounds, int argc, char **argv)
             plain.check->setChecked(s.checked);
     };
 
-    // Alternates batches of the program and of the plain window, and reports the medians.
+    // Alternates batches of the program and of the plain window; reports each round's pair.
     constexpr int Batch = 2 * 130;
     QList<double> programUs, plainUs;
     QElapsedTimer timer;
@@ -285,7 +285,8 @@ int runSwitch(const QString &program, int rounds, int argc, char **argv)
         }
         plainUs.append(double(timer.nsecsElapsed()) / 1e3 / Batch);
     }
-    std::printf("%f %f\n", median(programUs), median(plainUs));
+    for (int r = 0; r < rounds; ++r)
+        std::printf("%f %f\n", programUs.at(r), plainUs.at(r));
     return 0;
 }
 

@@ -127,10 +127,15 @@ bool interleave(QList<Contender> &contenders, int rounds, int batch)
 void appendRows(const QList<Contender> &contenders, const QString &cost, const QString &unit,
                 double scale, QList<Row> *rows)
 {
-    const double floor = median(contenders.constFirst().perCallUs) * scale;
+    const auto scaled = [scale](QList<double> values) {
+        for (double &v : values)
+            v *= scale;
+        return values;
+    };
+    const QList<double> floor = scaled(contenders.constFirst().perCallUs);
     for (qsizetype i = 1; i < contenders.size(); ++i)
-        rows->append({cost, contenders.at(i).program, median(contenders.at(i).perCallUs) * scale,
-                      floor, unit});
+        rows->append(pairedRow(cost, contenders.at(i).program, scaled(contenders.at(i).perCallUs),
+                               floor, unit));
 }
 
 QString sizeName(qint64 size)
@@ -272,8 +277,8 @@ void measureReadingRule(int rounds, QList<Row> *rows)
         floorNs.append(double(timer.nsecsElapsed()) / Batch / double(digits.size()));
     }
     opaque(sink);
-    rows->append({u"reading rule ÷ from_chars, a call"_s, u"all"_s, median(ruleNs), median(floorNs),
-                  u"ns"_s});
+    rows->append(
+        pairedRow(u"reading rule ÷ from_chars, a call"_s, u"all"_s, ruleNs, floorNs, u"ns"_s));
 }
 
 } // namespace Bench

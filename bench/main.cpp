@@ -10,12 +10,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sys/vfs.h>
 
 using namespace Qt::StringLiterals;
@@ -78,14 +80,14 @@ void measureStart(const QString &self, int rounds, QList<Row> *rows)
     }
     const QString floor = programs.constFirst();
     for (qsizetype p = 1; p < programs.size(); ++p)
-        rows->append({u"start to window mapped ÷ text floor"_s, programs.at(p),
-                      median(mapped[programs.at(p)]), median(mapped[floor]), u"ms"_s});
+        rows->append(pairedRow(u"start to window mapped ÷ text floor"_s, programs.at(p),
+                               mapped[programs.at(p)], mapped[floor], u"ms"_s));
     for (qsizetype p = 1; p < programs.size(); ++p)
-        rows->append({u"start to first paint ÷ text floor"_s, programs.at(p),
-                      median(painted[programs.at(p)]), median(painted[floor]), u"ms"_s});
+        rows->append(pairedRow(u"start to first paint ÷ text floor"_s, programs.at(p),
+                               painted[programs.at(p)], painted[floor], u"ms"_s));
     for (qsizetype p = 1; p < programs.size(); ++p)
-        rows->append({u"peak RSS above text floor"_s, programs.at(p), median(peak[programs.at(p)]),
-                      median(peak[floor]), u"MiB"_s, true});
+        rows->append(pairedRow(u"peak RSS above text floor"_s, programs.at(p), peak[programs.at(p)],
+                               peak[floor], u"MiB"_s, true));
 }
 
 void measureSwitch(const QString &self, int rounds, QList<Row> *rows)
@@ -99,15 +101,21 @@ void measureSwitch(const QString &self, int rounds, QList<Row> *rows)
         {u"harborpad"_s, u"port switch + repaint ÷ plain boxes + scroll bar"_s},
     };
     for (const auto &s : switches) {
-        const QList<QByteArray> figures =
-            runChild(self, {u"--child"_s, u"switch"_s, s.program, QString::number(rounds)})
-                .split(' ');
-        if (figures.size() != 2) {
+        QList<double> program, plain;
+        const QByteArray output =
+            runChild(self, {u"--child"_s, u"switch"_s, s.program, QString::number(rounds)});
+        for (const QByteArray &line : output.split('\n')) {
+            const QList<QByteArray> pair = line.split(' ');
+            if (pair.size() == 2) {
+                program.append(pair.at(0).toDouble());
+                plain.append(pair.at(1).toDouble());
+            }
+        }
+        if (program.isEmpty()) {
             std::fprintf(stderr, "the %s switch did not run\n", qPrintable(s.program));
             continue;
         }
-        rows->append(
-            {s.cost, s.program, figures.at(0).toDouble(), figures.at(1).toDouble(), u"us"_s});
+        rows->append(pairedRow(s.cost, s.program, program, plain, u"us"_s));
     }
 }
 
@@ -125,24 +133,34 @@ QString diskFolder()
     return QDir::currentPath();
 }
 
+QByteArray loadAverage()
+{
+    QFile file(u"/proc/loadavg"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.mid(0, 3).join(' ');
+}
+
 void printTable(const QList<Row> &rows)
 {
-    std::printf("%-50s %-10s %9s %14s %14s\n", "cost", "program", "ratio", "measured", "floor");
+    std::printf("%-50s %-10s %9s %7s %14s %14s\n", "cost", "program", "ratio", "spread", "measured",
+                "floor");
     QString last;
     for (const Row &row : rows) {
         if (row.cost != last && !last.isEmpty())
             std::printf("\n");
         last = row.cost;
-        const QString ratio = row.difference
-                                  ? u"%1%2"_s.arg(row.measured >= row.floor ? u"+"_s : QString())
-                                        .arg(row.measured - row.floor, 0, 'f', 2)
-                                  : QString::number(row.measured / row.floor, 'f', 3);
+        const double ratio = row.difference ? row.measured - row.floor : row.measured / row.floor;
+        const QByteArray shown = (row.difference && ratio >= 0 ? u"+"_s : QString()).toUtf8() +
+                                 QByteArray::number(ratio, 'f', row.difference ? 2 : 3);
         const QByteArray unit = row.unit.toUtf8();
-        std::printf("%-*s %-10s %9s %11.3f %-2s %11.3f %-2s\n",
-                    // the width counts bytes, and "÷" is two of them
-                    50 + int(row.cost.toUtf8().size() - row.cost.size()), qPrintable(row.cost),
-                    qPrintable(row.program), qPrintable(ratio), row.measured, unit.constData(),
-                    row.floor, unit.constData());
+        const QByteArray cost = row.cost.toUtf8();
+        // printf pads by bytes, and "÷" is two of them
+        const int width = 50 + int(cost.size() - row.cost.size());
+        std::printf("%-*s %-10s %9s %7.3f %11.3f %-2s %11.3f %-2s\n", width, cost.constData(),
+                    qPrintable(row.program), shown.constData(), row.spread, row.measured,
+                    unit.constData(), row.floor, unit.constData());
     }
 }
 
@@ -167,6 +185,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
     const QString self = QCoreApplication::applicationFilePath();
 
+    const QByteArray loadBefore = loadAverage();
     QList<Row> rows;
     measureStart(self, rounds, &rows);
     measureSwitch(self, rounds, &rows);
@@ -177,10 +196,14 @@ int main(int argc, char **argv)
     else
         std::fprintf(stderr, "no folder for the states\n");
 
-    std::printf("medians of %d interleaved rounds (%d for 1 GiB saves); ratios are "
-                "measured ÷ floor, RSS is measured − floor\n\n",
+    std::printf("medians of %d interleaved rounds (%d for 1 GiB saves); ratio = median measured"
+                " ÷ median floor (for RSS: − floor); spread = half the interquartile range of"
+                " each round's own ratio\n\n",
                 rounds, bigRounds);
     printTable(rows);
+    // Other work on the machine moves the ratios too; this says how busy it was.
+    std::printf("\nload average before: %s, after: %s\n", loadBefore.constData(),
+                loadAverage().constData());
     if (xvfb) {
         xvfb->terminate();
         xvfb->waitForFinished(5000);
