@@ -106,9 +106,14 @@ struct Contender
 };
 
 // Runs the floor and each contender in turn, `rounds` times, `batch` calls a turn; the turns
-// rotate, so that none always follows the same one.
+// rotate, so that none always follows the same one. An untimed call of each comes first,
+// so that no one pays alone for the file cache and the first use of its code.
 bool interleave(QList<Contender> &contenders, int rounds, int batch)
 {
+    for (Contender &c : contenders) {
+        if (!c.routine())
+            return false;
+    }
     QElapsedTimer timer;
     for (int r = 0; r < rounds; ++r) {
         for (qsizetype turn = 0; turn < contenders.size(); ++turn) {
