@@ -42,6 +42,15 @@ qint64 peakResidentKib()
     return 0;
 }
 
+// CPU time of all the process's threads: unlike the time on the clock, other work on the
+// machine hardly moves it, though it leaves out what the X server does for the window.
+qint64 processCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
 // Notes when the native window is first exposed (mapped) and when the first frame has been
 // painted, then reports both and ends the process. The frame counts as painted once the
 // event loop comes back after the first Paint, so that every child has painted too.
@@ -62,6 +71,7 @@ public:
             m_paintSeen = true;
             QTimer::singleShot(0, this, [this] {
                 m_painted = nowNs();
+                m_paintedCpu = processCpuNs();
                 reportWhenDone();
             });
         }
@@ -73,8 +83,9 @@ private:
     {
         if (!m_mapped || !m_painted)
             return;
-        std::printf("%lld %lld %lld\n", static_cast<long long>(m_mapped - m_parentStart),
+        std::printf("%lld %lld %lld %lld\n", static_cast<long long>(m_mapped - m_parentStart),
                     static_cast<long long>(m_painted - m_parentStart),
+                    static_cast<long long>(m_paintedCpu),
                     static_cast<long long>(peakResidentKib()));
         std::fflush(stdout);
         _exit(0);
@@ -83,6 +94,7 @@ private:
     qint64 m_parentStart;
     qint64 m_mapped = 0;
     qint64 m_painted = 0;
+    qint64 m_paintedCpu = 0;
     bool m_paintSeen = false;
 };
 

@@ -1,7 +1,7 @@
 // Measures the three editors against floors measured in the same run, and prints one table
 // of ratios with the absolute figures beside. The figures are for reading, never for failing.
 //
-//   corvanta_bench [rounds [big-file rounds]]
+//   corvanta_bench [rounds [1 GiB rounds]]   (start-ups run 3 × rounds)
 //
 // Start-up runs under an X server: the one in DISPLAY, or an Xvfb the benchmark starts.
 
@@ -58,7 +58,7 @@ QByteArray runChild(const QString &self, const QStringList &arguments)
 void measureStart(const QString &self, int rounds, QList<Row> *rows)
 {
     const QStringList &programs = startPrograms();
-    QHash<QString, QList<double>> mapped, painted, peak;
+    QHash<QString, QList<double>> mapped, painted, cpu, peak;
     for (int r = -1; r < rounds; ++r) { // round -1 warms the file cache
         for (qsizetype p = 0; p < programs.size(); ++p) {
             const QString &program = programs.at((p + qMax(r, 0)) % programs.size());
@@ -67,7 +67,7 @@ void measureStart(const QString &self, int rounds, QList<Row> *rows)
             const QList<QByteArray> figures =
                 runChild(self, {u"--child"_s, u"start"_s, program, QString::number(start)})
                     .split(' ');
-            if (figures.size() != 3) {
+            if (figures.size() != 4) {
                 std::fprintf(stderr, "%s did not start\n", qPrintable(program));
                 continue;
             }
@@ -75,7 +75,8 @@ void measureStart(const QString &self, int rounds, QList<Row> *rows)
                 continue;
             mapped[program].append(figures.at(0).toDouble() / 1e6);
             painted[program].append(figures.at(1).toDouble() / 1e6);
-            peak[program].append(figures.at(2).toDouble() / 1024);
+            cpu[program].append(figures.at(2).toDouble() / 1e6);
+            peak[program].append(figures.at(3).toDouble() / 1024);
         }
     }
     const QString floor = programs.constFirst();
@@ -85,6 +86,9 @@ void measureStart(const QString &self, int rounds, QList<Row> *rows)
     for (qsizetype p = 1; p < programs.size(); ++p)
         rows->append(pairedRow(u"start to first paint ÷ text floor"_s, programs.at(p),
                                painted[programs.at(p)], painted[floor], u"ms"_s));
+    for (qsizetype p = 1; p < programs.size(); ++p)
+        rows->append(pairedRow(u"CPU time to first paint ÷ text floor"_s, programs.at(p),
+                               cpu[programs.at(p)], cpu[floor], u"ms"_s));
     for (qsizetype p = 1; p < programs.size(); ++p)
         rows->append(pairedRow(u"peak RSS above text floor"_s, programs.at(p), peak[programs.at(p)],
                                peak[floor], u"MiB"_s, true));
@@ -187,7 +191,8 @@ int main(int argc, char **argv)
 
     const QByteArray loadBefore = loadAverage();
     QList<Row> rows;
-    measureStart(self, rounds, &rows);
+    // A start-up is the noisiest figure and among the cheapest to repeat.
+    measureStart(self, 3 * rounds, &rows);
     measureSwitch(self, rounds, &rows);
     measureReadingRule(rounds, &rows);
     QTemporaryDir folder(diskFolder() + u"/corvanta-bench-XXXXXX"_s);
@@ -196,10 +201,11 @@ int main(int argc, char **argv)
     else
         std::fprintf(stderr, "no folder for the states\n");
 
-    std::printf("medians of %d interleaved rounds (%d for 1 GiB saves); ratio = median measured"
+    std::printf("medians of %d interleaved rounds (%d for start-up, %d for 1 GiB saves); ratio ="
+                " median measured"
                 " ÷ median floor (for RSS: − floor); spread = half the interquartile range of"
                 " each round's own ratio\n\n",
-                rounds, bigRounds);
+                rounds, 3 * rounds, bigRounds);
     printTable(rows);
     // Other work on the machine moves the ratios too; this says how busy it was.
     std::printf("\nload average before: %s, after: %s\n", loadBefore.constData(),
