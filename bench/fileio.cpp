@@ -1,0 +1,289 @@
+// Load and save of the three programs against the system calls that would do the job, and
+// the reading rule against the standard library's own number parser.
+
+#include "benchsupport.h"
+#include "miscfields.h"
+#include "numberrules.h"
+#include "partytable.h"
+#include "porttable.h"
+
+// Each program folder has its own process.h.
+#include "misc/process.h"
+#include "party/process.h"
+#include "ports/process.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <charconv>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace Bench {
+namespace {
+
+struct Span
+{
+    off_t offset;
+    size_t length;
+};
+
+// open + one pread per span + close: a load with nothing more.
+bool preadFloor(const QByteArray &path, const std::vector<Span> &spans, char *buffer)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (const Span &span : spans) {
+        ok = ok && ::pread(fd, buffer, span.length, span.offset) >= 0;
+        buffer += span.length;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Read the file, write it to a temporary file beside it, fdatasync, rename over it: a
+// whole-file replacement with nothing more.
+bool atomicSaveFloor(const QByteArray &path)
+{
+    static std::vector<char> buffer(1 << 20);
+    const QByteArray temporary = path + ".floor";
+    const int in = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = out >= 0;
+    while (ok) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = ::write(out, buffer.data(), size_t(got)) == got;
+    }
+    ::close(in);
+    ok = ok && ::fdatasync(out) == 0;
+    if (out >= 0)
+        ::close(out);
+    return ok && ::rename(temporary.constData(), path.constData()) == 0;
+}
+
+// A dense state of `size` bytes (a sparse one would spare the saves their writes), with
+// bytes that every field reads as something.
+bool writeState(const QString &path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk(1 << 20, '\0');
+    for (qsizetype i = 0; i < chunk.size(); ++i)
+        chunk[i] = static_cast<char>('0' + (i * 7) % 43);
+    for (qint64 written = 0; written < size;) {
+        const qint64 n = std::min<qint64>(chunk.size(), size - written);
+        if (file.write(chunk.constData(), n) != n)
+            return false;
+        written += n;
+    }
+    // Written back now, so that no save below pays for this file's dirty pages.
+    return file.flush() && ::fdatasync(file.handle()) == 0;
+}
+
+// One measured routine; false where it failed, which spoils the figures and is reported.
+using Routine = std::function<bool()>;
+
+struct Contender
+{
+    QString program; // empty for the floor
+    Routine routine;
+    QList<double> perCallUs = {};
+};
+
+// Runs the floor and each contender in turn, `rounds` times, `batch` calls a turn; the turns
+// rotate, so that none always follows the same one. An untimed call of each comes first,
+// so that no one pays alone for the file cache and the first use of its code.
+bool interleave(QList<Contender> &contenders, int rounds, int batch)
+{
+    for (Contender &c : contenders) {
+        if (!c.routine())
+            return false;
+    }
+    QElapsedTimer timer;
+    for (int r = 0; r < rounds; ++r) {
+        for (qsizetype turn = 0; turn < contenders.size(); ++turn) {
+            Contender &c = contenders[(turn + r) % contenders.size()];
+            timer.start();
+            for (int i = 0; i < batch; ++i) {
+                if (!c.routine())
+                    return false;
+            }
+            c.perCallUs.append(double(timer.nsecsElapsed()) / 1e3 / batch);
+        }
+    }
+    return true;
+}
+
+void appendRows(const QList<Contender> &contenders, const QString &cost, const QString &unit,
+                double scale, QList<Row> *rows)
+{
+    const auto scaled = [scale](QList<double> values) {
+        for (double &v : values)
+            v *= scale;
+        return values;
+    };
+    const QList<double> floor = scaled(contenders.constFirst().perCallUs);
+    for (qsizetype i = 1; i < contenders.size(); ++i)
+        rows->append(pairedRow(cost, contenders.at(i).program, scaled(contenders.at(i).perCallUs),
+                               floor, unit));
+}
+
+QString sizeName(qint64 size)
+{
+    if (size >= 1 << 30)
+        return u"%1 GiB"_s.arg(size >> 30);
+    if (size >= 1 << 20)
+        return u"%1 MiB"_s.arg(size >> 20);
+    return u"%1 KiB"_s.arg(size >> 10);
+}
+
+} // namespace
+
+void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *rows)
+{
+    QList<Row> saveRows; // after all the loads, so that the table reads by cost
+    const qint64 sizes[] = {300 << 10, 10 << 20, qint64(1) << 30};
+    std::vector<Span> misc;
+    size_t miscBytes = 0;
+    for (const MiscField &field : MiscFields::all()) {
+        misc.push_back({off_t(field.offset), size_t(field.width())});
+        miscBytes += size_t(field.width());
+    }
+    std::vector<char> buffer(
+        std::max({size_t(PartyTable::Size), size_t(PortTable::Size), miscBytes}));
+
+    for (const qint64 size : sizes) {
+        const QString path = folder + u"/state-"_s + QString::number(size) + u".zst"_s;
+        const QByteArray native = QFile::encodeName(path);
+        if (!writeState(path, size)) {
+            std::fprintf(stderr, "cannot write %s\n", native.constData());
+            continue;
+        }
+        PartyTable party;
+        PortTable ports;
+        QStringList miscTexts;
+        if (!Process::LoadParty(path, party).isDone() ||
+            !Process::LoadPorts(path, ports).isDone() ||
+            !Process::LoadMisc(path, &miscTexts).isDone()) {
+            std::fprintf(stderr, "cannot load %s\n", native.constData());
+            continue;
+        }
+
+        const auto load = [&](const QString &program, const std::vector<Span> &spans,
+                              const Routine &routine) {
+            QList<Contender> c{{{},
+                                [&] {
+                                    return preadFloor(native, spans, buffer.data());
+                                }},
+                               {program, routine}};
+            if (!interleave(c, rounds, 200))
+                std::fprintf(stderr, "a load of %s failed\n", native.constData());
+            appendRows(c, u"load ÷ pread floor, "_s + sizeName(size), u"us"_s, 1, rows);
+        };
+        load(u"rosterpad"_s, {{Span{PartyTable::Offset, size_t(PartyTable::Size)}}},
+             [&] { return Process::LoadParty(path, party).isDone(); });
+        load(u"ledgerpad"_s, misc, [&] { return Process::LoadMisc(path, &miscTexts).isDone(); });
+        load(u"harborpad"_s, {{Span{PortTable::Offset, size_t(PortTable::Size)}}},
+             [&] { return Process::LoadPorts(path, ports).isDone(); });
+
+        QStringList reread;
+        QList<Contender> saves{
+            {{},
+             [&] {
+                 return atomicSaveFloor(native);
+             }},
+            {u"rosterpad"_s,
+             [&] {
+                 return Process::SaveParty(path, party).isDone();
+             }},
+            {u"ledgerpad"_s,
+             [&] {
+                 return Process::SaveMisc(path, miscTexts, &reread).isDone();
+             }},
+            {u"harborpad"_s,
+             [&] {
+                 return Process::SavePorts(path, ports).isDone();
+             }},
+        };
+        const bool big = size > (100 << 20);
+        const int saveRounds = big                ? bigRounds
+                               : size > (1 << 20) ? std::max(3, rounds / 3)
+                                                  : rounds;
+        if (!interleave(saves, saveRounds, size > (1 << 20) ? 1 : 5))
+            std::fprintf(stderr, "a save of %s failed\n", native.constData());
+        appendRows(saves, u"save ÷ atomic-save floor, "_s + sizeName(size), big ? u"s"_s : u"ms"_s,
+                   big ? 1e-6 : 1e-3, &saveRows);
+        QFile::remove(path);
+    }
+    rows->append(saveRows);
+}
+
+void measureReadingRule(int rounds, QList<Row> *rows)
+{
+    const QList<QString> texts{u"42"_s,  u"100.4"_s, u"&H64"_s,     u" 4 2"_s,
+                               u"1e2"_s, u"abc"_s,   u"999999999"_s};
+    // The same digits as plain chars: the hexadecimal one in base 16, the blanks left out.
+    struct Digits
+    {
+        std::string text;
+        bool hex;
+    };
+    const std::vector<Digits> digits{{"42", false},       {"100.4", false}, {"64", true},
+                                     {"42", false},       {"1e2", false},   {"abc", false},
+                                     {"999999999", false}};
+    constexpr int Batch = 20000;
+    QList<double> ruleNs, floorNs;
+    QElapsedTimer timer;
+    double sink = 0;
+    for (int r = 0; r < rounds; ++r) {
+        timer.start();
+        for (int i = 0; i < Batch; ++i) {
+            for (const QString &text : texts) {
+                const QString *t = &text;
+                opaque(t);
+                double v = NumberRules::numberOfText(*t);
+                opaque(v);
+                sink += v;
+            }
+        }
+        ruleNs.append(double(timer.nsecsElapsed()) / Batch / double(texts.size()));
+        timer.start();
+        for (int i = 0; i < Batch; ++i) {
+            for (const Digits &d : digits) {
+                const char *first = d.text.data();
+                opaque(first);
+                double v = 0;
+                if (d.hex) {
+                    int whole = 0;
+                    std::from_chars(first, first + d.text.size(), whole, 16);
+                    v = whole;
+                } else {
+                    std::from_chars(first, first + d.text.size(), v);
+                }
+                opaque(v);
+                sink += v;
+            }
+        }
+        floorNs.append(double(timer.nsecsElapsed()) / Batch / double(digits.size()));
+    }
+    opaque(sink);
+    rows->append(
+        pairedRow(u"reading rule ÷ from_chars, a call"_s, u"all"_s, ruleNs, floorNs, u"ns"_s));
+}
+
+} // namespace Bench
