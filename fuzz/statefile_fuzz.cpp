@@ -36,6 +36,9 @@ const QString &folder()
             fail("cannot make a folder under", QString::fromLocal8Bit(base));
         return QString::fromLocal8Bit(name);
     }();
+    // Each execution removes its file; the empty folder goes when the run ends.
+    static const bool removedAtExit = std::atexit([] { QDir().rmdir(folder()); }) == 0;
+    Q_UNUSED(removedAtExit);
     return path;
 }
 
