@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace {
 
 [[noreturn]] void fail(const char *what, const QString &detail = {})
@@ -25,12 +27,14 @@ namespace {
     std::abort();
 }
 
-// A folder in memory, so that one execution costs microseconds rather than a disk's flush.
+// A folder in memory where there is one, so that one execution costs microseconds rather than a
+// disk's flush.
 const QString &folder()
 {
     static const QString path = [] {
-        const QByteArray base =
-            qgetenv("TMPDIR").isEmpty() ? QByteArray("/dev/shm") : qgetenv("TMPDIR");
+        QByteArray base = qgetenv("TMPDIR");
+        if (base.isEmpty())
+            base = access("/dev/shm", W_OK) == 0 ? QByteArray("/dev/shm") : QByteArray("/tmp");
         QByteArray name = base + "/corvanta-fuzz-XXXXXX";
         if (!mkdtemp(name.data()))
             fail("cannot make a folder under", QString::fromLocal8Bit(base));
