@@ -128,9 +128,9 @@ struct DigitRun
 
     char16_t take(Reader &reader, char16_t c)
     {
+        if (!first && isDecimalDigit(c))
+            first = reader.position();
         for (; isDecimalDigit(c); c = reader.next()) {
-            if (!first)
-                first = reader.position();
             ++count;
             if (count <= 19)
                 digits = digits * 10 + (c - u'0');
