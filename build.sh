@@ -11,6 +11,8 @@ packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools fonts-liberation fonts-
 # it). Below: icons, desktop data and the package, and the tools that check them.
 packages+=(qt6-svg-dev gzip desktop-file-utils appstream shared-mime-info libglib2.0-bin
     dpkg-dev file lintian debootstrap)
+# The sanitizer build and the fuzz targets.
+packages+=(clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=()
@@ -40,6 +42,43 @@ build() {
     cmake --build build --parallel "$(nproc)"
 }
 
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails
+# its test. The options add to what the caller set, so children that add their own still
+# see these.
+sanitized_tests() {
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_SANITIZE=ON >/dev/null
+    cmake --build build-asan --parallel "$(nproc)"
+    (
+        cd build-asan
+        export QT_QPA_PLATFORM=offscreen
+        export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:halt_on_error=1"
+        export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$PWD/../sanitizer-suppressions.txt"
+        export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
+        ctest --output-on-failure --parallel "$(nproc)"
+    )
+}
+
+# Each fuzz target for a short, bounded time; a finding fails the run and is kept in
+# build-fuzz/ as the input that shows it.
+fuzz_briefly() {
+    if ! command -v clang++ >/dev/null; then
+        echo "clang++ is not installed: fuzz targets skipped"
+        return
+    fi
+    cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCORVANTA_FUZZ=ON >/dev/null
+    cmake --build build-fuzz --parallel "$(nproc)"
+    for target in numberrules_fuzz statefile_fuzz; do
+        mkdir -p "build-fuzz/corpus/$target"
+        if ! "build-fuzz/fuzz/$target" -max_total_time="${FUZZ_SECONDS:-25}" \
+            -artifact_prefix=build-fuzz/ "build-fuzz/corpus/$target" >"build-fuzz/$target.log" 2>&1; then
+            tail -n 60 "build-fuzz/$target.log"
+            return 1
+        fi
+        echo "$target: $(grep -o 'Done [0-9]* runs.*' "build-fuzz/$target.log")"
+    done
+}
+
 case "${1:-}" in
 run)
     program="${2:-rosterpad}"
@@ -56,8 +95,9 @@ run)
 test)
     install_missing
     build
-    cd build
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
+    sanitized_tests
+    fuzz_briefly
     ;;
 package)
     install_missing

@@ -1,7 +1,8 @@
 #include "numberrules.h"
 
-#include <QByteArray>
+#include <QtNumeric>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,42 +10,65 @@
 namespace NumberRules {
 namespace {
 
-bool isIgnored(QChar c)
+// Walks a text as the reading rule sees it: blanks, tabs and line feeds are not there, and
+// the end of the text reads as a character that continues no number.
+class Reader
 {
-    return c == u' ' || c == u'\t' || c == u'\n';
+public:
+    explicit Reader(QStringView text) : m_at(text.utf16()), m_end(m_at + text.size()) {}
+
+    char16_t peek()
+    {
+        // One comparison passes over every character that is not ignored.
+        while (m_at != m_end && *m_at <= u' ' &&
+               (*m_at == u' ' || *m_at == u'\t' || *m_at == u'\n'))
+            ++m_at;
+        return m_at != m_end ? *m_at : u'\0';
+    }
+    void skip() { ++m_at; }
+    char16_t next()
+    {
+        ++m_at;
+        return peek();
+    }
+    const char16_t *position() const { return m_at; }
+
+private:
+    const char16_t *m_at;
+    const char16_t *m_end;
+};
+
+bool isDecimalDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
 }
 
-int digitValue(char c)
+int digitValue(char16_t c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (isDecimalDigit(c))
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
     return 99;
 }
 
-// Characters outside ASCII can never continue a number, so they become a stop mark.
-QByteArray significantAscii(QStringView text)
+qint64 saturatedSum(qint64 a, qint64 b)
 {
-    QByteArray ascii;
-    ascii.reserve(text.size());
-    for (QChar c : text) {
-        if (isIgnored(c))
-            continue;
-        ascii.append(c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '\x7f');
-    }
-    return ascii;
+    qint64 sum = 0;
+    if (qAddOverflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return sum;
 }
 
-double radixNumber(const char *digits, const char *end, int radix)
+double radixNumber(Reader &reader, int radix)
 {
     double value = 0;
     quint64 exact = 0;
     bool fitsExactly = true;
-    for (const char *p = digits; p != end && digitValue(*p) < radix; ++p) {
-        const int digit = digitValue(*p);
+    for (int digit = digitValue(reader.peek()); digit < radix; digit = digitValue(reader.peek())) {
+        reader.skip();
         value = value * radix + digit;
         if (exact > (std::numeric_limits<quint64>::max() - quint64(digit)) / quint64(radix))
             fitsExactly = false;
@@ -60,95 +84,176 @@ double radixNumber(const char *digits, const char *end, int radix)
     return static_cast<double>(exact);
 }
 
-double decimalNumber(const char *begin, const char *end)
+// A decimal number as 0.d1d2...dn times ten to `magnitude`, where d1 is not zero and dn is
+// the last digit that is not zero. The magnitude is counted, not left to the conversion,
+// so that text of any length reads right: whether a number is in range depends on every
+// digit before the point, every zero after it and an exponent of any length.
+struct Decimal
 {
-    // Find how far the number runs: sign, digits, "." digits, exponent with digits.
-    const char *p = begin;
-    const bool negative = p != end && *p == '-';
-    if (p != end && (*p == '+' || *p == '-'))
-        ++p;
-    const char *mantissa = p;
-    qint64 magnitude = 0; // decimal exponent of the leading digit, for range failures
-    bool seenNonZero = false;
-    qint64 leadingFractionZeros = 0;
-    while (p != end && *p >= '0' && *p <= '9') {
-        if (*p != '0' || seenNonZero) {
-            seenNonZero = true;
-            ++magnitude;
-        }
-        ++p;
-    }
-    if (p != end && *p == '.') {
-        ++p;
-        while (p != end && *p >= '0' && *p <= '9') {
-            if (!seenNonZero) {
-                if (*p == '0')
-                    ++leadingFractionZeros;
-                else
-                    seenNonZero = true;
-            }
-            ++p;
-        }
-    }
-    const qsizetype mantissaLength = p - mantissa;
-    if (mantissaLength == 0 || (mantissaLength == 1 && *mantissa == '.'))
+    bool negative = false;
+    bool isZero = true;
+    const char16_t *firstDigit = nullptr; // d1 in the text
+    qint64 digitCount = 0;                // n
+    qint64 magnitude = 0;
+    quint64 leadingDigits = 0; // d1...dn as a whole number, where n <= 19
+};
+
+// Reads the optional exponent after a mantissa; without digits there is none.
+qint64 exponentOf(Reader &reader)
+{
+    const char16_t letter = reader.peek();
+    if (letter != u'e' && letter != u'E' && letter != u'd' && letter != u'D')
         return 0;
-
-    QByteArray number(mantissa, mantissaLength);
+    reader.skip();
+    const bool negative = reader.peek() == u'-';
+    if (reader.peek() == u'+' || negative)
+        reader.skip();
+    // Far beyond any exponent a double can tell apart, and ten times it still fits in 64
+    // bits, so an exponent of any length saturates here.
+    constexpr qint64 Limit = qint64(1) << 58;
     qint64 exponent = 0;
-    if (p != end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) {
-        const char *q = p + 1;
-        const bool negativeExponent = q != end && *q == '-';
-        if (q != end && (*q == '+' || *q == '-'))
-            ++q;
-        if (q != end && *q >= '0' && *q <= '9') {
-            number.append('e');
-            if (negativeExponent)
-                number.append('-');
-            const char *digits = q;
-            while (q != end && *q >= '0' && *q <= '9') {
-                if (exponent < 100000)
-                    exponent = exponent * 10 + (*q - '0');
-                ++q;
-            }
-            number.append(digits, q - digits);
-            if (negativeExponent)
-                exponent = -exponent;
-        }
-    }
+    for (char16_t c = reader.peek(); isDecimalDigit(c); c = reader.next())
+        exponent = exponent < Limit ? exponent * 10 + (c - u'0') : Limit;
+    return negative ? -exponent : exponent;
+}
 
-    double value = 0;
-    const auto [last, error] =
-        std::from_chars(number.constBegin(), number.constEnd(), value, std::chars_format::general);
-    Q_UNUSED(last);
-    if (error == std::errc::result_out_of_range) {
-        if (!seenNonZero)
-            value = 0;
-        else if (magnitude > 0 ? magnitude + exponent > 0 : exponent - leadingFractionZeros > 0)
-            value = std::numeric_limits<double>::max();
-        else
-            value = 0;
-    } else if (error != std::errc()) {
-        value = 0;
+// Takes the digits of one part of a mantissa, from d1 on.
+struct DigitRun
+{
+    const char16_t *first = nullptr;
+    qint64 count = 0;       // digits from d1 on, the last ones zero or not
+    qint64 lastNonZero = 0; // n
+    quint64 digits = 0;     // the first 19 of them as a whole number
+    quint64 leadingDigits = 0;
+
+    char16_t take(Reader &reader, char16_t c)
+    {
+        if (!first && isDecimalDigit(c))
+            first = reader.position();
+        for (; isDecimalDigit(c); c = reader.next()) {
+            ++count;
+            if (count <= 19)
+                digits = digits * 10 + (c - u'0');
+            if (c != u'0') {
+                lastNonZero = count;
+                leadingDigits = digits;
+            }
+        }
+        return c;
     }
-    return negative ? -value : value;
+};
+
+// Returns false for a text without a leading number.
+bool scanDecimal(Reader &reader, Decimal *number)
+{
+    char16_t c = reader.peek();
+    number->negative = c == u'-';
+    if (c == u'+' || c == u'-')
+        c = reader.next();
+    bool seenDigit = false;
+    for (; c == u'0'; c = reader.next())
+        seenDigit = true;
+    DigitRun run;
+    c = run.take(reader, c);
+    const qint64 wholeDigits = run.count;
+    qint64 fractionZeros = 0;
+    if (c == u'.') {
+        c = reader.next();
+        if (wholeDigits == 0) {
+            for (; c == u'0'; c = reader.next())
+                ++fractionZeros;
+        }
+        c = run.take(reader, c);
+    }
+    if (!seenDigit && run.count == 0 && fractionZeros == 0)
+        return false;
+    const qint64 exponent = exponentOf(reader);
+    if (run.count == 0)
+        return true;
+    number->isZero = false;
+    number->firstDigit = run.first;
+    number->digitCount = run.lastNonZero;
+    number->leadingDigits = run.leadingDigits;
+    number->magnitude = saturatedSum(wholeDigits > 0 ? wholeDigits : -fractionZeros, exponent);
+    return true;
+}
+
+// Enough digits to round to the nearest double whatever follows them: every value halfway
+// between two doubles has at most 767 significant digits.
+constexpr qint64 KeptDigits = 780;
+
+double slowDecimal(const Decimal &number)
+{
+    std::array<char, KeptDigits + 32> text;
+    char *out = text.data();
+    // Every one of the digitCount digits lies in the text, so the walk ends inside it; the
+    // point and ignored characters between them are passed over.
+    qint64 taken = 0;
+    bool stickyDigit = false;
+    for (const char16_t *at = number.firstDigit; taken < number.digitCount; ++at) {
+        if (!isDecimalDigit(*at))
+            continue;
+        if (taken < KeptDigits)
+            *out++ = static_cast<char>(*at);
+        else if (*at != u'0')
+            stickyDigit = true;
+        ++taken;
+    }
+    qint64 kept = std::min(number.digitCount, KeptDigits);
+    if (stickyDigit) {
+        *out++ = '1';
+        ++kept;
+    }
+    *out++ = 'e';
+    out = std::to_chars(out, text.data() + text.size(), number.magnitude - kept).ptr;
+    double value = 0;
+    const auto result = std::from_chars(text.data(), out, value);
+    if (result.ec == std::errc::result_out_of_range)
+        return number.magnitude > 0 ? std::numeric_limits<double>::max() : 0.0;
+    return value;
+}
+
+double decimalNumber(Reader &reader)
+{
+    Decimal number;
+    if (!scanDecimal(reader, &number))
+        return 0;
+    double value = 0;
+    if (number.isZero || number.magnitude < -323) {
+        value = 0;
+    } else if (number.magnitude > 309) {
+        value = std::numeric_limits<double>::max();
+    } else if (const qint64 scale = number.magnitude - number.digitCount;
+               number.digitCount <= 19 && number.leadingDigits <= (quint64(1) << 53) &&
+               scale >= -22 && scale <= 22) {
+        // Both operands are exact, so one multiplication or division rounds correctly.
+        static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double digits = static_cast<double>(number.leadingDigits);
+        value = scale >= 0 ? digits * Powers[scale] : digits / Powers[-scale];
+    } else {
+        value = slowDecimal(number);
+    }
+    return number.negative ? -value : value;
 }
 
 } // namespace
 
 double numberOfText(QStringView text)
 {
-    const QByteArray ascii = significantAscii(text);
-    const char *begin = ascii.constBegin();
-    const char *end = ascii.constEnd();
-    if (ascii.size() >= 2 && ascii.at(0) == '&') {
-        const char kind = ascii.at(1);
-        if (kind == 'h' || kind == 'H')
-            return radixNumber(begin + 2, end, 16);
-        if (kind == 'o' || kind == 'O')
-            return radixNumber(begin + 2, end, 8);
+    Reader reader(text);
+    if (reader.peek() == u'&') {
+        Reader afterAmpersand = reader;
+        afterAmpersand.skip();
+        const char16_t kind = afterAmpersand.peek();
+        if (kind == u'h' || kind == u'H' || kind == u'o' || kind == u'O') {
+            afterAmpersand.skip();
+            return radixNumber(afterAmpersand, kind == u'h' || kind == u'H' ? 16 : 8);
+        }
+        return 0;
     }
-    return decimalNumber(begin, end);
+    return decimalNumber(reader);
 }
 
 qint64 roundedNumber(double number, qint64 lowest, qint64 highest)

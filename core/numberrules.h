@@ -12,7 +12,8 @@ namespace NumberRules {
 // locale. "&H"/"&O" introduce a hexadecimal/octal whole number, signed 16-bit where it fits
 // in 16 bits, signed 32-bit where it fits in 32 bits; a wider literal reads as the unsigned
 // value it names. A decimal number too large for a double reads as the largest double with
-// its sign, one too small as 0, so every text reads as a finite number.
+// its sign, one too small as 0, however long its text, so every text reads as a finite
+// number.
 double numberOfText(QStringView text);
 
 // The nearest whole number, an exact half going to the even neighbour, saturated to

@@ -79,13 +79,63 @@ void NumberRulesTest::readingRule_data()
     QTest::newRow("huge exponent") << u"1e99999999999999999999"_s << largest;
     QTest::newRow("too small for a double") << u"1e-999"_s << 0.0;
     QTest::newRow("zero with huge exponent") << u"0e999"_s << 0.0;
+    QTest::newRow("exponent with leading zeros") << u"1e0000000000000000000000002"_s << 100.0;
+    QTest::newRow("exponent with blanks") << u"1 e - 0 0 2"_s << 0.01;
+    QTest::newRow("blanks around the point") << u"0 . 0 0 1 e 3"_s << 1.0;
+    QTest::newRow("largest finite") << u"1.7976931348623157e308"_s << largest;
+    QTest::newRow("just past the largest") << (u"2"_s + QString(308, u'0')) << largest;
+    QTest::newRow("309 whole digits in range") << (u"1"_s + QString(308, u'0')) << 1e308;
+    QTest::newRow("smallest subnormal")
+        << u"4.9406564584124654e-324"_s << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("rounds up to the smallest subnormal")
+        << u"2.5e-324"_s << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("rounds down to zero") << u"2.4e-324"_s << 0.0;
+    QTest::newRow("twenty digits") << u"12345678901234567890"_s << 12345678901234567890.0;
+    QTest::newRow("past 2^53, ties to even") << u"9007199254740993"_s << 9007199254740992.0;
+    QTest::newRow("inexact power of ten") << u"1e23"_s << 1e23;
+    QTest::newRow("small inexact") << u"3e-23"_s << 3e-23;
+
+    // Text far longer than any box allows: where a number's range ends depends on every digit
+    // before the point and every zero after it, and an exponent may have any length.
+    const QString zeros150k(150000, u'0');
+    const QString zeros200k(200000, u'0');
+    QTest::newRow("many zeros after the point, huge exponent")
+        << (u"0."_s + zeros200k + u"1e100000000"_s) << largest;
+    QTest::newRow("many zeros after the point, huge exponent, negative")
+        << (u"-0."_s + zeros200k + u"1e100000000"_s) << -largest;
+    QTest::newRow("many zeros after the point, exponent that brings it back")
+        << (u"0."_s + zeros200k + u"15e200001"_s) << 1.5;
+    QTest::newRow("many zeros after the point, no exponent")
+        << (u"0."_s + zeros200k + u"1"_s) << 0.0;
+    QTest::newRow("many whole digits, very small exponent")
+        << (u"1"_s + zeros150k + u"e-1000000"_s) << 0.0;
+    QTest::newRow("many whole digits, exponent that brings it back")
+        << (u"1"_s + zeros150k + u"e-149990"_s) << 1e10;
+    QTest::newRow("many whole digits, no exponent") << (u"1"_s + zeros150k) << largest;
+    QTest::newRow("many whole digits, fraction and exponent")
+        << (u"25"_s + zeros150k + u".5e-150001"_s) << 2.5;
+    QTest::newRow("exponent of many digits") << (u"1e-"_s + zeros200k + u"1"_s) << 0.1;
+    QTest::newRow("many zeros only")
+        << (u"0"_s + zeros200k + u".0"_s + zeros200k + u"e99999"_s) << 0.0;
+    QTest::newRow("hex after many zeros") << (u"&H"_s + zeros200k + u"64"_s) << 100.0;
+
+    // Past the digits that decide the rounding, any digit that is not zero still tips a value
+    // that is exactly halfway between two doubles.
+    const QString halfPastOne = u"1.00000000000000011102230246251565404236316680908203125"_s;
+    QTest::newRow("halfway between doubles ties to even") << halfPastOne << 1.0;
+    QTest::newRow("just past halfway, far down") << (halfPastOne + QString(1000, u'0') + u"1"_s)
+                                                 << 1.0 + std::numeric_limits<double>::epsilon();
+    QTest::newRow("a thousand threes") << (u"0."_s + QString(1000, u'3')) << 1.0 / 3.0;
 }
 
 void NumberRulesTest::readingRule()
 {
     QFETCH(QString, text);
     QFETCH(double, number);
-    QCOMPARE(NumberRules::numberOfText(text), number);
+    // Exactly: QCOMPARE on doubles is fuzzy, and rounding faults live in the last bit.
+    const double read = NumberRules::numberOfText(text);
+    QVERIFY2(read == number,
+             qPrintable(u"read %1, expected %2"_s.arg(read, 0, 'g', 17).arg(number, 0, 'g', 17)));
 }
 
 void NumberRulesTest::rounding_data()
