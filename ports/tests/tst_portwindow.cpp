@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaEnum>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -189,7 +190,7 @@ void PortWindowTest::layoutMatchesTheWindowTable()
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             for (auto role : roles)
                 QVERIFY2(palette.color(group, role) == system.color(group, role),
-                         QTest::toString(role));
+                         QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(role));
         }
     }
 }
