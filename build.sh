@@ -6,17 +6,20 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools fonts-liberation fonts-terminus)
-# The package depends on the fonts-* entries of the line above (cmake/packaging.cmake reads
-# it). Below: icons, desktop data and the package, and the tools that check them.
-packages+=(qt6-svg-dev gzip desktop-file-utils appstream shared-mime-info libglib2.0-bin
-    dpkg-dev file lintian debootstrap)
-# The sanitizer build and the fuzz targets.
-packages+=(clang libclang-rt-14-dev)
+# What building and running the editors needs. The package depends on the fonts-* entries of
+# this line (cmake/packaging.cmake reads it).
+packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev gzip fonts-liberation fonts-terminus)
+# What making the package needs besides.
+package_tools=(dpkg-dev file)
+# What the tests need besides: the tools that check the desktop data and the package, and
+# clang for the sanitizer build and the fuzz targets.
+test_tools=("${package_tools[@]}" desktop-file-utils appstream shared-mime-info libglib2.0-bin
+    lintian debootstrap clang libclang-rt-14-dev)
 
+# Installs those of the given packages that are missing.
 install_missing() {
     local missing=()
-    for package in "${packages[@]}"; do
+    for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
             || missing+=("$package")
     done
@@ -88,19 +91,19 @@ run)
     harborpad) folder=ports ;;
     *) echo "Unknown program '$program': choose rosterpad, ledgerpad or harborpad." >&2; exit 2 ;;
     esac
-    install_missing
+    install_missing "${packages[@]}"
     build
     exec "build/$folder/$program"
     ;;
 test)
-    install_missing
+    install_missing "${packages[@]}" "${test_tools[@]}"
     build
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
     sanitized_tests
     fuzz_briefly
     ;;
 package)
-    install_missing
+    install_missing "${packages[@]}" "${package_tools[@]}"
     build
     rm -f build/*.deb
     (cd build && cpack -G DEB)
