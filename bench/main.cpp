@@ -207,6 +207,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "no folder for the states\n");
     }
 
+    if (startOnly)
+        std::printf("start-up alone: ");
     std::printf("medians of %d interleaved rounds (%d for start-up, %d for 1 GiB saves); ratio ="
                 " median measured"
                 " ÷ median floor (for RSS: − floor); spread = half the interquartile range of"
