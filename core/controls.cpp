@@ -15,6 +15,10 @@ namespace {
 // at the widest and at its default width), which without word wrap all come to this one.
 void sizeToText(QLabel *label)
 {
+    if (label->text().isEmpty()) { // sized as if it held one character
+        label->adjustSize();
+        return;
+    }
     label->ensurePolished();
     label->resize(label->fontMetrics()
                       .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, label->text())
