@@ -2,6 +2,7 @@
 // of ratios with the absolute figures beside. The figures are for reading, never for failing.
 //
 //   corvanta_bench [rounds [1 GiB rounds]]   (start-ups run 3 × rounds)
+//   corvanta_bench --start [rounds]           (the start-up rows alone)
 //
 // Start-up runs under an X server: the one in DISPLAY, or an Xvfb the benchmark starts.
 
@@ -174,8 +175,11 @@ int main(int argc, char **argv)
 {
     if (argc >= 5 && QByteArray(argv[1]) == "--child")
         return Bench::runChild(argc, argv);
-    const int rounds = argc >= 2 ? std::max(3, std::atoi(argv[1])) : 21;
-    const int bigRounds = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 3;
+    // A start-up change needs only its own rows, and the file rows take minutes.
+    const bool startOnly = argc >= 2 && QByteArray(argv[1]) == "--start";
+    const int first = startOnly ? 2 : 1;
+    const int rounds = argc >= first + 1 ? std::max(3, std::atoi(argv[first])) : 21;
+    const int bigRounds = argc >= first + 2 ? std::max(1, std::atoi(argv[first + 1])) : 3;
 
     QCoreApplication app(argc, argv);
     std::unique_ptr<QProcess> xvfb;
@@ -193,14 +197,18 @@ int main(int argc, char **argv)
     QList<Row> rows;
     // A start-up is the noisiest figure and among the cheapest to repeat.
     measureStart(self, 3 * rounds, &rows);
-    measureSwitch(self, rounds, &rows);
-    measureReadingRule(rounds, &rows);
-    QTemporaryDir folder(diskFolder() + u"/corvanta-bench-XXXXXX"_s);
-    if (folder.isValid())
-        measureFiles(folder.path(), rounds, bigRounds, &rows);
-    else
-        std::fprintf(stderr, "no folder for the states\n");
+    if (!startOnly) {
+        measureSwitch(self, rounds, &rows);
+        measureReadingRule(rounds, &rows);
+        QTemporaryDir folder(diskFolder() + u"/corvanta-bench-XXXXXX"_s);
+        if (folder.isValid())
+            measureFiles(folder.path(), rounds, bigRounds, &rows);
+        else
+            std::fprintf(stderr, "no folder for the states\n");
+    }
 
+    if (startOnly)
+        std::printf("start-up alone: ");
     std::printf("medians of %d interleaved rounds (%d for start-up, %d for 1 GiB saves); ratio ="
                 " median measured"
                 " ÷ median floor (for RSS: − floor); spread = half the interquartile range of"

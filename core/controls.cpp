@@ -8,12 +8,31 @@
 
 namespace Controls {
 
+namespace {
+
+// The size adjustSize() gives these labels, plain text with no frame, margin, indent or word
+// wrap: their text's box. QLabel's own size hint lays the text out three times (at no width,
+// at the widest and at its default width), which without word wrap all come to this one.
+void sizeToText(QLabel *label)
+{
+    if (label->text().isEmpty()) { // sized as if it held one character
+        label->adjustSize();
+        return;
+    }
+    label->ensurePolished();
+    label->resize(label->fontMetrics()
+                      .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, label->text())
+                      .size());
+}
+
+} // namespace
+
 QLabel *label(QWidget *parent, const QString &name, const QString &text, const QPoint &at)
 {
     auto *result = new QLabel(text, parent);
     result->setObjectName(name);
     result->move(at);
-    result->adjustSize();
+    sizeToText(result);
     return result;
 }
 
@@ -24,7 +43,7 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
     result->setObjectName(name);
     result->setFont(font);
     result->move(at);
-    result->adjustSize();
+    sizeToText(result);
     return result;
 }
 

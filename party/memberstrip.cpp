@@ -333,7 +333,7 @@ QRect MemberStrip::captionRect(int tab) const
 
 void MemberStrip::drawCaptions(QPainter &painter, const QList<int> &tabs)
 {
-    if (m_digitsFont != font()) {
+    if (m_digitsFont != font()) { // also true while there is none
         m_digitsFont = font();
         m_digits = digitsFor(font());
     }

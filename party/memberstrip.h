@@ -4,6 +4,8 @@
 #include <QGlyphRun>
 #include <QWidget>
 
+#include <optional>
+
 // A tab strip that shows all party members' tabs at once, in rows above its page, each one
 // click away. It paints its tabs itself: 120 tab widgets would cost more to build than the
 // rest of the window together.
@@ -63,7 +65,9 @@ private:
 
     QStringList m_captions;
     Digits m_digits;
-    QFont m_digitsFont;
+    // Empty until the first paint: a default QFont equals the application's font, which is
+    // the strip's too, so comparing with one would never lay the digits out.
+    std::optional<QFont> m_digitsFont;
     int m_current = 1;
     int m_hovered = 0;
 };

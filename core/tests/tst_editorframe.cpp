@@ -1,6 +1,8 @@
 #include "aboutbox.h"
+#include "controls.h"
 #include "editorframe.h"
 #include "filechooser.h"
+#include "fonts.h"
 #include "stateroutine.h"
 #include "testsupport.h"
 #include "twips.h"
@@ -83,6 +85,8 @@ private Q_SLOTS:
     void aboutBoxIsModal();
     void exitClosesWithoutAsking();
     void openDialogOffersStatesWhateverTheirCase();
+    void labelsTakeTheSizeOfTheirText_data();
+    void labelsTakeTheSizeOfTheirText();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -423,6 +427,38 @@ void EditorFrameTest::openDialogOffersStatesWhateverTheirCase()
         5000);
     QCOMPARE(offered, (QStringList{u"GAME.ZST"_s, u"one.zst"_s, u"save.zs9"_s, u"two.zs1"_s}));
     dialog.close();
+}
+
+void EditorFrameTest::labelsTakeTheSizeOfTheirText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<bool>("ownFont");
+    QTest::newRow("window font") << u"First Name:"_s << QFont() << false;
+    QTest::newRow("bold") << u"Gold:"_s << Fonts::arial(8.25, true) << true;
+    QTest::newRow("heading") << u"Other"_s << Fonts::arial(12, true) << true;
+    QTest::newRow("fixed pitch") << u"www.example.org"_s << Fonts::terminal() << true;
+    QTest::newRow("two lines") << u"Port\nName:"_s << Fonts::arial(8.25, true) << true;
+    QTest::newRow("ampersand") << u"Ship & Sword"_s << QFont() << false;
+    QTest::newRow("empty") << QString() << QFont() << false;
+}
+
+// The shared labels size themselves without QLabel's size hint; they must still come out as
+// big as adjustSize() would make them, or their text would be cut or the layout shift.
+void EditorFrameTest::labelsTakeTheSizeOfTheirText()
+{
+    QFETCH(QString, text);
+    QFETCH(QFont, font);
+    QFETCH(bool, ownFont);
+    QWidget parent;
+    const QLabel *built = ownFont ? Controls::label(&parent, u"built"_s, text, QPoint(3, 4), font)
+                                  : Controls::label(&parent, u"built"_s, text, QPoint(3, 4));
+    auto *reference = new QLabel(text, &parent);
+    if (ownFont)
+        reference->setFont(font);
+    reference->adjustSize();
+    QCOMPARE(built->size(), reference->size());
+    QCOMPARE(built->pos(), QPoint(3, 4));
 }
 
 QTEST_MAIN(EditorFrameTest)
