@@ -3,7 +3,7 @@
 #include "editorframe.h"
 #include "filechooser.h"
 #include "fonts.h"
-#include "stateroutine.h"
+#include "probeframe.h"
 #include "testsupport.h"
 #include "twips.h"
 #include "windowplacement.h"
@@ -23,42 +23,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
-
-namespace {
-
-// A frame whose routines read and write one real span, and that records its calls.
-class ProbeFrame : public EditorFrame
-{
-public:
-    ProbeFrame(ScriptedChooser *chooser, CollectingSink *sink)
-        : EditorFrame({u"Probe"_s, QSize(4125, 1560), Qt::darkCyan, 9, chooser, sink})
-    {
-    }
-
-    QStringList loaded;
-    QStringList saved;
-    int afterLoads = 0;
-    QByteArray held;
-
-protected:
-    FileOutcome loadState(const QString &path) override
-    {
-        loaded.append(path);
-        QList<QByteArray> read;
-        const FileOutcome outcome = StateRoutine::load(path, {{0, 4}}, &read);
-        if (outcome.isDone())
-            held = read.constFirst();
-        return outcome;
-    }
-    FileOutcome saveState(const QString &path) override
-    {
-        saved.append(path);
-        return StateRoutine::save(path, {{0, held}});
-    }
-    void afterLoad() override { ++afterLoads; }
-};
-
-} // namespace
 
 class EditorFrameTest : public QObject
 {

@@ -1,6 +1,6 @@
 #include "editorframe.h"
+#include "probeframe.h"
 #include "startup.h"
-#include "stateroutine.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -15,38 +15,17 @@ using namespace TestSupport;
 
 namespace {
 
-// A frame whose routines read and write the first four bytes, with a box on its client
-// area, and that counts its closing steps.
-class StartFrame : public EditorFrame
+// The probe frame with a box on its client area, for drops on a child control.
+class StartFrame : public ProbeFrame
 {
 public:
-    StartFrame(ScriptedChooser *chooser, CollectingSink *sink)
-        : EditorFrame({u"Start"_s, QSize(4125, 1560), Qt::darkCyan, 9, chooser, sink})
+    StartFrame(ScriptedChooser *chooser, CollectingSink *sink) : ProbeFrame(chooser, sink)
     {
         box = new QLineEdit(clientArea());
         box->setGeometry(10, 10, 100, 20);
     }
 
-    QStringList loaded;
-    int afterLoads = 0;
-    QByteArray held;
     QLineEdit *box = nullptr;
-
-protected:
-    FileOutcome loadState(const QString &path) override
-    {
-        loaded.append(path);
-        QList<QByteArray> read;
-        const FileOutcome outcome = StateRoutine::load(path, {{0, 4}}, &read);
-        if (outcome.isDone())
-            held = read.constFirst();
-        return outcome;
-    }
-    FileOutcome saveState(const QString &path) override
-    {
-        return StateRoutine::save(path, {{0, held}});
-    }
-    void afterLoad() override { ++afterLoads; }
 };
 
 QMimeData *urlData(const QList<QUrl> &urls)

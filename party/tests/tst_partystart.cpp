@@ -1,4 +1,5 @@
 #include "memberstrip.h"
+#include "partystates.h"
 #include "partywindow.h"
 #include "startup.h"
 #include "testsupport.h"
@@ -13,29 +14,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
-
-namespace {
-
-// A state whose members hold values within their ranges, so that showing one changes nothing,
-// and whose names hold no spaces, so that Save changes only what was typed.
-QByteArray plainState(quint32 seed)
-{
-    QByteArray bytes = randomBytes(PartyTable::End + 64, seed);
-    for (int member = 1; member <= PartyTable::Count; ++member) {
-        const qint64 r = PartyTable::offsetOf(member);
-        bytes.replace(
-            r, 26,
-            QByteArray("Ana").leftJustified(13, '\0') +
-                QByteArray("Member" + QByteArray::number(member + seed)).leftJustified(13, '\0'));
-        for (qint64 at = 28; at <= 37; ++at)
-            bytes[r + at] = static_cast<char>(member % 100);
-        bytes.replace(r + 38, 4, "\x10\x00\x20\x00", 4);
-        bytes[r + 48] = 7;
-    }
-    return bytes;
-}
-
-} // namespace
 
 // The party editor started on a state named on its command line, and states dropped on it.
 class PartyStartTest : public QObject
@@ -66,8 +44,8 @@ void PartyStartTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_chooser = ScriptedChooser();
     m_sink = CollectingSink();
-    writeFile(path(u"GAME.ZST"_s), plainState(5));
-    writeFile(path(u"other.zs4"_s), plainState(6));
+    writeFile(path(u"GAME.ZST"_s), plainPartyState(5));
+    writeFile(path(u"other.zs4"_s), plainPartyState(6));
 }
 
 void PartyStartTest::startedWithAStateEditsAndSavesIt()

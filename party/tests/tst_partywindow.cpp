@@ -1,4 +1,5 @@
 #include "memberstrip.h"
+#include "partystates.h"
 #include "partywindow.h"
 #include "testsupport.h"
 
@@ -13,27 +14,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
-
-namespace {
-
-// A state whose members have plain names and values within their ranges.
-QByteArray plainState()
-{
-    QByteArray bytes = randomBytes(PartyTable::End + 100, 21);
-    for (int member = 1; member <= PartyTable::Count; ++member) {
-        const qint64 r = PartyTable::offsetOf(member);
-        bytes.replace(r, 13, QByteArrayView("Ana\0\0\0\0\0\0\0\0\0\0", 13));
-        bytes.replace(r + 13, 13,
-                      QByteArray("Member" + QByteArray::number(member)).leftJustified(13, '\0'));
-        for (qint64 at = 28; at <= 37; ++at)
-            bytes[r + at] = static_cast<char>(member % 100);
-        bytes.replace(r + 38, 4, "\x10\x00\x20\x00", 4);
-        bytes[r + 48] = 7;
-    }
-    return bytes;
-}
-
-} // namespace
 
 class PartyWindowTest : public QObject
 {
@@ -86,7 +66,7 @@ private:
 void PartyWindowTest::init()
 {
     m_ui.start();
-    writeFile(path(u"game.zst"_s), plainState());
+    writeFile(path(u"game.zst"_s), plainPartyState());
 }
 
 void PartyWindowTest::startsWithCaptionsAndNothingShown()
@@ -320,7 +300,7 @@ void PartyWindowTest::tabClicksBeforeTheFirstLoadShowNothing()
     QVERIFY(box(u"txtFName"_s)->text().isEmpty());
     QVERIFY(box(u"txtFlag"_s)->text().isEmpty());
     m_ui.window->saveCommand();
-    QCOMPARE(readFile(path(u"game.zst"_s)), plainState());
+    QCOMPARE(readFile(path(u"game.zst"_s)), plainPartyState());
 }
 
 void PartyWindowTest::loadShowsTheFirstMemberAndEnablesEditing()
@@ -393,7 +373,7 @@ void PartyWindowTest::boxTextsAndTheValuesTheyStore()
     const QByteArray saved = readFile(path(u"game.zst"_s));
     QCOMPARE(saved.mid(PartyTable::offsetOf(7) + offset, stored.size()), stored);
     const qint64 field = PartyTable::offsetOf(7) + offset;
-    for (qsizetype changed : differingOffsets(saved, plainState()))
+    for (qsizetype changed : differingOffsets(saved, plainPartyState()))
         QVERIFY2(changed >= field && changed < field + stored.size(),
                  qPrintable(QString::number(changed)));
 }
@@ -446,7 +426,7 @@ void PartyWindowTest::everyBoxHoldsItsFieldUpToItsMaximum()
         QVERIFY(m_ui.sink.texts.isEmpty());
         const QByteArray saved = readFile(path(u"game.zst"_s));
         QCOMPARE(saved.mid(field, size), expected);
-        for (qsizetype changed : differingOffsets(saved, plainState()))
+        for (qsizetype changed : differingOffsets(saved, plainPartyState()))
             QVERIFY2(changed >= field && changed < field + size,
                      qPrintable(QString::number(changed)));
     }
@@ -486,7 +466,7 @@ void PartyWindowTest::aNameShownAfterTheSameNameIsStillPadded()
     QFETCH(int, offset);
     QFETCH(QByteArray, shownBefore);
 
-    QByteArray bytes = plainState();
+    QByteArray bytes = plainPartyState();
     bytes.replace(PartyTable::offsetOf(1) + offset, 13, shownBefore.leftJustified(13, '\0'));
     bytes.replace(PartyTable::offsetOf(2) + offset, 13, QByteArrayView("Ana\0XYZ\0\0\0\0\0\0", 13));
     writeFile(path(u"game.zst"_s), bytes);
@@ -501,7 +481,7 @@ void PartyWindowTest::aNameShownAfterTheSameNameIsStillPadded()
 
 void PartyWindowTest::outOfRangeValuesAreHeldClampedOnceShown()
 {
-    QByteArray bytes = plainState();
+    QByteArray bytes = plainPartyState();
     bytes[PartyTable::offsetOf(1) + 28] = static_cast<char>(150);
     bytes.replace(PartyTable::offsetOf(1) + 38, 2, "\xff\xff");
     bytes[PartyTable::offsetOf(2) + 28] = static_cast<char>(150);
