@@ -3,6 +3,7 @@
 #   ./build.sh run rosterpad|ledgerpad|harborpad
 #   ./build.sh test
 #   ./build.sh package    (build/*.deb)
+#   ./build.sh bench [rounds [1 GiB rounds]]   (or --start [rounds]: start-up alone)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -109,10 +110,16 @@ package)
     (cd build && cpack -G DEB)
     ls build/*.deb
     ;;
+bench)
+    install_missing "${packages[@]}" xvfb
+    build
+    exec build/bench/corvanta_bench "${@:2}"
+    ;;
 *)
     echo "usage: $0 run rosterpad|ledgerpad|harborpad" >&2
     echo "       $0 test" >&2
     echo "       $0 package" >&2
+    echo "       $0 bench [rounds [1 GiB rounds]]" >&2
     exit 2
     ;;
 esac
