@@ -1,42 +1,6 @@
 #include "fieldkinds.h"
 
-#include <QtEndian>
-
 namespace FieldKinds {
-
-quint8 readByte(QByteArrayView bytes, qsizetype offset)
-{
-    return static_cast<quint8>(bytes.at(offset));
-}
-
-qint16 readInt16(QByteArrayView bytes, qsizetype offset)
-{
-    Q_ASSERT(offset + 2 <= bytes.size());
-    return qFromLittleEndian<qint16>(bytes.data() + offset);
-}
-
-qint32 readInt32(QByteArrayView bytes, qsizetype offset)
-{
-    Q_ASSERT(offset + 4 <= bytes.size());
-    return qFromLittleEndian<qint32>(bytes.data() + offset);
-}
-
-void writeByte(QByteArray &bytes, qsizetype offset, quint8 value)
-{
-    bytes[offset] = static_cast<char>(value);
-}
-
-void writeInt16(QByteArray &bytes, qsizetype offset, qint16 value)
-{
-    Q_ASSERT(offset + 2 <= bytes.size());
-    qToLittleEndian(value, bytes.data() + offset);
-}
-
-void writeInt32(QByteArray &bytes, qsizetype offset, qint32 value)
-{
-    Q_ASSERT(offset + 4 <= bytes.size());
-    qToLittleEndian(value, bytes.data() + offset);
-}
 
 QString shownText(QByteArrayView field)
 {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QtEndian>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -12,13 +13,41 @@
 // Offsets count from 0 within the buffer they are given.
 namespace FieldKinds {
 
-quint8 readByte(QByteArrayView bytes, qsizetype offset);
-qint16 readInt16(QByteArrayView bytes, qsizetype offset);
-qint32 readInt32(QByteArrayView bytes, qsizetype offset);
+// Inline, because a table load decodes every field of every record through them.
+inline quint8 readByte(QByteArrayView bytes, qsizetype offset)
+{
+    Q_ASSERT(offset < bytes.size());
+    return static_cast<quint8>(bytes.data()[offset]);
+}
 
-void writeByte(QByteArray &bytes, qsizetype offset, quint8 value);
-void writeInt16(QByteArray &bytes, qsizetype offset, qint16 value);
-void writeInt32(QByteArray &bytes, qsizetype offset, qint32 value);
+inline qint16 readInt16(QByteArrayView bytes, qsizetype offset)
+{
+    Q_ASSERT(offset + 2 <= bytes.size());
+    return qFromLittleEndian<qint16>(bytes.data() + offset);
+}
+
+inline qint32 readInt32(QByteArrayView bytes, qsizetype offset)
+{
+    Q_ASSERT(offset + 4 <= bytes.size());
+    return qFromLittleEndian<qint32>(bytes.data() + offset);
+}
+
+inline void writeByte(QByteArray &bytes, qsizetype offset, quint8 value)
+{
+    bytes[offset] = static_cast<char>(value);
+}
+
+inline void writeInt16(QByteArray &bytes, qsizetype offset, qint16 value)
+{
+    Q_ASSERT(offset + 2 <= bytes.size());
+    qToLittleEndian(value, bytes.data() + offset);
+}
+
+inline void writeInt32(QByteArray &bytes, qsizetype offset, qint32 value)
+{
+    Q_ASSERT(offset + 4 <= bytes.size());
+    qToLittleEndian(value, bytes.data() + offset);
+}
 
 // Names are Latin-1, so every byte 0x01..0xFF maps to one character and back unchanged.
 // The shown name ends before the first NUL. Trailing spaces are padding and are not shown:
