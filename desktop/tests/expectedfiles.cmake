@@ -15,6 +15,18 @@ function(corvanta_expected_files out)
     set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# Fails unless the sorted list `found` holds exactly the expected files; `what` names them.
+function(corvanta_check_files found what)
+    corvanta_expected_files(expected)
+    if(NOT found STREQUAL expected)
+        set(missing ${expected})
+        list(REMOVE_ITEM missing ${found})
+        set(stray ${found})
+        list(REMOVE_ITEM stray ${expected})
+        corvanta_fail("${what} differ\n  missing: ${missing}\n  not expected: ${stray}")
+    endif()
+endfunction()
+
 function(corvanta_fail)
     list(JOIN ARGN "" text)
     message(FATAL_ERROR "${text}")
