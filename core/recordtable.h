@@ -24,10 +24,8 @@ public:
 
     static RecordTable fromBytes(QByteArrayView bytes)
     {
-        Q_ASSERT(bytes.size() >= Size);
         RecordTable table;
-        for (int k = 0; k < Count; ++k)
-            table.m_records[k] = Record::fromBytes(bytes.sliced(k * Record::Size, Record::Size));
+        table.assign(bytes);
         return table;
     }
 
@@ -59,7 +57,7 @@ public:
         QList<QByteArray> read;
         const FileOutcome outcome = StateRoutine::load(path, {{Offset, Size}}, &read);
         if (outcome.isDone())
-            *this = fromBytes(read.constFirst());
+            assign(read.constFirst());
         return outcome;
     }
 
@@ -73,5 +71,13 @@ public:
     }
 
 private:
+    // Decodes every record in place, without a second table to copy from.
+    void assign(QByteArrayView bytes)
+    {
+        Q_ASSERT(bytes.size() >= Size);
+        for (int k = 0; k < Count; ++k)
+            m_records[k] = Record::fromBytes(bytes.sliced(k * Record::Size, Record::Size));
+    }
+
     std::array<Record, RecordCount> m_records{};
 };
