@@ -64,6 +64,14 @@ QLineEdit *nameBox(QWidget *parent, const QString &name, const QRect &geometry, 
     return box;
 }
 
+void fill(QLineEdit *box, const QString &text)
+{
+    if (box->text() == text)
+        Q_EMIT box->textChanged(text);
+    else
+        box->setText(text);
+}
+
 namespace {
 
 void paint(QWidget *widget, std::initializer_list<QPalette::ColorRole> backgroundRoles,

@@ -25,6 +25,11 @@ QLineEdit *textBox(QWidget *parent, const QString &name, const QRect &geometry);
 // maxLength is above 0.
 QLineEdit *nameBox(QWidget *parent, const QString &name, const QRect &geometry, int maxLength = 0);
 
+// Shows a text in a box through the box's change rule, also where the box already shows
+// that text: QLineEdit::setText announces nothing then, yet a rule must run on every fill,
+// since a name's rule is what turns the record's raw bytes after its first NUL into padding.
+void fill(QLineEdit *box, const QString &text);
+
 // Sets the background and text colours in every state, so disabled boxes keep them too.
 void setColours(QWidget *widget, const QColor &background, const QColor &text);
 

@@ -33,17 +33,6 @@ QFrame *separator(QWidget *parent, const QString &name, int top)
     return line;
 }
 
-// Shows a value in a box through the box's change rule. QLineEdit::setText announces nothing
-// when the text stays the same, yet the rule must run on every fill: a name's rule is what
-// turns the record's raw bytes after its first NUL into padding, whatever the box showed.
-void fill(QLineEdit *box, const QString &text)
-{
-    if (box->text() == text)
-        Q_EMIT box->textChanged(text);
-    else
-        box->setText(text);
-}
-
 } // namespace
 
 PartyWindow::PartyWindow(FileChooser *chooser, MessageSink *messages, QWidget *parent)
@@ -207,12 +196,12 @@ void PartyWindow::showSelectedMember()
         return;
     m_currentMember = static_cast<quint8>(m_tabs->current());
     const PartyRecord &record = m_table.record(m_currentMember);
-    fill(m_firstName, FieldKinds::shownText(record.FName));
-    fill(m_lastName, FieldKinds::shownText(record.LName));
+    Controls::fill(m_firstName, FieldKinds::shownText(record.FName));
+    Controls::fill(m_lastName, FieldKinds::shownText(record.LName));
     // Each box's rule may clamp and store, so read the record afresh for every box.
     for (const NumberBox &number : std::as_const(m_numberBoxes))
-        fill(number.box,
-             NumberRules::shownNumber(m_table.record(m_currentMember).number(number.field)));
+        Controls::fill(number.box, NumberRules::shownNumber(
+                                       m_table.record(m_currentMember).number(number.field)));
 }
 
 void PartyWindow::moveToMember(int step)

@@ -103,14 +103,7 @@ int PortWindow::selectedPort() const
 void PortWindow::showSelectedPort()
 {
     const PortRecord &port = m_table.record(selectedPort());
-    // setText stays silent when the box already shows the text, yet the record must still
-    // take the name as shown, so that what a save writes never depends on the port shown
-    // before.
-    const QString name = FieldKinds::shownText(port.Name);
-    if (m_name->text() == name)
-        storeName(name);
-    else
-        m_name->setText(name);
+    Controls::fill(m_name, FieldKinds::shownText(port.Name));
     m_found->setChecked(port.Found == PortRecord::FoundMark);
     // While the player types a position, the box keeps what they typed.
     if (!m_positionTyped)
