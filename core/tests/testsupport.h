@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
+
 // Fixtures and stand-ins shared by the editors' tests.
 namespace TestSupport {
 
@@ -63,6 +65,13 @@ public:
 };
 
 namespace TestSupport {
+// A window's client area of the table's size (in twips), painted black.
+void verifyBlackClientArea(const QWidget *client, const QSize &twipsSize);
+
+// A label at the table's place (in logical pixels), sized to its text: with the font in use
+// its size comes within a few pixels of the table's.
+void verifyLabelPlacement(const QLabel *label, const QRect &expected);
+
 // Types any text, also characters that QTest::keyClicks cannot (it takes ASCII only).
 void typeText(QWidget *widget, const QString &text);
 } // namespace TestSupport

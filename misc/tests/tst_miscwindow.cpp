@@ -317,9 +317,7 @@ void MiscWindowTest::layoutMatchesTheWindowTable()
     QFETCH(bool, bold);
 
     QWidget *client = m_ui.window->centralWidget();
-    QCOMPARE(client->size(), QSize(twips(4785), twips(2820)));
-    QCOMPARE(client->palette().color(QPalette::Window), QColor(Qt::black));
-    QVERIFY(client->autoFillBackground());
+    verifyBlackClientArea(client, QSize(4785, 2820));
 
     auto *control = client->findChild<QWidget *>(name);
     QVERIFY(control);
@@ -329,12 +327,7 @@ void MiscWindowTest::layoutMatchesTheWindowTable()
     QCOMPARE(control->font().pointSizeF(), points);
     QCOMPARE(control->font().bold(), bold);
     if (auto *label = qobject_cast<QLabel *>(control)) {
-        QCOMPARE(label->pos(), expected.topLeft());
-        QCOMPARE(label->size(), label->sizeHint());
-        QVERIFY2(qAbs(label->width() - expected.width()) <= 4,
-                 qPrintable(QString::number(label->width())));
-        QVERIFY2(qAbs(label->height() - expected.height()) <= 4,
-                 qPrintable(QString::number(label->height())));
+        verifyLabelPlacement(label, expected);
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
         QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::black));
         QCOMPARE(label->alignment() & Qt::AlignHCenter,

@@ -151,9 +151,7 @@ void PortWindowTest::layoutMatchesTheWindowTable()
     QFETCH(bool, whiteOnBlack);
 
     QWidget *client = m_ui.window->centralWidget();
-    QCOMPARE(client->size(), QSize(twips(4125), twips(1560)));
-    QCOMPARE(client->palette().color(QPalette::Window), QColor(Qt::black));
-    QVERIFY(client->autoFillBackground());
+    verifyBlackClientArea(client, QSize(4125, 1560));
 
     auto *control = client->findChild<QWidget *>(name);
     QVERIFY(control);
@@ -161,10 +159,7 @@ void PortWindowTest::layoutMatchesTheWindowTable()
     const QRect expected = twipsRect(twipsGeometry.x(), twipsGeometry.y(), twipsGeometry.width(),
                                      twipsGeometry.height());
     if (auto *label = qobject_cast<QLabel *>(control)) {
-        QCOMPARE(label->pos(), expected.topLeft());
-        QCOMPARE(label->size(), label->sizeHint());
-        QVERIFY(qAbs(label->width() - expected.width()) <= 4);
-        QVERIFY(qAbs(label->height() - expected.height()) <= 4);
+        verifyLabelPlacement(label, expected);
         QCOMPARE(label->text(), u"Port Name:"_s);
     } else {
         QCOMPARE(control->geometry(), expected);
