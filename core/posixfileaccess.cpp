@@ -531,6 +531,21 @@ FileOutcome writeInPlace(const QByteArray &realPath, const struct stat &before,
     return FileOutcome::done();
 }
 
+// Fills `into` from `offset` of the open file, zeros past its end; the reason if that failed.
+QString readAt(const Fd &fd, const struct stat &st, const QByteArray &name, qint64 offset,
+               std::span<char> into)
+{
+    const qint64 length = qint64(into.size());
+    const qint64 within = std::clamp<qint64>(st.st_size - offset, 0, length);
+    qint64 got = 0;
+    if (within > 0) {
+        if (const int error = readFully(fd.get(), into.data(), within, offset, &got))
+            return failure(tr("Could not read \u201c%1\u201d").arg(shown(name)), error);
+    }
+    std::memset(into.data() + got, 0, size_t(length - got));
+    return {};
+}
+
 } // namespace
 
 FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out)
@@ -545,17 +560,25 @@ FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<Q
     chunks.reserve(spans.size());
     for (const FileSpan &span : spans) {
         QByteArray chunk(span.length, Qt::Uninitialized);
-        const qint64 within = std::clamp<qint64>(st.st_size - span.offset, 0, span.length);
-        qint64 got = 0;
-        if (within > 0) {
-            if (const int error = readFully(fd.get(), chunk.data(), within, span.offset, &got))
-                return FileOutcome::failed(
-                    failure(tr("Could not read \u201c%1\u201d").arg(shown(name)), error));
-        }
-        std::memset(chunk.data() + got, 0, size_t(span.length - got));
+        if (const QString reason =
+                readAt(fd, st, name, span.offset, {chunk.data(), size_t(span.length)});
+            !reason.isEmpty())
+            return FileOutcome::failed(reason);
         chunks.append(chunk);
     }
     *out = chunks;
+    return FileOutcome::done();
+}
+
+FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into)
+{
+    const QByteArray name = QFile::encodeName(path);
+    Fd fd;
+    struct stat st = {};
+    if (const QString reason = openRegular(name, O_RDONLY, &fd, &st); !reason.isEmpty())
+        return FileOutcome::failed(reason);
+    if (const QString reason = readAt(fd, st, name, offset, into); !reason.isEmpty())
+        return FileOutcome::failed(reason);
     return FileOutcome::done();
 }
 

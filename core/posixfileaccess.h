@@ -9,6 +9,8 @@ namespace PosixFileAccess {
 
 // One open, one fstat, one pread for each span that lies within the file, one close.
 FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out);
+// The same for one span, read straight into the caller's memory.
+FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into);
 
 // Replaces the file by a patched copy that is on disk before it takes the file's name. Where
 // the folder takes no new file, or where the copy could not carry the file's owner, group or

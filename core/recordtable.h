@@ -7,10 +7,13 @@
 #include <QByteArrayView>
 
 #include <array>
+#include <cstring>
+#include <type_traits>
 
 // A table of equal records that stands back to back at a fixed offset of the save state,
 // always read whole and written whole. Records count from 1. A record type provides Size,
-// fromBytes(), toBytes() and padNamesWithNul().
+// fromBytes(), toBytes() and padNamesWithNul(), and says with LaidOutAsInFile whether its
+// members stand in the file's order and byte order.
 template <typename Record, int RecordCount, qint64 TableOffset> class RecordTable
 {
 public:
@@ -54,10 +57,10 @@ public:
     // a short file lacks read as zero.
     FileOutcome load(const QString &path)
     {
-        QList<QByteArray> read;
-        const FileOutcome outcome = StateRoutine::load(path, {{Offset, Size}}, &read);
+        std::array<char, Size> read;
+        const FileOutcome outcome = StateRoutine::load(path, Offset, read);
         if (outcome.isDone())
-            assign(read.constFirst());
+            assign(QByteArrayView(read.data(), Size));
         return outcome;
     }
 
@@ -71,12 +74,22 @@ public:
     }
 
 private:
+    // A record without padding whose members lie as its bytes do needs no decoding: the
+    // table is the file's bytes, and a load is one copy instead of a read of every field.
+    static constexpr bool CopiedWhole = Record::LaidOutAsInFile && sizeof(Record) == Record::Size &&
+                                        std::is_trivially_copyable_v<Record> &&
+                                        std::has_unique_object_representations_v<Record>;
+
     // Decodes every record in place, without a second table to copy from.
     void assign(QByteArrayView bytes)
     {
         Q_ASSERT(bytes.size() >= Size);
-        for (int k = 0; k < Count; ++k)
-            m_records[k] = Record::fromBytes(bytes.sliced(k * Record::Size, Record::Size));
+        if constexpr (CopiedWhole) {
+            std::memcpy(m_records.data(), bytes.data(), Size);
+        } else {
+            for (int k = 0; k < Count; ++k)
+                m_records[k] = Record::fromBytes(bytes.sliced(k * Record::Size, Record::Size));
+        }
     }
 
     std::array<Record, RecordCount> m_records{};

@@ -128,6 +128,19 @@ FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<Q
 #endif
 }
 
+FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into)
+{
+#ifdef __linux__
+    return PosixFileAccess::readSpan(path, offset, into);
+#else
+    QList<QByteArray> read;
+    const FileOutcome outcome = readSpans(path, {{offset, qint64(into.size())}}, &read);
+    if (outcome.isDone())
+        std::copy(read.constFirst().cbegin(), read.constFirst().cend(), into.begin());
+    return outcome;
+#endif
+}
+
 FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches)
 {
 #ifdef __linux__

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <span>
+
 // A run of bytes at a byte offset (from 0) of a save-state file.
 struct FileSpan
 {
@@ -26,6 +28,9 @@ namespace StateFile {
 // a file, and refuses what is not a regular file before opening it, since opening a FIFO
 // for reading would block until some other program writes to it.
 FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out);
+// The same for one span of into.size() bytes, read straight into the caller's memory, which
+// holds nothing to rely on where the read fails.
+FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into);
 
 // Writes the patches over the file's current bytes, extending it with zeros where a patch
 // lies beyond its end; every other byte, the length, the holes of a sparse file and, on

@@ -9,6 +9,13 @@ FileOutcome load(const QString &path, const QList<FileSpan> &spans, QList<QByteA
     return StateFile::readSpans(path, spans, out);
 }
 
+FileOutcome load(const QString &path, qint64 offset, std::span<char> into)
+{
+    if (path.isEmpty())
+        return FileOutcome::skipped();
+    return StateFile::readSpan(path, offset, into);
+}
+
 FileOutcome save(const QString &path, const QList<FilePatch> &patches)
 {
     if (path.isEmpty())

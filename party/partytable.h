@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <bit>
 
 // The numeric fields of a member, in the order the window fills its boxes.
 enum class PartyField {
@@ -30,6 +31,9 @@ struct PartyRecord
 {
     static constexpr qsizetype Size = 50;
     static constexpr qsizetype NameWidth = 13;
+    // The members below stand as the bytes do; only the two 16-bit numbers need the file's
+    // little-endian order.
+    static constexpr bool LaidOutAsInFile = std::endian::native == std::endian::little;
     using Name = FixedText<NameWidth>;
 
     static PartyRecord fromBytes(QByteArrayView bytes);

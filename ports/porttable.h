@@ -10,6 +10,8 @@ struct PortRecord
     static constexpr qsizetype NameWidth = 13;
     // The only value that counts as found; the program writes only this or 0.
     static constexpr quint8 FoundMark = 22;
+    // Every member is bytes, standing in the file's order.
+    static constexpr bool LaidOutAsInFile = true;
 
     static PortRecord fromBytes(QByteArrayView bytes);
     QByteArray toBytes() const;

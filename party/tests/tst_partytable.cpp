@@ -47,6 +47,7 @@ private Q_SLOTS:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
 
     void recordFieldsSitAtTheirOffsets();
+    void loadReadsEveryRecordAsItsFields();
     void saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps();
     void shipROfTheLastRecordLandsAtItsOffsets();
     void shortFileLoadsZerosAndSaveExtendsIt();
@@ -82,6 +83,26 @@ void PartyTableTest::recordFieldsSitAtTheirOffsets()
         r.number(PartyField::ShipR),  r.number(PartyField::SwordR), r.number(PartyField::Skills)};
     QCOMPARE(numbers, (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, -1, 9999, 254}));
     QCOMPARE(r.toBytes(), bytes);
+}
+
+// A load copies the table whole where the records' members lie as the file's bytes do; it
+// must read each member as the field-by-field reading does, the 16-bit numbers included.
+void PartyTableTest::loadReadsEveryRecordAsItsFields()
+{
+    const QByteArray bytes = randomBytes(PartyTable::End, 16);
+    writeFile(path(u"game.zst"_s), bytes);
+    PartyTable table;
+    QVERIFY(Process::LoadParty(path(u"game.zst"_s), table).isDone());
+    for (int k = 1; k <= PartyTable::Count; ++k) {
+        const PartyRecord expected = PartyRecord::fromBytes(
+            QByteArrayView(bytes).sliced(PartyTable::offsetOf(k), PartyRecord::Size));
+        const PartyRecord &loaded = table.record(k);
+        QCOMPARE(loaded.FName, expected.FName);
+        QCOMPARE(loaded.LName, expected.LName);
+        for (int f = int(PartyField::Flag); f <= int(PartyField::Skills); ++f)
+            QCOMPARE(loaded.number(PartyField(f)), expected.number(PartyField(f)));
+        QCOMPARE(loaded.toBytes(), expected.toBytes());
+    }
 }
 
 void PartyTableTest::saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps()

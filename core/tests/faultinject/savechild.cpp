@@ -16,6 +16,7 @@ namespace {
 struct Block
 {
     static constexpr qsizetype Size = 50;
+    static constexpr bool LaidOutAsInFile = false;
     QByteArray bytes = QByteArray(Size, '\0');
 
     static Block fromBytes(QByteArrayView view) { return {view.toByteArray()}; }
