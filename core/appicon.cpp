@@ -5,37 +5,50 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace AppIcon {
 
 void draw(QPainter &painter, const QRectF &area, const QColor &accent)
 {
     const qreal side = std::min(area.width(), area.height());
-    const QRectF disc(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
-    const QPointF c = disc.center();
+    const QPointF c = area.center();
     const qreal r = side / 2;
+    const QColor light(0xF4, 0xEC, 0xD0);
 
+    // Filled shapes only, each outline a ring between two circles: a stroked outline goes
+    // through the stroker and the maths library, which doubles what the window system's
+    // copies of the icon cost at every start.
     painter.save();
-    painter.setPen(QPen(QColor(0x20, 0x20, 0x20), std::max(1.0, side / 32)));
+    painter.setPen(Qt::NoPen);
+    const qreal rim = std::max(1.0, side / 32);
+    painter.setBrush(QColor(0x20, 0x20, 0x20));
+    painter.drawEllipse(c, r * 0.96 + rim / 2, r * 0.96 + rim / 2);
     painter.setBrush(accent);
-    painter.drawEllipse(disc.adjusted(r * 0.04, r * 0.04, -r * 0.04, -r * 0.04));
-    painter.setPen(QPen(QColor(0xF4, 0xEC, 0xD0), std::max(1.0, side / 24)));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(c, r * 0.72, r * 0.72);
+    painter.drawEllipse(c, r * 0.96 - rim / 2, r * 0.96 - rim / 2);
+    const qreal band = std::max(1.0, side / 24);
+    QPainterPath ring;
+    ring.addEllipse(c, r * 0.72 + band / 2, r * 0.72 + band / 2);
+    ring.addEllipse(c, r * 0.72 - band / 2, r * 0.72 - band / 2);
+    painter.setBrush(light);
+    painter.drawPath(ring);
 
-    // Eight points: the four long ones light on one side and dark on the other.
+    // Eight points, clockwise from north: the four long ones light on one side and dark on
+    // the other.
+    constexpr qreal h = M_SQRT1_2;
+    static constexpr std::array<std::pair<qreal, qreal>, 8> toward = {
+        {{0, -1}, {h, -h}, {1, 0}, {h, h}, {0, 1}, {-h, h}, {-1, 0}, {-h, -h}}};
+    const auto from = [&](int i, qreal distance) {
+        const auto [x, y] = toward[std::size_t(i % 8)];
+        return QPointF(c.x() + x * distance, c.y() + y * distance);
+    };
     for (int i = 0; i < 8; ++i) {
-        const qreal angle = i * M_PI / 4;
-        const qreal length = (i % 2 == 0) ? r * 0.9 : r * 0.5;
-        const qreal width = r * 0.16;
-        const QPointF tip(c.x() + std::sin(angle) * length, c.y() - std::cos(angle) * length);
-        const QPointF left(c.x() + std::sin(angle - M_PI / 2) * width,
-                           c.y() - std::cos(angle - M_PI / 2) * width);
-        const QPointF right(c.x() + std::sin(angle + M_PI / 2) * width,
-                            c.y() - std::cos(angle + M_PI / 2) * width);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xF4, 0xEC, 0xD0));
+        const QPointF tip = from(i, (i % 2 == 0) ? r * 0.9 : r * 0.5);
+        const QPointF left = from(i + 6, r * 0.16);
+        const QPointF right = from(i + 2, r * 0.16);
+        painter.setBrush(light);
         painter.drawPolygon(QPolygonF({c, left, tip}));
         painter.setBrush(QColor(0x3A, 0x2A, 0x1A));
         painter.drawPolygon(QPolygonF({c, tip, right}));
