@@ -7,6 +7,7 @@
 #include "miscwindow.h"
 #include "partywindow.h"
 #include "portwindow.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,25 +101,40 @@ private:
 
 int runStart(const QString &program, qint64 parentStart, int argc, char **argv)
 {
-    QApplication app(argc, argv);
     StartWatch watch(parentStart);
-    app.installEventFilter(&watch);
-    std::unique_ptr<QMainWindow> window;
     if (program == u"floor") {
         // The text floor: a window with a menu bar of one menu of one item.
-        window = std::make_unique<QMainWindow>();
-        window->menuBar()->addMenu(u"&File"_s)->addAction(u"E&xit"_s);
-    } else if (program == u"rosterpad") {
-        window = std::make_unique<PartyWindow>();
-    } else if (program == u"ledgerpad") {
-        window = std::make_unique<MiscWindow>();
-    } else if (program == u"harborpad") {
-        window = std::make_unique<PortWindow>();
-    } else {
-        return 2;
+        QApplication app(argc, argv);
+        app.installEventFilter(&watch);
+        QMainWindow window;
+        window.menuBar()->addMenu(u"&File"_s)->addAction(u"E&xit"_s);
+        window.show();
+        return app.exec();
     }
-    window->show();
-    return app.exec();
+
+    std::function<std::unique_ptr<EditorFrame>()> makeWindow;
+    if (program == u"rosterpad")
+        makeWindow = [] {
+            return std::make_unique<PartyWindow>();
+        };
+    else if (program == u"ledgerpad")
+        makeWindow = [] {
+            return std::make_unique<MiscWindow>();
+        };
+    else if (program == u"harborpad")
+        makeWindow = [] {
+            return std::make_unique<PortWindow>();
+        };
+    else
+        return 2;
+    // A program starts as its main() starts it, under its own name and with no arguments.
+    static QByteArray name = program.toLocal8Bit();
+    static char *programArguments[] = {name.data(), nullptr};
+    static int programArgumentCount = 1;
+    return Startup::run(programArgumentCount, programArguments, [&] {
+        qApp->installEventFilter(&watch);
+        return makeWindow();
+    });
 }
 
 class StateChooser : public FileChooser
