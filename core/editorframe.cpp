@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
@@ -48,7 +49,6 @@ EditorFrame::EditorFrame(const FrameSetup &setup, QWidget *parent)
 
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(m_setup.caption);
-    setWindowIcon(AppIcon::icon(m_setup.accent));
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                     Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                     Qt::WindowCloseButtonHint) &
@@ -204,8 +204,21 @@ void EditorFrame::dropEvent(QDropEvent *event)
 
 // The boxes would take a dropped file's name as text; the whole window is one drop target
 // for a state instead, so drags over any of its controls come here.
+QIcon EditorFrame::emblem() const
+{
+    return AppIcon::icon(m_setup.accent);
+}
+
 bool EditorFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    // Taking an icon draws the window system's copies of it, which would hold up the first
+    // frame; queued from the first exposure, they are drawn once that frame is on the screen.
+    if (event->type() == QEvent::Expose && !m_emblemTaken && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        m_emblemTaken = true;
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowIcon(emblem()); }, Qt::QueuedConnection);
+    }
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove:

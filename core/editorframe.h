@@ -3,6 +3,7 @@
 #include "fileoutcome.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QMainWindow>
 #include <QSize>
 
@@ -44,6 +45,9 @@ public:
     void saveCommand();
     void aboutCommand();
 
+    // The program's icon. The window takes it once its first frame has been shown.
+    QIcon emblem() const;
+
 protected:
     QWidget *clientArea() const { return m_client; }
     QAction *saveAction() const { return m_saveAction; }
@@ -69,4 +73,5 @@ private:
     QString m_lastChosen;
     QString m_currentFile;
     bool m_placed = false;
+    bool m_emblemTaken = false;
 };

@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "corvanta_iconmaker: no program %s\n", qPrintable(arguments.at(1)));
         return 2;
     }
-    const QIcon icon = window->windowIcon();
+    const QIcon icon = window->emblem();
     const QString name = arguments.at(2);
     const QDir root(arguments.at(3));
 

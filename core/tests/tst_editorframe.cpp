@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void menuHasItsCaptionsAndShortcuts();
     void fileMenuHoldsItsItemsInOrder();
     void windowHasAFixedClientArea();
+    void windowTakesTheEmblemOnceShown();
     void centringPutsTheFrameOnTheAreasCentre_data();
     void centringPutsTheFrameOnTheAreasCentre();
     void mainWindowIsCentredOnTheScreen();
@@ -123,6 +125,18 @@ void EditorFrameTest::windowHasAFixedClientArea()
     QCOMPARE(frame.minimumSize(), frame.maximumSize());
     QVERIFY(!(frame.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(frame.windowTitle(), u"Probe"_s);
+}
+
+// The icon waits for the first frame, and must not wait for ever.
+void EditorFrameTest::windowTakesTheEmblemOnceShown()
+{
+    ProbeFrame frame(&m_chooser, &m_sink);
+    const QImage emblem = frame.emblem().pixmap(32).toImage();
+    QVERIFY(!emblem.isNull());
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QTRY_COMPARE(frame.windowIcon().pixmap(32).toImage(), emblem);
+    QCOMPARE(frame.windowHandle()->icon().pixmap(32).toImage(), emblem);
 }
 
 void EditorFrameTest::centringPutsTheFrameOnTheAreasCentre_data()
