@@ -18,7 +18,6 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -54,7 +53,8 @@ qint64 processCpuNs()
 
 // Notes when the native window is first exposed (mapped) and when the first frame has been
 // painted, then reports both and ends the process. The frame counts as painted once the
-// event loop comes back after the first Paint, so that every child has painted too.
+// event loop comes back after the first Paint, so that every child has painted too; the
+// note is posted ahead of other posted events, which come after the frame.
 class StartWatch : public QObject
 {
 public:
@@ -70,13 +70,17 @@ public:
             }
         } else if (event->type() == QEvent::Paint && !m_paintSeen && watched->isWidgetType()) {
             m_paintSeen = true;
-            QTimer::singleShot(0, this, [this] {
-                m_painted = nowNs();
-                m_paintedCpu = processCpuNs();
-                reportWhenDone();
-            });
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return QObject::eventFilter(watched, event);
+    }
+
+protected:
+    void customEvent(QEvent *) override
+    {
+        m_painted = nowNs();
+        m_paintedCpu = processCpuNs();
+        reportWhenDone();
     }
 
 private:
