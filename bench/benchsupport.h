@@ -45,15 +45,17 @@ inline const QStringList &startPrograms()
 // `--child switch <rosterpad|harborpad> <rounds>`.
 int runChild(int argc, char **argv);
 
-// One line of the table. The ratio is median(measured) / median(floor); the spread is half
-// the interquartile range of the ratios of each round's pair, which shows how far one run
-// can be trusted.
+// One line of the table. The ratio is the median of each round's own ratio, measured ÷
+// floor, so that a machine that speeds up or slows down during a run moves both sides of
+// each ratio alike; the spread is half the interquartile range of those ratios, which shows
+// how far one run can be trusted. Measured and floor are the medians of their samples.
 struct Row
 {
     QString cost;
     QString program;
     double measured = 0;
     double floor = 0;
+    double ratio = 0; // measured - floor where the row shows a difference
     double spread = 0;
     QString unit;            // of measured and floor
     bool difference = false; // the ratio column shows measured - floor, not measured / floor
@@ -80,8 +82,9 @@ inline Row pairedRow(const QString &cost, const QString &program, const QList<do
     QList<double> pairs;
     for (qsizetype r = 0; r < std::min(measured.size(), floor.size()); ++r)
         pairs.append(difference ? measured.at(r) - floor.at(r) : measured.at(r) / floor.at(r));
-    return {cost, program,   median(measured), median(floor), halfInterquartile(pairs),
-            unit, difference};
+    return {cost,          program,       median(measured),
+            median(floor), median(pairs), halfInterquartile(pairs),
+            unit,          difference};
 }
 
 // Load and save of the three programs against system-call floors; the reading rule against

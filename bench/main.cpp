@@ -156,7 +156,7 @@ void printTable(const QList<Row> &rows)
         if (row.cost != last && !last.isEmpty())
             std::printf("\n");
         last = row.cost;
-        const double ratio = row.difference ? row.measured - row.floor : row.measured / row.floor;
+        const double ratio = row.ratio;
         const QByteArray shown = (row.difference && ratio >= 0 ? u"+"_s : QString()).toUtf8() +
                                  QByteArray::number(ratio, 'f', row.difference ? 2 : 3);
         const QByteArray unit = row.unit.toUtf8();
@@ -210,9 +210,8 @@ int main(int argc, char **argv)
     if (startOnly)
         std::printf("start-up alone: ");
     std::printf("medians of %d interleaved rounds (%d for start-up, %d for 1 GiB saves); ratio ="
-                " median measured"
-                " ÷ median floor (for RSS: − floor); spread = half the interquartile range of"
-                " each round's own ratio\n\n",
+                " median of each round's own measured ÷ floor (for RSS: − floor); spread = half"
+                " the interquartile range of those ratios\n\n",
                 rounds, 3 * rounds, bigRounds);
     printTable(rows);
     // Other work on the machine moves the ratios too; this says how busy it was.
