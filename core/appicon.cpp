@@ -18,9 +18,8 @@ void draw(QPainter &painter, const QRectF &area, const QColor &accent)
     const qreal r = side / 2;
     const QColor light(0xF4, 0xEC, 0xD0);
 
-    // Filled shapes only, each outline a ring between two circles: a stroked outline goes
-    // through the stroker and the maths library, which doubles what the window system's
-    // copies of the icon cost at every start.
+    // Filled shapes only, each outline a ring between two circles: stroking would go through
+    // Qt's stroker and the maths library, and bring their code into memory for the icon alone.
     painter.save();
     painter.setPen(Qt::NoPen);
     const qreal rim = std::max(1.0, side / 32);

@@ -202,13 +202,13 @@ void EditorFrame::dropEvent(QDropEvent *event)
         this, [this, chosen = *path] { openState(chosen); }, Qt::QueuedConnection);
 }
 
-// The boxes would take a dropped file's name as text; the whole window is one drop target
-// for a state instead, so drags over any of its controls come here.
 QIcon EditorFrame::emblem() const
 {
     return AppIcon::icon(m_setup.accent);
 }
 
+// The boxes would take a dropped file's name as text; the whole window is one drop target
+// for a state instead, so drags over any of its controls come here.
 bool EditorFrame::eventFilter(QObject *watched, QEvent *event)
 {
     // Taking an icon draws the window system's copies of it, which would hold up the first
