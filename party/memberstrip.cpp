@@ -15,6 +15,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -317,9 +318,11 @@ MemberStrip::Digits MemberStrip::digitsFor(const QFont &font)
     if (runs.size() != 1 || runs.first().glyphIndexes().size() != text.size())
         return digits;
     digits.run = runs.first();
+    // Whole pixels, as figures stand on a classic tab: each digit is then drawn from one
+    // cached image, where fractional starts would rasterise it anew for each fraction.
     const QFontMetricsF metrics(font);
     for (QChar c : text)
-        digits.advances.append(metrics.horizontalAdvance(c));
+        digits.advances.append(std::round(metrics.horizontalAdvance(c)));
     digits.ascent = metrics.ascent();
     digits.descent = metrics.descent();
     return digits;
@@ -353,7 +356,7 @@ void MemberStrip::drawCaptions(QPainter &painter, const QList<int> &tabs)
         qreal width = 0;
         for (QChar c : caption)
             width += digits.advances.at(c.unicode() - u'0');
-        qreal x = shape.left() + (shape.width() - width) / 2;
+        qreal x = std::round(shape.left() + (shape.width() - width) / 2);
         const qreal baseline = shape.top() + (shape.height() + digits.ascent - digits.descent) / 2;
         for (QChar c : caption) {
             const int digit = c.unicode() - u'0';
