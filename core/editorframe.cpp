@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -159,6 +160,9 @@ void EditorFrame::showEvent(QShowEvent *event)
     if (m_placed)
         return;
     m_placed = true;
+    // A window that opens where nobody sees it, on another desktop or minimised, is not
+    // exposed; its entry in the task bar still wants the icon.
+    QTimer::singleShot(EmblemAtTheLatest, this, &EditorFrame::takeEmblem);
     WindowPlacement::centreOnFrame(this, [this] {
         const QScreen *where = screen();
         return where ? where->availableGeometry() : frameGeometry();
@@ -207,18 +211,22 @@ QIcon EditorFrame::emblem() const
     return AppIcon::icon(m_setup.accent);
 }
 
+void EditorFrame::takeEmblem()
+{
+    if (m_emblemTaken)
+        return;
+    m_emblemTaken = true;
+    setWindowIcon(emblem());
+}
+
 // The boxes would take a dropped file's name as text; the whole window is one drop target
 // for a state instead, so drags over any of its controls come here.
 bool EditorFrame::eventFilter(QObject *watched, QEvent *event)
 {
     // Taking an icon draws the window system's copies of it, which would hold up the first
     // frame; queued from the first exposure, they are drawn once that frame is on the screen.
-    if (event->type() == QEvent::Expose && !m_emblemTaken && watched == windowHandle() &&
-        windowHandle()->isExposed()) {
-        m_emblemTaken = true;
-        QMetaObject::invokeMethod(
-            this, [this] { setWindowIcon(emblem()); }, Qt::QueuedConnection);
-    }
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
+        QMetaObject::invokeMethod(this, &EditorFrame::takeEmblem, Qt::QueuedConnection);
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove:

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QSize>
 
+#include <chrono>
 #include <optional>
 
 class FileChooser;
@@ -45,7 +46,8 @@ public:
     void saveCommand();
     void aboutCommand();
 
-    // The program's icon. The window takes it once its first frame has been shown.
+    // The program's icon. The window takes it once its first frame has been shown, or a
+    // second after it was shown if it never was exposed.
     QIcon emblem() const;
 
 protected:
@@ -63,7 +65,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static constexpr std::chrono::milliseconds EmblemAtTheLatest{1000};
+
     void createMenus();
+    void takeEmblem();
     static std::optional<QString> droppedState(const QMimeData *data);
     void reportFailure(const QString &title, const QString &text, const FileOutcome &outcome);
 

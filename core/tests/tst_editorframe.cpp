@@ -35,6 +35,7 @@ private Q_SLOTS:
     void menuHasItsCaptionsAndShortcuts();
     void fileMenuHoldsItsItemsInOrder();
     void windowHasAFixedClientArea();
+    void windowTakesTheEmblemOnceShown_data();
     void windowTakesTheEmblemOnceShown();
     void centringPutsTheFrameOnTheAreasCentre_data();
     void centringPutsTheFrameOnTheAreasCentre();
@@ -127,16 +128,30 @@ void EditorFrameTest::windowHasAFixedClientArea()
     QCOMPARE(frame.windowTitle(), u"Probe"_s);
 }
 
+void EditorFrameTest::windowTakesTheEmblemOnceShown_data()
+{
+    QTest::addColumn<bool>("onScreen");
+    QTest::addColumn<int>("withinMs");
+    // Well before the second that a window nobody sees waits.
+    QTest::newRow("exposed: after its first frame") << true << 400;
+    QTest::newRow("never exposed: at the latest a second after showing") << false << 5000;
+}
+
 // The icon waits for the first frame, and must not wait for ever.
 void EditorFrameTest::windowTakesTheEmblemOnceShown()
 {
+    QFETCH(bool, onScreen);
+    QFETCH(int, withinMs);
     ProbeFrame frame(&m_chooser, &m_sink);
+    frame.setAttribute(Qt::WA_DontShowOnScreen, !onScreen);
     const QImage emblem = frame.emblem().pixmap(32).toImage();
     QVERIFY(!emblem.isNull());
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    QTRY_COMPARE(frame.windowIcon().pixmap(32).toImage(), emblem);
-    QCOMPARE(frame.windowHandle()->icon().pixmap(32).toImage(), emblem);
+    if (onScreen)
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    else
+        QVERIFY(!frame.windowHandle() || !frame.windowHandle()->isExposed());
+    QTRY_COMPARE_WITH_TIMEOUT(frame.windowIcon().pixmap(32).toImage(), emblem, withinMs);
 }
 
 void EditorFrameTest::centringPutsTheFrameOnTheAreasCentre_data()
