@@ -116,21 +116,15 @@ int runStart(const QString &program, qint64 parentStart, int argc, char **argv)
         return app.exec();
     }
 
-    std::function<std::unique_ptr<EditorFrame>()> makeWindow;
-    if (program == u"rosterpad")
-        makeWindow = [] {
-            return std::make_unique<PartyWindow>();
-        };
-    else if (program == u"ledgerpad")
-        makeWindow = [] {
-            return std::make_unique<MiscWindow>();
-        };
-    else if (program == u"harborpad")
-        makeWindow = [] {
-            return std::make_unique<PortWindow>();
-        };
-    else
+    if (!startPrograms().contains(program))
         return 2;
+    const auto makeWindow = [&program]() -> std::unique_ptr<EditorFrame> {
+        if (program == u"rosterpad")
+            return std::make_unique<PartyWindow>();
+        if (program == u"ledgerpad")
+            return std::make_unique<MiscWindow>();
+        return std::make_unique<PortWindow>();
+    };
     // A program starts as its main() starts it, under its own name and with no arguments.
     static QByteArray name = program.toLocal8Bit();
     static char *programArguments[] = {name.data(), nullptr};
