@@ -6,11 +6,9 @@
 #include "numberrules.h"
 #include "partytable.h"
 #include "porttable.h"
-
-// Each program folder has its own process.h.
-#include "misc/process.h"
-#include "party/process.h"
-#include "ports/process.h"
+#include "miscroutines.h"
+#include "partyroutines.h"
+#include "portroutines.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "entryrules.h"
 #include "fonts.h"
 #include "miscfields.h"
-#include "process.h"
+#include "miscroutines.h"
 #include "twips.h"
 
 #include <QLabel>

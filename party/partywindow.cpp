@@ -9,7 +9,7 @@
 #include "fonts.h"
 #include "memberstrip.h"
 #include "numberrules.h"
-#include "process.h"
+#include "partyroutines.h"
 #include "projectinfo.h"
 #include "twips.h"
 

@@ -4,7 +4,7 @@
 #include "focusmark.h"
 #include "fonts.h"
 #include "numberrules.h"
-#include "process.h"
+#include "portroutines.h"
 #include "twips.h"
 
 #include <QCheckBox>

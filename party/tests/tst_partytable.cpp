@@ -1,6 +1,6 @@
 #include "fieldkinds.h"
 #include "partytable.h"
-#include "process.h"
+#include "partyroutines.h"
 #include "testsupport.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "fieldkinds.h"
 #include "porttable.h"
-#include "process.h"
+#include "portroutines.h"
 #include "testsupport.h"
 
 #include <QTemporaryDir>

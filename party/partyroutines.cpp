@@ -1,4 +1,4 @@
-#include "process.h"
+#include "partyroutines.h"
 
 #include "partytable.h"
 

@@ -1,7 +1,6 @@
-#include "editorframe.h"
 #include "faultinject/savecase.h"
 #include "statefile.h"
-#include "testsupport.h"
+#include "bytefixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -135,23 +134,6 @@ QByteArray groupReadMaskReadWriteAcl()
     return acl;
 }
 
-// A frame whose save wrote the file and then could not read it back.
-class RereadFailingFrame : public EditorFrame
-{
-public:
-    RereadFailingFrame(ScriptedChooser *chooser, CollectingSink *sink)
-        : EditorFrame({u"Probe"_s, QSize(4125, 1560), Qt::darkCyan, 9, chooser, sink})
-    {
-    }
-
-protected:
-    FileOutcome loadState(const QString &) override { return FileOutcome::done(); }
-    FileOutcome saveState(const QString &path) override
-    {
-        return FileOutcome::savedThenReread(
-            FileOutcome::failed(u"Could not read \u201c%1\u201d: Input/output error."_s.arg(path)));
-    }
-};
 
 } // namespace
 
@@ -175,7 +157,6 @@ private Q_SLOTS:
     void temporaryNamesNeverLookLikeStates_data();
     void temporaryNamesNeverLookLikeStates();
     void saveThatCannotBeReadBackSaysItSaved();
-    void frameSaysASaveThatCannotBeReadBackWasSaved();
     void killedSaveLeavesTheOldOrTheNewFile();
     void saveKeepsWhatTheFileHasBesidesItsBytes_data();
     void saveKeepsWhatTheFileHasBesidesItsBytes();
@@ -324,22 +305,6 @@ void SaveFaultsTest::saveThatCannotBeReadBackSaysItSaved()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.reason.contains(u"Input/output error"_s), qPrintable(run.reason));
     QCOMPARE(readFile(state()), fresh);
-}
-
-void SaveFaultsTest::frameSaysASaveThatCannotBeReadBackWasSaved()
-{
-    ScriptedChooser chooser;
-    CollectingSink sink;
-    RereadFailingFrame frame(&chooser, &sink);
-    chooser.answers = {state()};
-    frame.loadCommand();
-    frame.saveCommand();
-    QCOMPARE(sink.titles, QStringList{u"Read back failed"_s});
-    const QString text = sink.texts.value(0);
-    QVERIFY2(text.startsWith(u"Saved \u201c%1\u201d"_s.arg(QDir::toNativeSeparators(state()))),
-             qPrintable(text));
-    QVERIFY2(text.contains(u"Input/output error"_s), qPrintable(text));
-    QVERIFY2(!text.contains(u"Could not save"_s), qPrintable(text));
 }
 
 void SaveFaultsTest::killedSaveLeavesTheOldOrTheNewFile()

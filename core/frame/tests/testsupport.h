@@ -1,37 +1,20 @@
 #pragma once
 
+#include "bytefixtures.h"
 #include "filechooser.h"
 #include "messagesink.h"
 
-#include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 class QLabel;
 
-// Fixtures and stand-ins shared by the editors' tests.
-namespace TestSupport {
-
-// Bytes that repeat for the same seed, with every byte value likely to occur.
-QByteArray randomBytes(qsizetype size, quint32 seed);
-
-void writeFile(const QString &path, const QByteArray &bytes);
-QByteArray readFile(const QString &path);
-
-// Offsets at which two buffers differ, the shorter one read as padded with -1.
-QList<qsizetype> differingOffsets(const QByteArray &a, const QByteArray &b);
-
-// Runs `work` in a forked child and returns its exit code, or -1 where it did not exit.
-int exitCodeInChild(const std::function<int()> &work);
-
-} // namespace TestSupport
+// Stand-ins and checks shared by the window tests.
 
 // Answers the open dialog with the paths it is given, one per use; nothing means cancel.
 class ScriptedChooser : public FileChooser

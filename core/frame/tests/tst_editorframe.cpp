@@ -25,6 +25,28 @@
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
 
+namespace {
+
+// A frame whose save wrote the file and then could not read it back.
+class RereadFailingFrame : public EditorFrame
+{
+public:
+    RereadFailingFrame(ScriptedChooser *chooser, CollectingSink *sink)
+        : EditorFrame({u"Probe"_s, QSize(4125, 1560), Qt::darkCyan, 9, chooser, sink})
+    {
+    }
+
+protected:
+    FileOutcome loadState(const QString &) override { return FileOutcome::done(); }
+    FileOutcome saveState(const QString &path) override
+    {
+        return FileOutcome::savedThenReread(
+            FileOutcome::failed(u"Could not read \u201c%1\u201d: Input/output error."_s.arg(path)));
+    }
+};
+
+} // namespace
+
 class EditorFrameTest : public QObject
 {
     Q_OBJECT
@@ -48,6 +70,7 @@ private Q_SLOTS:
     void secondLoadMovesLaterSaves();
     void failedLoadIsReportedAndKeepsTheSaveTarget();
     void saveBeforeAnyLoadDoesNothing();
+    void frameSaysASaveThatCannotBeReadBackWasSaved();
     void failedSaveIsReported();
     void aboutBoxIsModal();
     void exitClosesWithoutAsking();
@@ -452,6 +475,22 @@ void EditorFrameTest::labelsTakeTheSizeOfTheirText()
     reference->adjustSize();
     QCOMPARE(built->size(), reference->size());
     QCOMPARE(built->pos(), QPoint(3, 4));
+}
+
+void EditorFrameTest::frameSaysASaveThatCannotBeReadBackWasSaved()
+{
+    ScriptedChooser chooser;
+    CollectingSink sink;
+    RereadFailingFrame frame(&chooser, &sink);
+    chooser.answers = {path(u"one.zst"_s)};
+    frame.loadCommand();
+    frame.saveCommand();
+    QCOMPARE(sink.titles, QStringList{u"Read back failed"_s});
+    const QString text = sink.texts.value(0);
+    QVERIFY2(text.startsWith(u"Saved \u201c%1\u201d"_s.arg(QDir::toNativeSeparators(path(u"one.zst"_s)))),
+             qPrintable(text));
+    QVERIFY2(text.contains(u"Input/output error"_s), qPrintable(text));
+    QVERIFY2(!text.contains(u"Could not save"_s), qPrintable(text));
 }
 
 QTEST_MAIN(EditorFrameTest)

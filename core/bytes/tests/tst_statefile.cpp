@@ -1,6 +1,6 @@
 #include "statefile.h"
 #include "stateroutine.h"
-#include "testsupport.h"
+#include "bytefixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "process.h"
+#include "portroutines.h"
 
 namespace Process {
 

@@ -1,9 +1,6 @@
-#include "testsupport.h"
-
-#include "twips.h"
+#include "bytefixtures.h"
 
 #include <QFile>
-#include <QLabel>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -57,37 +54,6 @@ int exitCodeInChild(const std::function<int()> &work)
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
-}
-
-} // namespace TestSupport
-
-namespace TestSupport {
-
-void typeText(QWidget *widget, const QString &text)
-{
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-} // namespace TestSupport
-
-namespace TestSupport {
-
-void verifyBlackClientArea(const QWidget *client, const QSize &twipsSize)
-{
-    QCOMPARE(client->size(), QSize(twips(twipsSize.width()), twips(twipsSize.height())));
-    QCOMPARE(client->palette().color(QPalette::Window), QColor(Qt::black));
-    QVERIFY(client->autoFillBackground());
-}
-
-void verifyLabelPlacement(const QLabel *label, const QRect &expected)
-{
-    QCOMPARE(label->pos(), expected.topLeft());
-    QCOMPARE(label->size(), label->sizeHint());
-    QVERIFY2(qAbs(label->width() - expected.width()) <= 4,
-             qPrintable(QString::number(label->width())));
-    QVERIFY2(qAbs(label->height() - expected.height()) <= 4,
-             qPrintable(QString::number(label->height())));
 }
 
 } // namespace TestSupport

@@ -1,4 +1,4 @@
-#include "process.h"
+#include "miscroutines.h"
 
 #include "fieldkinds.h"
 #include "miscfields.h"

@@ -1,0 +1,37 @@
+#include "testsupport.h"
+
+#include "twips.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace TestSupport {
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace TestSupport
+
+namespace TestSupport {
+
+void verifyBlackClientArea(const QWidget *client, const QSize &twipsSize)
+{
+    QCOMPARE(client->size(), QSize(twips(twipsSize.width()), twips(twipsSize.height())));
+    QCOMPARE(client->palette().color(QPalette::Window), QColor(Qt::black));
+    QVERIFY(client->autoFillBackground());
+}
+
+void verifyLabelPlacement(const QLabel *label, const QRect &expected)
+{
+    QCOMPARE(label->pos(), expected.topLeft());
+    QCOMPARE(label->size(), label->sizeHint());
+    QVERIFY2(qAbs(label->width() - expected.width()) <= 4,
+             qPrintable(QString::number(label->width())));
+    QVERIFY2(qAbs(label->height() - expected.height()) <= 4,
+             qPrintable(QString::number(label->height())));
+}
+
+} // namespace TestSupport
