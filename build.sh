@@ -7,20 +7,20 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# What building and running the editors needs. The package depends on the fonts-* entries of
-# this line (cmake/packaging.cmake reads it).
-packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev gzip fonts-liberation fonts-terminus)
-# What making the package needs besides.
-package_tools=(dpkg-dev file)
-# What the tests need besides: the tools that check the desktop data and the package, and
-# clang for the sanitizer build and the fuzz targets.
-test_tools=("${package_tools[@]}" desktop-file-utils appstream shared-mime-info libglib2.0-bin
-    lintian debootstrap clang libclang-rt-14-dev)
+# The packages of the named groups of debian-packages.txt.
+packages_of() {
+    local group
+    for group in "$@"; do
+        sed -n "s/^$group:[[:space:]]*//p" debian-packages.txt
+    done | tr -s ' \n' '\n\n'
+}
 
-# Installs those of the given packages that are missing.
+# Installs the packages of the given groups that are missing.
 install_missing() {
+    local wanted
+    mapfile -t wanted < <(packages_of "$@")
     local missing=()
-    for package in "$@"; do
+    for package in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
             || missing+=("$package")
     done
@@ -92,26 +92,26 @@ run)
     harborpad) folder=ports ;;
     *) echo "Unknown program '$program': choose rosterpad, ledgerpad or harborpad." >&2; exit 2 ;;
     esac
-    install_missing "${packages[@]}"
+    install_missing build fonts
     build
     exec "build/$folder/$program"
     ;;
 test)
-    install_missing "${packages[@]}" "${test_tools[@]}"
+    install_missing build fonts package test
     build
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
     sanitized_tests
     fuzz_briefly
     ;;
 package)
-    install_missing "${packages[@]}" "${package_tools[@]}"
+    install_missing build fonts package
     build
     rm -f build/*.deb
     (cd build && cpack -G DEB)
     ls build/*.deb
     ;;
 bench)
-    install_missing "${packages[@]}" xvfb
+    install_missing build fonts bench
     build
     exec build/bench/corvanta_bench "${@:2}"
     ;;

@@ -2,13 +2,14 @@
 # `./build.sh package`.
 
 # The programs name their fonts by family, and Debian installs those with font packages that
-# no library links: the package takes them from the fonts-* entries of build.sh's list, so
-# the two never disagree.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/build.sh)
-file(STRINGS ${PROJECT_SOURCE_DIR}/build.sh corvanta_package_list REGEX "^packages=\\(")
-string(REGEX MATCHALL "fonts-[a-z0-9.+-]+" CORVANTA_FONT_PACKAGES "${corvanta_package_list}")
+# no library links: the package depends on the "fonts" group of debian-packages.txt, from
+# which build.sh installs them too.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/debian-packages.txt)
+file(STRINGS ${PROJECT_SOURCE_DIR}/debian-packages.txt corvanta_font_line REGEX "^fonts:")
+string(REGEX REPLACE "^fonts:[ \t]*" "" corvanta_font_line "${corvanta_font_line}")
+separate_arguments(CORVANTA_FONT_PACKAGES UNIX_COMMAND "${corvanta_font_line}")
 if(NOT CORVANTA_FONT_PACKAGES)
-    message(FATAL_ERROR "build.sh's packages list names no fonts-* package")
+    message(FATAL_ERROR "debian-packages.txt names no fonts package")
 endif()
 list(JOIN CORVANTA_FONT_PACKAGES ", " corvanta_font_depends)
 

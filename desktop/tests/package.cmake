@@ -38,12 +38,13 @@ foreach(expected "Package=corvanta-editors" "Version=${VERSION}"
     endif()
 endforeach()
 
-# The libraries come from dpkg-shlibdeps; the fonts, which nothing links, from build.sh's list.
+# The libraries come from dpkg-shlibdeps; the fonts, which nothing links, from the fonts group
+# of debian-packages.txt.
 field(Depends depends)
-file(STRINGS ${SOURCE_DIR}/build.sh listed REGEX "^packages=\\(")
+file(STRINGS ${SOURCE_DIR}/debian-packages.txt listed REGEX "^fonts:")
 string(REGEX MATCHALL "fonts-[a-z0-9.+-]+" fonts "${listed}")
 if(NOT fonts)
-    corvanta_fail("build.sh lists no fonts")
+    corvanta_fail("debian-packages.txt lists no fonts")
 endif()
 foreach(package IN LISTS fonts ITEMS libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6)
     string(REGEX REPLACE "([.+])" "\\\\\\1" pattern "${package}")
