@@ -1,10 +1,6 @@
 #include "posixcalls.h"
 
-#ifdef __linux__
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
+#ifdef CORVANTA_POSIX_FILE_ACCESS
 
 #include <algorithm>
 #include <cerrno>
@@ -16,8 +12,6 @@
 
 namespace PosixCalls {
 
-using namespace Qt::StringLiterals;
-
 Fd::~Fd()
 {
     if (m_fd >= 0)
@@ -27,10 +21,10 @@ Fd::~Fd()
 int Fd::close()
 {
     const int fd = std::exchange(m_fd, -1);
-    return ::close(fd) == 0 ? 0 : errno;
+    return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
 }
 
-QList<Range> mergedRanges(QList<Range> ranges, qint64 gap)
+QList<Range> mergedRanges(QList<Range> ranges)
 {
     std::sort(ranges.begin(), ranges.end(),
               [](const Range &a, const Range &b) { return a.from < b.from; });
@@ -38,7 +32,7 @@ QList<Range> mergedRanges(QList<Range> ranges, qint64 gap)
     for (const Range &r : ranges) {
         if (r.to <= r.from)
             continue;
-        if (!runs.isEmpty() && r.from <= runs.last().to + gap)
+        if (!runs.isEmpty() && r.from <= runs.last().to)
             runs.last().to = std::max(runs.last().to, r.to);
         else
             runs.append(r);
@@ -79,45 +73,134 @@ int writeFully(int fd, const char *from, qint64 length, qint64 offset)
     return 0;
 }
 
-QString tr(const char *text)
+namespace {
+
+template <typename Call> int retried(Call call)
 {
-    return QCoreApplication::translate("StateFile", text);
+    int result;
+    do
+        result = call();
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
 }
 
-QString displayName(const QByteArray &path)
+} // namespace
+
+int syncFile(int fd)
 {
-    return QDir::toNativeSeparators(QFile::decodeName(path));
+    return retried([fd] { return ::fsync(fd); });
 }
 
-QString failure(const QString &what, int error)
+int syncData(int fd)
 {
-    return what + u": "_s + qt_error_string(error) + u'.';
+    return retried([fd] { return ::fdatasync(fd); });
 }
 
-QString openRegular(const QByteArray &path, int flags, Fd *fd, struct stat *st)
+int truncateTo(int fd, qint64 length)
 {
-    *fd = Fd(::open(path.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd->isOpen())
-        return failure(tr("Could not open \u201c%1\u201d").arg(displayName(path)), errno);
-    if (::fstat(fd->get(), st) != 0)
-        return failure(tr("Could not look at \u201c%1\u201d").arg(displayName(path)), errno);
-    if (S_ISDIR(st->st_mode))
-        return tr("\u201c%1\u201d is a folder, not a file.").arg(displayName(path));
-    if (!S_ISREG(st->st_mode))
-        return tr("\u201c%1\u201d is not a regular file.").arg(displayName(path));
-    return {};
+    return retried([=] { return ::ftruncate(fd, off_t(length)); });
 }
 
-QByteArray realPathOf(int fd, const QByteArray &path)
+int reserve(int fd, int mode, qint64 offset, qint64 length)
+{
+    return retried([=] { return ::fallocate(fd, mode, off_t(offset), off_t(length)); });
+}
+
+int openState(const QByteArray &path, int flags, Fd *fd, struct stat *st)
+{
+    int opened;
+    do
+        opened = ::open(path.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (opened < 0 && errno == EINTR);
+    if (opened < 0)
+        return errno;
+    *fd = Fd(opened);
+    return ::fstat(fd->get(), st) == 0 ? 0 : errno;
+}
+
+int lockWhole(int fd)
+{
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    return retried([&] { return ::fcntl(fd, F_OFD_SETLKW, &whole); });
+}
+
+bool lockIsUnsupported(int error)
+{
+    return error == EINVAL || error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+QByteArray realPathOf(int fd, const struct stat &st)
 {
     char buffer[PATH_MAX];
     const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
     const ssize_t n = ::readlink(proc.constData(), buffer, sizeof buffer);
-    if (n > 0 && n < ssize_t(sizeof buffer) && buffer[0] == '/')
-        return QByteArray(buffer, n);
-    if (::realpath(path.constData(), buffer))
-        return QByteArray(buffer);
+    if (n <= 0 || n >= ssize_t(sizeof buffer) || buffer[0] != '/')
+        return {};
+    // A deleted file's link ends in " (deleted)", which names nothing or something else: the
+    // name must still hold this very file.
+    const QByteArray path(buffer, n);
+    struct stat named = {};
+    if (::stat(path.constData(), &named) != 0 || !sameFile(named, st))
+        return {};
     return path;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool unchanged(const struct stat &before, const struct stat &now, bool renamedSince)
+{
+    const bool sameChange = renamedSince || (before.st_ctim.tv_sec == now.st_ctim.tv_sec &&
+                                             before.st_ctim.tv_nsec == now.st_ctim.tv_nsec);
+    return sameFile(before, now) && before.st_size == now.st_size &&
+           before.st_mtim.tv_sec == now.st_mtim.tv_sec &&
+           before.st_mtim.tv_nsec == now.st_mtim.tv_nsec && sameChange && now.st_nlink > 0;
+}
+
+FileOutcome::Problem problemOf(int error, bool loading)
+{
+    using Problem = FileOutcome::Problem;
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return Problem::Missing;
+    case EISDIR:
+        return Problem::Folder;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Problem::WriteProtected;
+    case ETXTBSY:
+    case EBUSY:
+    case EAGAIN:
+        return Problem::InUse;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return Problem::NoRoom;
+    case EIO:
+        return loading ? Problem::Unreadable : Problem::Other;
+    default:
+        return loading ? Problem::Unreadable : Problem::Other;
+    }
+}
+
+FileOutcome failedWith(int error, bool loading)
+{
+    return FileOutcome::failed(problemOf(error, loading), qt_error_string(error));
+}
+
+FileOutcome refusalOfType(const struct stat &st)
+{
+    if (S_ISDIR(st.st_mode))
+        return FileOutcome::failed(FileOutcome::Problem::Folder, qt_error_string(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        return FileOutcome::failed(FileOutcome::Problem::NotAFile, {});
+    return FileOutcome::done();
 }
 
 void ignoreFileSizeSignal()

@@ -1,6 +1,6 @@
 #include "posixcopy.h"
 
-#ifdef __linux__
+#ifdef CORVANTA_POSIX_FILE_ACCESS
 
 #include <QRandomGenerator>
 
@@ -132,7 +132,7 @@ int copyWithPatches(int source, const struct stat &st, int target, const QList<F
     const qint64 end = std::max<qint64>(st.st_size, StateFile::endOf(patches));
     qint64 written = 0;
     QByteArray block;
-    for (const Range &run : PosixCalls::mergedRanges(ranges, 0)) {
+    for (const Range &run : PosixCalls::mergedRanges(ranges)) {
         for (qint64 at = run.from; at < run.to; at += BlockSize) {
             const Range piece{at, std::min(run.to, at + BlockSize)};
             if (const int error = patchedBytes(source, st.st_size, piece, patches, &block))
@@ -143,17 +143,19 @@ int copyWithPatches(int source, const struct stat &st, int target, const QList<F
             written = piece.to;
         }
     }
-    if (written < end && ::ftruncate(target, end) != 0)
-        return errno;
-    return 0;
+    return written < end ? PosixCalls::truncateTo(target, end) : 0;
 }
 
-// Owner first, since a change of owner clears setuid and setgid; the ACL last, since the mode
-// rewrites the ACL's mask.
-int keepMetadata(int source, const struct stat &st, int target)
+int giveOwner(const struct stat &st, int target)
 {
-    if (::fchown(target, st.st_uid, st.st_gid) != 0)
-        return errno;
+    return ::fchown(target, st.st_uid, st.st_gid) == 0 ? 0 : errno;
+}
+
+// After the copy's bytes, since a write by another user than root clears setuid and setgid;
+// the ACL after the mode, since the mode rewrites the ACL's mask. The ACL is an attribute of
+// its own (system.posix_acl_access), copied as it stands.
+int keepModeAndAttributes(int source, const struct stat &st, int target)
+{
     if (::fchmod(target, st.st_mode & 07777) != 0)
         return errno;
     QList<QByteArray> names;

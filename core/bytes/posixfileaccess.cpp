@@ -1,12 +1,10 @@
 #include "posixfileaccess.h"
 
-#ifdef __linux__
+#ifdef CORVANTA_POSIX_FILE_ACCESS
 
 #include "posixcalls.h"
-#include "posixcopy.h"
 #include "posixinplace.h"
-
-#include <QFile>
+#include "posixreplace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,165 +15,171 @@
 namespace PosixFileAccess {
 namespace {
 
-using namespace Qt::StringLiterals;
 using namespace PosixCalls;
-using PosixCopy::copyWithPatches;
-using PosixCopy::keepMetadata;
-using PosixCopy::linkTemporary;
-using PosixCopy::openTemporary;
-using PosixInPlace::writeInPlace;
+using PosixReplace::Replacement;
 
-// Errors that mean "not allowed here", where writing in place may still be allowed.
-bool isRefusal(int error)
-{
-    return error == EACCES || error == EPERM || error == ENOTSUP;
-}
+// Saves that find the state changed under them start over this many times at most.
+constexpr int Attempts = 5;
 
-struct Replacement
-{
-    FileOutcome outcome = FileOutcome::done();
-    // Empty, or why the copy could not stand in for the file.
-    QString refusal;
-};
-
-Replacement replaceByCopy(int source, const struct stat &st, int folder, const QByteArray &realPath,
-                          const QList<FilePatch> &patches)
-{
-    const QByteArray stateName = realPath.mid(realPath.lastIndexOf('/') + 1);
-    const QString file = displayName(realPath);
-    QByteArray tempName;
-    bool isNamed = false;
-    int error = 0;
-    Fd temp = openTemporary(folder, stateName, &tempName, &isNamed, &error);
-    if (!temp.isOpen()) {
-        const QString reason =
-            failure(tr("Could not create a temporary file beside \u201c%1\u201d").arg(file), error);
-        if (error == EACCES || error == EPERM)
-            return {FileOutcome::done(), reason};
-        return {FileOutcome::failed(reason), {}};
-    }
-    bool linked = isNamed;
-    const auto abandon = [&](const QString &reason, const QString &refusal = {}) {
-        if (linked)
-            ::unlinkat(folder, tempName.constData(), 0);
-        return Replacement{FileOutcome::failed(reason), refusal};
-    };
-
-    if ((error = copyWithPatches(source, st, temp.get(), patches)))
-        return abandon(
-            failure(tr("Could not write the new contents of \u201c%1\u201d").arg(file), error));
-    if ((error = keepMetadata(source, st, temp.get()))) {
-        const QString reason =
-            failure(tr("Could not give the new contents of \u201c%1\u201d its owner, mode and "
-                       "attributes")
-                        .arg(file),
-                    error);
-        return isRefusal(error) ? abandon(reason, reason) : abandon(reason);
-    }
-    // On journalling file systems this commit also carries the owner, mode and attributes set
-    // above, since they belong to the same new inode.
-    if (::fdatasync(temp.get()) != 0)
-        return abandon(failure(
-            tr("Could not sync the new contents of \u201c%1\u201d to disk").arg(file), errno));
-    if (!isNamed) {
-        if ((error = linkTemporary(temp.get(), folder, stateName, &tempName)))
-            return abandon(
-                failure(tr("Could not name the new contents of \u201c%1\u201d").arg(file), error));
-        linked = true;
-    }
-    // Renamed right after the link, so that a crash between the two is as unlikely as can be.
-    if (::renameat(folder, tempName.constData(), folder, stateName.constData()) != 0)
-        return abandon(failure(tr("Could not replace \u201c%1\u201d").arg(file), errno));
-    linked = false;
-    if ((error = temp.close()))
-        return {FileOutcome::failed(failure(
-                    tr("\u201c%1\u201d holds the new contents, but closing them failed").arg(file),
-                    error)),
-                {}};
-    if (::fsync(folder) != 0)
-        return {FileOutcome::failed(failure(tr("\u201c%1\u201d holds the new contents, but its "
-                                               "folder could not be synced to disk")
-                                                .arg(file),
-                                            errno)),
-                {}};
-    return {};
-}
-
-// Fills `into` from `offset` of the open file, zeros past its end; the reason if that failed.
-QString readAt(const Fd &fd, const struct stat &st, const QByteArray &name, qint64 offset,
-               std::span<char> into)
+// Fills `into` from `offset` of the open file, zeros past its end; 0 or the errno.
+int readAt(int fd, const struct stat &st, qint64 offset, std::span<char> into)
 {
     const qint64 length = qint64(into.size());
     const qint64 within = std::clamp<qint64>(st.st_size - offset, 0, length);
     qint64 got = 0;
     if (within > 0) {
-        if (const int error = readFully(fd.get(), into.data(), within, offset, &got))
-            return failure(tr("Could not read \u201c%1\u201d").arg(displayName(name)), error);
+        if (const int error = readFully(fd, into.data(), within, offset, &got))
+            return error;
     }
     std::memset(into.data() + got, 0, size_t(length - got));
-    return {};
+    return 0;
+}
+
+bool isWriteRefusal(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
+}
+
+// Opens the state for a load, as a save would open it, and read-only where that is refused;
+// notes both the refusal and a file that does not begin as a state does.
+FileOutcome openForLoad(const QByteArray &path, Fd *fd, struct stat *st)
+{
+    FileOutcome outcome = FileOutcome::done();
+    int error = openState(path, O_RDWR, fd, st);
+    if (error && isWriteRefusal(error)) {
+        outcome = outcome.withWriteProtectedNote(qt_error_string(error));
+        error = openState(path, O_RDONLY, fd, st);
+    }
+    if (error)
+        return failedWith(error, true);
+    if (const FileOutcome refusal = refusalOfType(*st); !refusal.isDone())
+        return refusal;
+    char head[StateFile::Signature.size()];
+    if ((error = readAt(fd->get(), *st, 0, head)))
+        return failedWith(error, true);
+    if (QByteArrayView(head, sizeof head) != StateFile::Signature)
+        outcome = outcome.withNotAStateNote();
+    return outcome;
+}
+
+// The file's bytes now at each patch's span.
+int currentBytes(int fd, const struct stat &st, const QList<FilePatch> &patches,
+                 QList<QByteArray> *now)
+{
+    for (const FilePatch &patch : patches) {
+        QByteArray bytes(patch.bytes.size(), Qt::Uninitialized);
+        if (const int error = readAt(fd, st, patch.offset, {bytes.data(), size_t(bytes.size())}))
+            return error;
+        now->append(bytes);
+    }
+    return 0;
+}
+
+enum class Locked { Yes, Again, Failed };
+
+// Locks the state open in `fd` and looks at it again, now that no save of ours changes it;
+// Again where the name no longer holds the file that was opened.
+Locked lockAndLook(const QByteArray &path, int fd, struct stat *st, FileOutcome *failure)
+{
+    if (const int error = lockWhole(fd); error && !lockIsUnsupported(error)) {
+        *failure = failedWith(error);
+        return Locked::Failed;
+    }
+    struct stat named = {};
+    if (::fstat(fd, st) != 0 || ::stat(path.constData(), &named) != 0) {
+        *failure = failedWith(errno);
+        return Locked::Failed;
+    }
+    return sameFile(named, *st) && st->st_nlink > 0 ? Locked::Yes : Locked::Again;
 }
 
 } // namespace
 
-FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out)
+FileOutcome readSpans(const QByteArray &path, const QList<FileSpan> &spans, QList<QByteArray> *out)
 {
-    const QByteArray name = QFile::encodeName(path);
     Fd fd;
     struct stat st = {};
-    if (const QString reason = openRegular(name, O_RDONLY, &fd, &st); !reason.isEmpty())
-        return FileOutcome::failed(reason);
-
+    const FileOutcome outcome = openForLoad(path, &fd, &st);
+    if (!outcome.isDone())
+        return outcome;
     QList<QByteArray> chunks;
     chunks.reserve(spans.size());
     for (const FileSpan &span : spans) {
         QByteArray chunk(span.length, Qt::Uninitialized);
-        if (const QString reason =
-                readAt(fd, st, name, span.offset, {chunk.data(), size_t(span.length)});
-            !reason.isEmpty())
-            return FileOutcome::failed(reason);
+        if (const int error =
+                readAt(fd.get(), st, span.offset, {chunk.data(), size_t(span.length)}))
+            return failedWith(error, true);
         chunks.append(chunk);
     }
     *out = chunks;
-    return FileOutcome::done();
+    return outcome;
 }
 
-FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into)
+FileOutcome readSpan(const QByteArray &path, qint64 offset, std::span<char> into)
 {
-    const QByteArray name = QFile::encodeName(path);
     Fd fd;
     struct stat st = {};
-    if (const QString reason = openRegular(name, O_RDONLY, &fd, &st); !reason.isEmpty())
-        return FileOutcome::failed(reason);
-    if (const QString reason = readAt(fd, st, name, offset, into); !reason.isEmpty())
-        return FileOutcome::failed(reason);
-    return FileOutcome::done();
+    const FileOutcome outcome = openForLoad(path, &fd, &st);
+    if (!outcome.isDone())
+        return outcome;
+    if (const int error = readAt(fd.get(), st, offset, into))
+        return failedWith(error, true);
+    return outcome;
 }
 
-FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches)
+FileOutcome writePatches(const QByteArray &path, const QList<FilePatch> &patches,
+                         const StateFile::StillAsLoaded &stillAsLoaded)
 {
     ignoreFileSizeSignal();
-    const QByteArray name = QFile::encodeName(path);
-    Fd source;
-    struct stat st = {};
-    if (const QString reason = openRegular(name, O_RDONLY, &source, &st); !reason.isEmpty())
-        return FileOutcome::failed(reason);
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        // Opened for writing even where a copy replaces it, so that write protection refuses
+        // the save in every route alike.
+        Fd fd;
+        struct stat st = {};
+        if (const int error = openState(path, O_RDWR, &fd, &st))
+            return failedWith(error);
+        if (const FileOutcome refusal = refusalOfType(st); !refusal.isDone())
+            return refusal;
+        FileOutcome failure = FileOutcome::done();
+        switch (lockAndLook(path, fd.get(), &st, &failure)) {
+        case Locked::Failed:
+            return failure;
+        case Locked::Again:
+            continue;
+        case Locked::Yes:
+            break;
+        }
+        if (stillAsLoaded) {
+            QList<QByteArray> now;
+            if (const int error = currentBytes(fd.get(), st, patches, &now))
+                return failedWith(error);
+            if (!stillAsLoaded(now))
+                return FileOutcome::changedOnDisk();
+        }
 
-    const QByteArray realPath = realPathOf(source.get(), name);
-    const QByteArray folderPath = realPath.left(std::max<qsizetype>(1, realPath.lastIndexOf('/')));
-    const Fd folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.isOpen())
-        return FileOutcome::failed(failure(
-            tr("Could not open the folder of \u201c%1\u201d").arg(displayName(realPath)), errno));
-
-    // A file with other names keeps them only if it keeps its inode.
-    if (st.st_nlink > 1)
-        return writeInPlace(realPath, st, patches,
-                            tr("\u201c%1\u201d has other names.").arg(displayName(realPath)));
-    const Replacement replaced = replaceByCopy(source.get(), st, folder.get(), realPath, patches);
-    if (replaced.refusal.isEmpty())
-        return replaced.outcome;
-    return writeInPlace(realPath, st, patches, replaced.refusal);
+        // A file with other names keeps them only if it keeps its inode, and needs no folder.
+        if (st.st_nlink > 1)
+            return PosixInPlace::writeInPlace(fd, st, patches);
+        const QByteArray realPath = realPathOf(fd.get(), st);
+        if (realPath.isEmpty())
+            continue;
+        const QByteArray folderPath =
+            realPath.left(std::max<qsizetype>(1, realPath.lastIndexOf('/')));
+        const Fd folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.isOpen())
+            return PosixInPlace::writeInPlace(fd, st, patches);
+        const Replacement replaced = PosixReplace::replaceByCopy(
+            fd.get(), st, folder.get(), realPath.mid(realPath.lastIndexOf('/') + 1), patches);
+        switch (replaced.next) {
+        case Replacement::Next::Finished:
+            return replaced.outcome;
+        case Replacement::Next::InPlace:
+            return PosixInPlace::writeInPlace(fd, st, patches);
+        case Replacement::Next::Again:
+            continue;
+        }
+    }
+    return FileOutcome::failed(FileOutcome::Problem::Changed, {});
 }
 
 } // namespace PosixFileAccess

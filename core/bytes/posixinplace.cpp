@@ -1,110 +1,107 @@
 #include "posixinplace.h"
 
-#ifdef __linux__
-#include "posixcalls.h"
+#ifdef CORVANTA_POSIX_FILE_ACCESS
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <numeric>
 #include <unistd.h>
 
 namespace PosixInPlace {
 namespace {
 
-using namespace Qt::StringLiterals;
 using namespace PosixCalls;
 
-// Patches closer than this are written as one run, so that a failing write leaves either
-// the whole run old or the whole run new.
-constexpr qint64 RunGap = 1 << 16;
-
-struct Run
+struct Write
 {
     Range range;
+    QByteArray fresh;
+    // The bytes the range held within the old length.
     QByteArray old;
 };
 
-// Puts back the old bytes of the runs written so far and the old length; returns 0 or errno.
-int restore(int fd, const QList<Run> &runs, qsizetype written, qint64 oldSize, bool extended)
+// The patches in the order they are written: those within the old length first, as given,
+// then those that lengthen the file, nearest end first. Each holds the range's final bytes,
+// later patches over earlier ones, so that the order of the writes changes nothing.
+QList<Write> writesOf(const QList<FilePatch> &patches, qint64 oldSize)
+{
+    QList<Write> within, beyond;
+    for (const FilePatch &patch : patches) {
+        if (patch.bytes.isEmpty())
+            continue;
+        Write write{{patch.offset, patch.offset + patch.bytes.size()}, {}, {}};
+        write.fresh = QByteArray(patch.bytes.size(), '\0');
+        StateFile::applyPatches(write.fresh, patch.offset, patches);
+        (write.range.to <= oldSize ? within : beyond).append(write);
+    }
+    std::stable_sort(beyond.begin(), beyond.end(),
+                     [](const Write &a, const Write &b) { return a.range.to < b.range.to; });
+    return within + beyond;
+}
+
+// Puts back the old bytes of the writes made so far and the old length; 0 or the first errno.
+int restore(int fd, const QList<Write> &writes, qsizetype written, qint64 oldSize)
 {
     int first = 0;
+    bool lengthened = false;
     for (qsizetype i = 0; i < written; ++i) {
-        const Run &run = runs.at(i);
-        if (const int error = writeFully(fd, run.old.constData(), run.old.size(), run.range.from))
+        const Write &write = writes.at(i);
+        lengthened = lengthened || write.range.to > oldSize;
+        if (const int error =
+                writeFully(fd, write.old.constData(), write.old.size(), write.range.from))
             first = first ? first : error;
     }
-    if (extended && ::ftruncate(fd, oldSize) != 0)
-        first = first ? first : errno;
-    if (::fdatasync(fd) != 0)
-        first = first ? first : errno;
+    if (lengthened)
+        if (const int error = truncateTo(fd, oldSize))
+            first = first ? first : error;
+    if (const int error = syncData(fd))
+        first = first ? first : error;
     return first;
 }
 
 } // namespace
 
-FileOutcome writeInPlace(const QByteArray &realPath, const struct stat &before,
-                         const QList<FilePatch> &patches, const QString &whyNotReplaced)
+FileOutcome writeInPlace(Fd &fd, const struct stat &st, const QList<FilePatch> &patches)
 {
-    const QString file = displayName(realPath);
-    Fd fd;
-    struct stat st = {};
-    if (const QString reason = openRegular(realPath, O_RDWR | O_NOFOLLOW, &fd, &st);
-        !reason.isEmpty())
-        return FileOutcome::failed(whyNotReplaced + u'\n' + reason);
-    if (st.st_dev != before.st_dev || st.st_ino != before.st_ino)
-        return FileOutcome::failed(tr("\u201c%1\u201d changed while saving.").arg(file));
-
     const qint64 oldSize = st.st_size;
-    const qint64 end = std::max<qint64>(oldSize, StateFile::endOf(patches));
-    const bool extended = end > oldSize;
-    QList<Range> ranges;
-    for (const FilePatch &patch : patches)
-        ranges.append({patch.offset, patch.offset + patch.bytes.size()});
-    QList<Run> runs;
-    for (const Range &r : mergedRanges(ranges, RunGap))
-        runs.append({r, {}});
+    QList<Write> writes = writesOf(patches, oldSize);
 
-    const auto failed = [&](const QString &what, int error, qsizetype written) {
-        QString reason = failure(what.arg(file), error);
-        if (const int undo = restore(fd.get(), runs, written, oldSize, extended))
-            reason += u' ' + failure(tr("Putting the old bytes back failed too, so the file may "
-                                        "be damaged"),
-                                     undo);
-        else
-            reason += u' ' + tr("The file was left as it was.");
-        return FileOutcome::failed(reason);
+    const auto failed = [&](int error, qsizetype written) {
+        if (const int undo = restore(fd.get(), writes, written, oldSize))
+            return FileOutcome::damaged(problemOf(error),
+                                        qt_error_string(error) + u' ' + qt_error_string(undo));
+        return failedWith(error);
     };
 
-    // Room first: every byte to be written, and the new length, is allocated before any field
-    // changes, so that a full disk or a size limit fails here.
-    for (const Run &run : runs) {
-        if (const int error =
-                ::posix_fallocate(fd.get(), run.range.from, run.range.to - run.range.from))
-            return failed(tr("Could not make room in \u201c%1\u201d"), error, 0);
+    // Only the patches' own bytes, so that holes between them stay holes.
+    for (const Write &write : writes) {
+        const int error = reserve(fd.get(), FALLOC_FL_KEEP_SIZE, write.range.from,
+                                  write.range.to - write.range.from);
+        if (error == EOPNOTSUPP)
+            break;
+        if (error)
+            return failedWith(error);
     }
-    QList<QByteArray> fresh;
-    for (Run &run : runs) {
-        run.old.resize(std::max<qint64>(0, std::min(run.range.to, oldSize) - run.range.from));
+    for (Write &write : writes) {
+        write.old.resize(
+            std::clamp<qint64>(oldSize - write.range.from, 0, write.range.to - write.range.from));
         qint64 got = 0;
         if (const int error =
-                readFully(fd.get(), run.old.data(), run.old.size(), run.range.from, &got))
-            return failed(tr("Could not read \u201c%1\u201d"), error, 0);
-        run.old.truncate(got);
-        QByteArray bytes = run.old;
-        bytes.append(run.range.to - run.range.from - got, '\0');
-        StateFile::applyPatches(bytes, run.range.from, patches);
-        fresh.append(bytes);
+                readFully(fd.get(), write.old.data(), write.old.size(), write.range.from, &got))
+            return failedWith(error);
+        write.old.truncate(got);
     }
-    for (qsizetype i = 0; i < runs.size(); ++i) {
-        if (const int error = writeFully(fd.get(), fresh.at(i).constData(), fresh.at(i).size(),
-                                         runs.at(i).range.from))
-            return failed(tr("Could not write \u201c%1\u201d in place"), error, i + 1);
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        const Write &write = writes.at(i);
+        if (const int error =
+                writeFully(fd.get(), write.fresh.constData(), write.fresh.size(), write.range.from))
+            return failed(error, i + 1);
     }
-    if (::fdatasync(fd.get()) != 0)
-        return failed(tr("Could not sync \u201c%1\u201d to disk"), errno, runs.size());
+    if (const int error = syncData(fd.get()))
+        return failed(error, writes.size());
     if (const int error = fd.close())
-        return FileOutcome::failed(failure(
-            tr("\u201c%1\u201d holds the new fields, but closing it failed").arg(file), error));
+        return FileOutcome::savedUnconfirmed(qt_error_string(error));
     return FileOutcome::done();
 }
 

@@ -1,7 +1,6 @@
 #include "statefile.h"
 #include "posixfileaccess.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -9,67 +8,157 @@
 #include <algorithm>
 
 namespace StateFile {
-#ifndef __linux__
+#ifndef CORVANTA_POSIX_FILE_ACCESS
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("StateFile", text);
-}
-
-// Reason for refusing a path before it is opened, or empty.
-QString refusalOf(const QFileInfo &info)
-{
-    if (info.isDir())
-        return tr("It is a folder, not a file.");
-    if (info.exists() && !info.isFile())
-        return tr("It is not a regular file.");
-    return {};
-}
+using Problem = FileOutcome::Problem;
 
 // Elsewhere than on Linux the file is replaced through QSaveFile, which keeps the
 // permissions but not the owner or the attributes, and does not check its sync.
 
-// Copies the file block by block, so that a file of any size needs little memory, and
-// returns the reason of a failure or an empty text. Every write and the final flush are
-// checked, since commit() can report success after a short write or a failed flush.
-QString copyWithPatches(QFile &source, QSaveFile &target, const QList<FilePatch> &patches)
+FileOutcome failedAs(const QFileDevice &file, bool loading)
+{
+    switch (file.error()) {
+    case QFileDevice::PermissionsError:
+        return FileOutcome::failed(Problem::WriteProtected, file.errorString());
+    case QFileDevice::ResourceError:
+        return FileOutcome::failed(Problem::NoRoom, file.errorString());
+    case QFileDevice::ReadError:
+        return FileOutcome::failed(loading ? Problem::Unreadable : Problem::Other,
+                                   file.errorString());
+    default:
+        if (!QFileInfo::exists(file.fileName()))
+            return FileOutcome::failed(Problem::Missing, file.errorString());
+        return FileOutcome::failed(loading ? Problem::Unreadable : Problem::Other,
+                                   file.errorString());
+    }
+}
+
+// A refusal of a path before it is opened, or Done.
+FileOutcome refusalOf(const QFileInfo &info)
+{
+    if (info.isDir())
+        return FileOutcome::failed(Problem::Folder, {});
+    if (info.exists() && !info.isFile())
+        return FileOutcome::failed(Problem::NotAFile, {});
+    return FileOutcome::done();
+}
+
+// Opens the state for reading and writing, and read-only where that is refused, with the note.
+FileOutcome openForLoad(QFile &file)
+{
+    if (const FileOutcome refusal = refusalOf(QFileInfo(file.fileName())); !refusal.isDone())
+        return refusal;
+    FileOutcome outcome = FileOutcome::done();
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        if (file.error() != QFileDevice::PermissionsError && QFileInfo::exists(file.fileName()))
+            return failedAs(file, true);
+        outcome = outcome.withWriteProtectedNote(file.errorString());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+            return failedAs(file, true);
+    }
+    if (file.read(Signature.size()) != Signature)
+        outcome = outcome.withNotAStateNote();
+    return outcome;
+}
+
+// Reads the spans from the open file, zeros past its end.
+bool readFrom(QFile &file, const QList<FileSpan> &spans, QList<QByteArray> *out)
+{
+    QList<QByteArray> chunks;
+    chunks.reserve(spans.size());
+    for (const FileSpan &span : spans) {
+        QByteArray chunk;
+        if (span.offset < file.size()) {
+            if (!file.seek(span.offset))
+                return false;
+            chunk = file.read(span.length);
+            if (file.error() != QFileDevice::NoError)
+                return false;
+        }
+        chunk.append(span.length - chunk.size(), '\0');
+        chunks.append(chunk);
+    }
+    *out = chunks;
+    return true;
+}
+
+// Copies the file block by block, so that a file of any size needs little memory. Every
+// write and the final flush are checked, since commit() can report success after a short
+// write or a failed flush.
+FileOutcome copyWithPatches(QFile &source, QSaveFile &target, const QList<FilePatch> &patches)
 {
     constexpr qint64 BlockSize = 1 << 20;
     const qint64 size = source.size();
+    if (!source.seek(0))
+        return failedAs(source, false);
     for (qint64 at = 0; at < size; at += BlockSize) {
         const qint64 wanted = std::min(BlockSize, size - at);
         QByteArray block = source.read(wanted);
         if (block.size() != wanted)
-            return source.error() != QFileDevice::NoError ? source.errorString()
-                                                          : tr("The file changed while saving.");
+            return source.error() != QFileDevice::NoError
+                       ? failedAs(source, false)
+                       : FileOutcome::failed(Problem::Changed, {});
         applyPatches(block, at, patches);
         if (target.write(block) != block.size())
-            return target.errorString();
+            return failedAs(target, false);
     }
     if (const qint64 end = endOf(patches); end > size) {
         QByteArray tail(end - size, '\0');
         applyPatches(tail, size, patches);
         if (target.write(tail) != tail.size())
-            return target.errorString();
+            return failedAs(target, false);
     }
     if (!target.flush())
-        return target.errorString();
-    return {};
+        return failedAs(target, false);
+    return FileOutcome::done();
 }
 
-FileOutcome patchInPlace(const QString &path, const QList<FilePatch> &patches,
-                         const QString &whyNotReplaced)
+FileOutcome patchInPlace(QFile &file, const QList<FilePatch> &patches)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return FileOutcome::failed(whyNotReplaced);
     for (const FilePatch &patch : patches) {
         if (!file.seek(patch.offset) || file.write(patch.bytes) != patch.bytes.size())
-            return FileOutcome::failed(file.errorString());
+            return failedAs(file, false);
     }
     if (!file.flush())
-        return FileOutcome::failed(file.errorString());
+        return failedAs(file, false);
+    return FileOutcome::done();
+}
+
+FileOutcome writeThroughQt(const QString &path, const QList<FilePatch> &patches,
+                           const StillAsLoaded &stillAsLoaded)
+{
+    const QFileInfo info(path);
+    if (const FileOutcome refusal = refusalOf(info); !refusal.isDone())
+        return refusal;
+    // Opened for writing, so that write protection refuses the save as it does the in-place
+    // write.
+    QFile source(path);
+    if (!source.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return failedAs(source, false);
+    if (stillAsLoaded) {
+        QList<QByteArray> now;
+        if (!readFrom(source, spansOf(patches), &now))
+            return failedAs(source, false);
+        if (!stillAsLoaded(now))
+            return FileOutcome::changedOnDisk();
+    }
+
+    // Writing to the link's target keeps a symbolic link a link.
+    QSaveFile target(info.canonicalFilePath());
+    if (!target.open(QIODevice::WriteOnly)) {
+        // The folder cannot take a temporary file, but the file itself may still be
+        // writable: then only the fields' bytes are written, in place.
+        return patchInPlace(source, patches);
+    }
+    if (const FileOutcome copied = copyWithPatches(source, target, patches); !copied.isDone()) {
+        target.cancelWriting();
+        return copied;
+    }
+    // Windows cannot replace a file that is still open.
+    source.close();
+    if (!target.commit())
+        return failedAs(target, false);
     return FileOutcome::done();
 }
 
@@ -96,83 +185,68 @@ void applyPatches(QByteArray &block, qint64 blockOffset, const QList<FilePatch> 
     }
 }
 
-FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out)
+QList<FileSpan> spansOf(const QList<FilePatch> &patches)
 {
-#ifdef __linux__
-    return PosixFileAccess::readSpans(path, spans, out);
+    QList<FileSpan> spans;
+    spans.reserve(patches.size());
+    for (const FilePatch &patch : patches)
+        spans.append({patch.offset, patch.bytes.size()});
+    return spans;
+}
+
+FileOutcome readSpans(const QByteArray &nativePath, const QList<FileSpan> &spans,
+                      QList<QByteArray> *out)
+{
+#ifdef CORVANTA_POSIX_FILE_ACCESS
+    return PosixFileAccess::readSpans(nativePath, spans, out);
 #else
-    const QString refusal = refusalOf(QFileInfo(path));
-    if (!refusal.isEmpty())
-        return FileOutcome::failed(refusal);
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileOutcome::failed(file.errorString());
-
-    QList<QByteArray> chunks;
-    chunks.reserve(spans.size());
-    for (const FileSpan &span : spans) {
-        QByteArray chunk;
-        if (span.offset < file.size()) {
-            if (!file.seek(span.offset))
-                return FileOutcome::failed(file.errorString());
-            chunk = file.read(span.length);
-            if (file.error() != QFileDevice::NoError)
-                return FileOutcome::failed(file.errorString());
-        }
-        chunk.append(span.length - chunk.size(), '\0');
-        chunks.append(chunk);
-    }
-    *out = chunks;
-    return FileOutcome::done();
+    QFile file(QFile::decodeName(nativePath));
+    const FileOutcome outcome = openForLoad(file);
+    if (!outcome.isDone())
+        return outcome;
+    if (!readFrom(file, spans, out))
+        return failedAs(file, true);
+    return outcome;
 #endif
 }
 
-FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into)
+FileOutcome readSpan(const QByteArray &nativePath, qint64 offset, std::span<char> into)
 {
-#ifdef __linux__
-    return PosixFileAccess::readSpan(path, offset, into);
+#ifdef CORVANTA_POSIX_FILE_ACCESS
+    return PosixFileAccess::readSpan(nativePath, offset, into);
 #else
     QList<QByteArray> read;
-    const FileOutcome outcome = readSpans(path, {{offset, qint64(into.size())}}, &read);
+    const FileOutcome outcome = readSpans(nativePath, {{offset, qint64(into.size())}}, &read);
     if (outcome.isDone())
         std::copy(read.constFirst().cbegin(), read.constFirst().cend(), into.begin());
     return outcome;
 #endif
 }
 
-FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches)
+FileOutcome writePatches(const QByteArray &nativePath, const QList<FilePatch> &patches,
+                         const StillAsLoaded &stillAsLoaded)
 {
-#ifdef __linux__
-    return PosixFileAccess::writePatches(path, patches);
+#ifdef CORVANTA_POSIX_FILE_ACCESS
+    return PosixFileAccess::writePatches(nativePath, patches, stillAsLoaded);
 #else
-    const QFileInfo info(path);
-    const QString refusal = refusalOf(info);
-    if (!refusal.isEmpty())
-        return FileOutcome::failed(refusal);
-
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly))
-        return FileOutcome::failed(source.errorString());
-
-    // Writing to the link's target keeps a symbolic link a link.
-    QSaveFile target(info.canonicalFilePath());
-    if (!target.open(QIODevice::WriteOnly)) {
-        // The folder cannot take a temporary file, but the file itself may still be
-        // writable: then only the fields' bytes are written, in place.
-        const QString reason = target.errorString();
-        source.close();
-        return patchInPlace(info.canonicalFilePath(), patches, reason);
-    }
-    const QString failure = copyWithPatches(source, target, patches);
-    if (!failure.isEmpty()) {
-        target.cancelWriting();
-        return FileOutcome::failed(failure);
-    }
-    if (!target.commit())
-        return FileOutcome::failed(target.errorString());
-    return FileOutcome::done();
+    return writeThroughQt(QFile::decodeName(nativePath), patches, stillAsLoaded);
 #endif
+}
+
+FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out)
+{
+    return readSpans(QFile::encodeName(path), spans, out);
+}
+
+FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into)
+{
+    return readSpan(QFile::encodeName(path), offset, into);
+}
+
+FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
+                         const StillAsLoaded &stillAsLoaded)
+{
+    return writePatches(QFile::encodeName(path), patches, stillAsLoaded);
 }
 
 } // namespace StateFile

@@ -1,6 +1,6 @@
+#include "bytefixtures.h"
 #include "faultinject/savecase.h"
 #include "statefile.h"
-#include "bytefixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,9 +30,14 @@ constexpr qsizetype StateSize = 300000;
 struct ChildRun
 {
     int exitCode = -1;
+    FileOutcome::Status status = FileOutcome::Status::Skipped;
+    FileOutcome::Problem problem = FileOutcome::Problem::None;
+    bool damaged = false;
     QString reason;
     long calls = 0;
     QString failedCall;
+    // The counted calls in their order.
+    QStringList order;
     QStringList created;
 };
 
@@ -57,16 +62,32 @@ QProcessEnvironment faultEnvironment(const QString &folder, const QString &repor
     return env;
 }
 
-ChildRun runChild(const QString &what, const QString &state, const QProcessEnvironment &env)
+void startChild(QProcess &child, const QString &what, const QString &state,
+                const QProcessEnvironment &env)
 {
-    QProcess child;
+    QFile::remove(env.value(u"CORVANTA_FAULT_REPORT"_s));
     child.setProcessEnvironment(env);
     child.start(QStringLiteral(CORVANTA_SAVECHILD_PATH), {what, state});
+}
+
+// What a finished child said, and what the fault library reported of it.
+ChildRun resultOf(QProcess &child, const QProcessEnvironment &env)
+{
     ChildRun run;
     if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit)
         return run;
     run.exitCode = child.exitCode();
-    run.reason = QString::fromLocal8Bit(child.readAllStandardOutput());
+    for (const QString &line : QString::fromLocal8Bit(child.readAllStandardOutput()).split(u'\n')) {
+        const QString value = line.section(u'=', 1);
+        if (line.startsWith(u"status="_s))
+            run.status = FileOutcome::Status(value.toInt());
+        else if (line.startsWith(u"problem="_s))
+            run.problem = FileOutcome::Problem(value.toInt());
+        else if (line.startsWith(u"damaged="_s))
+            run.damaged = value == u"1"_s;
+        else if (line.startsWith(u"reason="_s))
+            run.reason = value;
+    }
     const QStringList lines =
         QString::fromLocal8Bit(readFile(env.value(u"CORVANTA_FAULT_REPORT"_s))).split(u'\n');
     for (const QString &line : lines) {
@@ -74,10 +95,19 @@ ChildRun runChild(const QString &what, const QString &state, const QProcessEnvir
             run.calls = line.mid(6).toLong();
         else if (line.startsWith(u"failed="_s))
             run.failedCall = line.mid(7);
+        else if (line.startsWith(u"order="_s))
+            run.order = line.mid(6).split(u',', Qt::SkipEmptyParts);
         else if (!line.isEmpty())
             run.created.append(line);
     }
     return run;
+}
+
+ChildRun runChild(const QString &what, const QString &state, const QProcessEnvironment &env)
+{
+    QProcess child;
+    startChild(child, what, state, env);
+    return resultOf(child, env);
 }
 
 QStringList entriesOf(const QString &folder)
@@ -134,7 +164,6 @@ QByteArray groupReadMaskReadWriteAcl()
     return acl;
 }
 
-
 } // namespace
 
 class SaveFaultsTest : public QObject
@@ -170,14 +199,15 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;
     QString m_report;
-    int m_runs = 0, m_torn = 0, m_tornAndSaidSo = 0, m_wrongReports = 0, m_leftovers = 0;
+    int m_runs = 0, m_torn = 0, m_tornAndSaidSo = 0, m_wrongReports = 0, m_leftovers = 0,
+        m_damagedByOneFault = 0;
 };
 
 void SaveFaultsTest::cleanupTestCase()
 {
     qInfo("fault runs %d: torn %d (and %d more that the report said may be damaged), wrong "
-          "reports %d, leftovers %d",
-          m_runs, m_torn, m_tornAndSaidSo, m_wrongReports, m_leftovers);
+          "reports %d, leftovers %d, may be damaged after one fault %d",
+          m_runs, m_torn, m_tornAndSaidSo, m_wrongReports, m_leftovers, m_damagedByOneFault);
 }
 
 void SaveFaultsTest::faultAtAnyCallLeavesTheOldOrTheNewFile_data()
@@ -223,11 +253,24 @@ void SaveFaultsTest::faultAtAnyCallLeavesTheOldOrTheNewFile()
         const ChildRun run = runChild(u"fields"_s, state(), env);
         const QByteArray now = readFile(state());
         const bool whole = now == old || now == fresh;
-        const bool saidDamaged = run.reason.contains(u"may be damaged"_s);
+        const bool saidDamaged = run.damaged;
+        using Status = FileOutcome::Status;
+        // Saved with no fault met, saved after the rename met one, or failed with the
+        // system's reason; the file then holds what the outcome says.
         const bool wrongReport =
-            (run.exitCode == 0 && (now != fresh || !run.failedCall.isEmpty())) ||
-            (run.exitCode != 0 && run.exitCode != 1) ||
-            (run.exitCode == 1 && run.reason.contains(u"Unknown error"_s));
+            (run.status == Status::Done && (now != fresh || !run.failedCall.isEmpty())) ||
+            (run.status == Status::SavedUnconfirmed && now != fresh) ||
+            (run.status == Status::Failed &&
+             ((now == fresh && !saidDamaged) || run.reason.isEmpty() ||
+              run.reason.contains(u"Unknown error"_s))) ||
+            (run.status != Status::Done && run.status != Status::SavedUnconfirmed &&
+             run.status != Status::Failed) ||
+            run.reason.contains(m_folder);
+        const bool damagedByOneFault = mode == u"once"_s && saidDamaged;
+        m_damagedByOneFault += damagedByOneFault;
+        if (damagedByOneFault)
+            faults.append(u"call %1 (%2): one fault left a file that may be damaged"_s.arg(n).arg(
+                run.failedCall));
         const bool leftover = entriesOf(m_folder) != QStringList{u"game.zst"_s};
         ++m_runs;
         m_torn += !whole && !saidDamaged;
@@ -237,9 +280,9 @@ void SaveFaultsTest::faultAtAnyCallLeavesTheOldOrTheNewFile()
         if (!whole && !saidDamaged)
             faults.append(u"call %1 (%2): torn; %3"_s.arg(n).arg(run.failedCall, run.reason));
         if (wrongReport)
-            faults.append(u"call %1 (%2): exit %3, %4"_s.arg(n)
+            faults.append(u"call %1 (%2): status %3, %4"_s.arg(n)
                               .arg(run.failedCall)
-                              .arg(run.exitCode)
+                              .arg(int(run.status))
                               .arg(run.reason));
         if (leftover)
             faults.append(u"call %1 (%2): left %3"_s.arg(n).arg(run.failedCall,
@@ -302,7 +345,8 @@ void SaveFaultsTest::saveThatCannotBeReadBackSaysItSaved()
     env.insert(u"CORVANTA_FAULT_AT"_s, QString::number(counted.calls));
     env.insert(u"CORVANTA_FAULT_ERRNO"_s, u"EIO"_s);
     const ChildRun run = runChild(u"table"_s, state(), env);
-    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.status, FileOutcome::Status::SavedNotReread);
     QVERIFY2(run.reason.contains(u"Input/output error"_s), qPrintable(run.reason));
     QCOMPARE(readFile(state()), fresh);
 }
@@ -323,7 +367,7 @@ void SaveFaultsTest::killedSaveLeavesTheOldOrTheNewFile()
     QRandomGenerator random(15);
     const QRegularExpression stateFilter =
         QRegularExpression::fromWildcard(u"*.zs*"_s, Qt::CaseInsensitive);
-    int leftOld = 0, leftNew = 0, torn = 0, leftovers = 0, killedBetweenLinkAndRename = 0;
+    int leftOld = 0, leftNew = 0, torn = 0, leftovers = 0, killedAroundTheExchange = 0;
     constexpr int Runs = 25;
     for (int i = 0; i < Runs; ++i) {
         if (i == 0 || readFile(state()) != old)
@@ -339,22 +383,24 @@ void SaveFaultsTest::killedSaveLeavesTheOldOrTheNewFile()
         leftNew += now == fresh;
         torn += now != old && now != fresh;
         // Linux cannot give an unnamed file a name that replaces another in one step, so a kill
-        // inside the link, before the rename, leaves a whole hidden copy of the new contents.
+        // inside the link, before the exchange, leaves a whole hidden copy of the new contents,
+        // and one after the exchange, before the old contents go, a whole copy of the old.
         for (const QString &entry : entriesOf(m_folder)) {
             if (entry == u"game.zst"_s)
                 continue;
             const QString leftover = m_folder + u'/' + entry;
+            const QByteArray held = readFile(leftover);
             if (entry.startsWith(u'.') && !stateFilter.match(entry).hasMatch() &&
-                readFile(leftover) == fresh)
-                ++killedBetweenLinkAndRename;
+                (held == fresh || held == old))
+                ++killedAroundTheExchange;
             else
                 ++leftovers;
             QFile::remove(leftover);
         }
     }
     qInfo("kill runs %d: old %d, new %d, torn %d, leftovers %d, whole hidden copies left by a "
-          "kill between link and rename %d",
-          Runs, leftOld, leftNew, torn, leftovers, killedBetweenLinkAndRename);
+          "kill around the exchange %d",
+          Runs, leftOld, leftNew, torn, leftovers, killedAroundTheExchange);
     QCOMPARE(torn, 0);
     QCOMPARE(leftovers, 0);
 }
@@ -483,8 +529,9 @@ void SaveFaultsTest::fullDiskIsReportedAndChangesNothing()
 
     const FileOutcome outcome = StateFile::writePatches(state(), {{patchAt, "new bytes"}});
     QVERIFY(outcome.isFailed());
+    QCOMPARE(outcome.problem(), FileOutcome::Problem::NoRoom);
     QVERIFY2(outcome.reason().contains(u"No space left on device"_s), qPrintable(outcome.reason()));
-    QVERIFY2(outcome.reason().contains(state()), qPrintable(outcome.reason()));
+    QVERIFY2(!outcome.reason().contains(state()), qPrintable(outcome.reason()));
     QCOMPARE(readFile(state()), old);
     QCOMPARE(entriesOf(m_folder), before);
 }
