@@ -21,3 +21,9 @@ QByteArray PortRecord::toBytes() const
     writeBytes(bytes, 18, Gap2);
     return bytes;
 }
+
+bool PortRecord::showsAsSame(const PortRecord &other) const
+{
+    return shownText(Name) == shownText(other.Name) && Found == other.Found && Gap1 == other.Gap1 &&
+           Gap2 == other.Gap2;
+}

@@ -1,8 +1,32 @@
 #include "messagesink.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 void BoxMessageSink::showError(QWidget *parent, const QString &title, const QString &text)
 {
     QMessageBox::warning(parent, title, text);
+}
+
+bool BoxMessageSink::askToGoOn(QWidget *parent, const QString &title, const QString &text,
+                               const QString &goOn)
+{
+    QMessageBox box(parent);
+    const QAbstractButton *goOnButton = prepareQuestion(box, title, text, goOn);
+    box.exec();
+    return box.clickedButton() == goOnButton;
+}
+
+QAbstractButton *BoxMessageSink::prepareQuestion(QMessageBox &box, const QString &title,
+                                                 const QString &text, const QString &goOn)
+{
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(title);
+    box.setText(text);
+    QPushButton *goOnButton = box.addButton(goOn, QMessageBox::AcceptRole);
+    // Enter and Escape both keep the file as it is: going on must be chosen on purpose.
+    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    return goOnButton;
 }

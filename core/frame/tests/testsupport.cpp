@@ -1,11 +1,24 @@
 #include "testsupport.h"
 
+#include "statefile.h"
 #include "twips.h"
 
 #include <QLabel>
 #include <QTest>
 
 namespace TestSupport {
+
+QByteArray asState(QByteArrayView rest)
+{
+    return StateFile::Signature.toByteArray() + rest.toByteArray();
+}
+
+QByteArray stateBytes(qsizetype size, quint32 seed)
+{
+    QByteArray bytes = randomBytes(size, seed);
+    bytes.replace(0, StateFile::Signature.size(), StateFile::Signature.toByteArray());
+    return bytes;
+}
 
 void typeText(QWidget *widget, const QString &text)
 {

@@ -32,16 +32,16 @@ class RereadFailingFrame : public EditorFrame
 {
 public:
     RereadFailingFrame(ScriptedChooser *chooser, CollectingSink *sink)
-        : EditorFrame({u"Probe"_s, QSize(4125, 1560), Qt::darkCyan, 9, chooser, sink})
+        : EditorFrame({u"Probe"_s, QSize(4125, 1560), Qt::darkCyan, 9, {}, chooser, sink})
     {
     }
 
 protected:
-    FileOutcome loadState(const QString &) override { return FileOutcome::done(); }
-    FileOutcome saveState(const QString &path) override
+    FileOutcome loadState(const QByteArray &) override { return FileOutcome::done(); }
+    FileOutcome saveState(const QByteArray &, SaveCheck) override
     {
         return FileOutcome::savedThenReread(
-            FileOutcome::failed(u"Could not read \u201c%1\u201d: Input/output error."_s.arg(path)));
+            FileOutcome::failed(FileOutcome::Problem::Unreadable, u"Input/output error"_s));
     }
 };
 
@@ -90,8 +90,8 @@ void EditorFrameTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_chooser = ScriptedChooser();
     m_sink = CollectingSink();
-    writeFile(path(u"one.zst"_s), "1111rest");
-    writeFile(path(u"two.zs1"_s), "2222rest");
+    writeFile(path(u"one.zst"_s), asState("1111rest"));
+    writeFile(path(u"two.zs1"_s), asState("2222rest"));
 }
 
 void EditorFrameTest::menuHasItsCaptionsAndShortcuts_data()
@@ -316,7 +316,7 @@ void EditorFrameTest::loadThenSaveWritesTheChosenFile()
     QVERIFY(!QGuiApplication::overrideCursor());
     frame.held = "ABCD";
     frame.findChild<QAction *>(u"mnuFileSave"_s)->trigger();
-    QCOMPARE(readFile(path(u"one.zst"_s)), QByteArray("ABCDrest"));
+    QCOMPARE(readFile(path(u"one.zst"_s)), asState("ABCDrest"));
     QCOMPARE(m_chooser.uses, 1);
 }
 
@@ -329,8 +329,8 @@ void EditorFrameTest::secondLoadMovesLaterSaves()
     QCOMPARE(m_chooser.lastOffered, path(u"one.zst"_s));
     frame.held = "XXXX";
     frame.saveCommand();
-    QCOMPARE(readFile(path(u"one.zst"_s)), QByteArray("1111rest"));
-    QCOMPARE(readFile(path(u"two.zs1"_s)), QByteArray("XXXXrest"));
+    QCOMPARE(readFile(path(u"one.zst"_s)), asState("1111rest"));
+    QCOMPARE(readFile(path(u"two.zs1"_s)), asState("XXXXrest"));
 }
 
 void EditorFrameTest::failedLoadIsReportedAndKeepsTheSaveTarget()
@@ -360,7 +360,7 @@ void EditorFrameTest::saveBeforeAnyLoadDoesNothing()
     frame.held = "ZZZZ";
     frame.saveCommand();
     QCOMPARE(frame.saved, QStringList{QString()});
-    QCOMPARE(readFile(path(u"one.zst"_s)), QByteArray("1111rest"));
+    QCOMPARE(readFile(path(u"one.zst"_s)), asState("1111rest"));
     QVERIFY(m_sink.texts.isEmpty());
 }
 
@@ -416,7 +416,7 @@ void EditorFrameTest::exitClosesWithoutAsking()
     QVERIFY(!frame.isVisible());
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(m_sink.texts.isEmpty());
-    QCOMPARE(readFile(path(u"one.zst"_s)), QByteArray("1111rest"));
+    QCOMPARE(readFile(path(u"one.zst"_s)), asState("1111rest"));
 }
 
 void EditorFrameTest::openDialogOffersStatesWhateverTheirCase()
@@ -487,7 +487,8 @@ void EditorFrameTest::frameSaysASaveThatCannotBeReadBackWasSaved()
     frame.saveCommand();
     QCOMPARE(sink.titles, QStringList{u"Read back failed"_s});
     const QString text = sink.texts.value(0);
-    QVERIFY2(text.startsWith(u"Saved \u201c%1\u201d"_s.arg(QDir::toNativeSeparators(path(u"one.zst"_s)))),
+    QVERIFY2(text.startsWith(
+                 u"Saved \u201c%1\u201d"_s.arg(QDir::toNativeSeparators(path(u"one.zst"_s)))),
              qPrintable(text));
     QVERIFY2(text.contains(u"Input/output error"_s), qPrintable(text));
     QVERIFY2(!text.contains(u"Could not save"_s), qPrintable(text));

@@ -67,8 +67,8 @@ void FrameStartTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_chooser = ScriptedChooser();
     m_sink = CollectingSink();
-    writeFile(path(u"one.zst"_s), "1111rest");
-    writeFile(path(u"two.zs1"_s), "2222rest");
+    writeFile(path(u"one.zst"_s), asState("1111rest"));
+    writeFile(path(u"two.zs1"_s), asState("2222rest"));
     QVERIFY(QDir(m_dir->path()).mkdir(u"folder.zs2"_s));
 }
 
@@ -128,7 +128,7 @@ void FrameStartTest::commandLineAsksFor()
 void FrameStartTest::startWithAFileLoadsItAsLoadDoes()
 {
     StartFrame frame(&m_chooser, &m_sink);
-    Startup::start(frame, path(u"one.zst"_s));
+    Startup::start(frame, QFile::encodeName(path(u"one.zst"_s)));
     QVERIFY(frame.isVisible());
     QCOMPARE(frame.loaded, QStringList{path(u"one.zst"_s)});
     QCOMPARE(frame.afterLoads, 1);
@@ -137,7 +137,7 @@ void FrameStartTest::startWithAFileLoadsItAsLoadDoes()
 
     frame.held = "ABCD";
     frame.saveCommand();
-    QCOMPARE(readFile(path(u"one.zst"_s)), QByteArray("ABCDrest"));
+    QCOMPARE(readFile(path(u"one.zst"_s)), asState("ABCDrest"));
     QVERIFY(m_sink.texts.isEmpty());
 
     m_chooser.answers = {std::nullopt};
@@ -148,7 +148,7 @@ void FrameStartTest::startWithAFileLoadsItAsLoadDoes()
 void FrameStartTest::startWithoutAFileChangesNothing()
 {
     StartFrame frame(&m_chooser, &m_sink);
-    Startup::start(frame, QString());
+    Startup::start(frame, QByteArray());
     QVERIFY(frame.isVisible());
     QVERIFY(frame.loaded.isEmpty());
     QCOMPARE(frame.afterLoads, 0);
@@ -173,7 +173,7 @@ void FrameStartTest::startWithAFaultyFileReportsAsLoadDoes()
     const QByteArray before = readFile(path(u"one.zst"_s));
 
     StartFrame started(&m_chooser, &m_sink);
-    Startup::start(started, path(name));
+    Startup::start(started, QFile::encodeName(path(name)));
     QVERIFY(started.isVisible());
     QCOMPARE(started.afterLoads, 0);
     QVERIFY(started.currentFile().isEmpty());
