@@ -9,7 +9,7 @@ namespace ChosenName {
 
 // Whether the text names the very file that was chosen: true where it holds no U+FFFD, or
 // where every part that holds one is the only name in its folder that reads so and is itself
-// spelt with U+FFFD. A path of which nothing exists is passed on, for the load to report.
+// spelt with U+FFFD. A path of which nothing reads so is passed on, for the load to report.
 bool namesOneFile(const QString &path);
 
 } // namespace ChosenName
