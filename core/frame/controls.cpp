@@ -52,6 +52,8 @@ QLineEdit *textBox(QWidget *parent, const QString &name, const QRect &geometry)
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setGeometry(geometry);
+    // A dropped file is a state for the window to load, never text for the box.
+    box->setAcceptDrops(false);
     return box;
 }
 
@@ -62,14 +64,6 @@ QLineEdit *nameBox(QWidget *parent, const QString &name, const QRect &geometry, 
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     return box;
-}
-
-void fill(QLineEdit *box, const QString &text)
-{
-    if (box->text() == text)
-        Q_EMIT box->textChanged(text);
-    else
-        box->setText(text);
 }
 
 namespace {

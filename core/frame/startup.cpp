@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "editorframe.h"
+#include "fonts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -69,6 +70,14 @@ Request parse(const QStringList &arguments)
     return request;
 }
 
+void setUpApplication()
+{
+    // The application's font, not only the window's: a new text box lays out its empty text
+    // in the application's font before it takes its own, and a font that no control shows
+    // would cost a font load before the window first shows.
+    QApplication::setFont(Fonts::arial(8.25));
+}
+
 void start(EditorFrame &window, const QString &file)
 {
     window.show();
@@ -112,6 +121,7 @@ int run(int argc, char *argv[], const std::function<std::unique_ptr<EditorFrame>
         std::fputs(qPrintable(request.output), stdout);
         return 0;
     }
+    setUpApplication();
     const std::unique_ptr<EditorFrame> window = makeWindow();
     start(*window, request.file);
     return app.exec();
