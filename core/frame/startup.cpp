@@ -2,6 +2,7 @@
 
 #include "editorframe.h"
 #include "fonts.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -4,6 +4,7 @@
 #include "probeframe.h"
 #include "startup.h"
 #include "testsupport.h"
+#include "version.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
