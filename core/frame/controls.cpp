@@ -11,8 +11,8 @@ namespace Controls {
 namespace {
 
 // The size adjustSize() gives these labels, plain text with no frame, margin, indent or word
-// wrap: their text's box. QLabel's own size hint lays the text out three times (at no width,
-// at the widest and at its default width), which without word wrap all come to this one.
+// wrap: their text's box, here from one layout of the text rather than the size hint's
+// several.
 void sizeToText(QLabel *label)
 {
     if (label->text().isEmpty()) { // sized as if it held one character

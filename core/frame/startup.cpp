@@ -73,9 +73,8 @@ Request parse(const QStringList &arguments)
 
 void setUpApplication()
 {
-    // The application's font, not only the window's: a new text box lays out its empty text
-    // in the application's font before it takes its own, and a font that no control shows
-    // would cost a font load before the window first shows.
+    // The application's font, not only the window's, so that no control lays out its text
+    // in a font that the window never shows.
     QApplication::setFont(Fonts::arial(8.25));
 }
 
