@@ -83,6 +83,23 @@ template <typename Record> constexpr bool coversEveryByte()
     return inOrder && next == Record::Size;
 }
 
+// Whether every member lies in a record object where its field lies in the bytes, as a
+// record that says LaidOutAsInFile promises: a table of them is then loaded by one copy.
+template <typename Record> bool membersLieAtTheirOffsets()
+{
+    const Record r{};
+    const auto *start = reinterpret_cast<const char *>(&r);
+    bool all = sizeof(Record) == std::size_t(Record::Size);
+    std::apply(
+        [&](const auto &...fields) {
+            ((all = all &&
+                    reinterpret_cast<const char *>(&(r.*fields.member)) - start == fields.offset),
+             ...);
+        },
+        Record::layout());
+    return all;
+}
+
 template <typename Record> Record fromBytes(QByteArrayView bytes)
 {
     static_assert(coversEveryByte<Record>());
