@@ -1,7 +1,9 @@
 #include "startup.h"
 
 #include "editorframe.h"
+#include "fonts.h"
 #include "statepath.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -97,12 +99,19 @@ Request parse(const QStringList &arguments, const QList<QByteArray> &nativeArgum
         // The file is the last argument that reads as it: options come before it or are
         // refused, and one after "--" reads as itself.
         const qsizetype at = arguments.lastIndexOf(given);
-        if (false)
+        if (nativeArguments.size() == arguments.size() && at > 0)
             request.nativeFile = absoluteNative(nativeArguments.at(at));
     }
     if (request.action == Request::Action::Misuse)
         request.output += usageLine(program);
     return request;
+}
+
+void setUpApplication()
+{
+    // The application's font, not only the window's, so that no control lays out its text
+    // in a font that the window never shows.
+    QApplication::setFont(Fonts::arial(8.25));
 }
 
 void start(EditorFrame &window, const QByteArray &nativeFile)
@@ -153,6 +162,7 @@ int run(int argc, char *argv[], const std::function<std::unique_ptr<EditorFrame>
         std::fputs(qPrintable(request.output), stdout);
         return 0;
     }
+    setUpApplication();
     const std::unique_ptr<EditorFrame> window = makeWindow();
     start(*window, request.nativeFile);
     return app.exec();

@@ -27,6 +27,10 @@ struct Request
 // arguments as the system passed them, so that the file is named by its exact bytes.
 Request parse(const QStringList &arguments, const QList<QByteArray> &nativeArguments = {});
 
+// Sets what every editor's application holds before its window is built: the font of the
+// controls. Tests that build windows of their own call it too.
+void setUpApplication();
+
 // Shows the window, then opens the file of exactly these bytes in it as Load would. An
 // empty path opens nothing.
 void start(EditorFrame &window, const QByteArray &nativeFile);

@@ -3,8 +3,11 @@
 #include "statefile.h"
 #include "twips.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 namespace TestSupport {
 
@@ -18,6 +21,20 @@ QByteArray stateBytes(qsizetype size, quint32 seed)
     QByteArray bytes = randomBytes(size, seed);
     bytes.replace(0, StateFile::Signature.size(), StateFile::Signature.toByteArray());
     return bytes;
+}
+
+DropAnswer dropOnto(QWidget *over, const QMimeData *data)
+{
+    QWidget *top = over->window();
+    const QPoint at = over->mapTo(top, over->rect().center());
+    DropAnswer answer;
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(top->windowHandle(), &enter);
+    answer.entered = enter.isAccepted();
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(top->windowHandle(), &drop);
+    answer.dropped = drop.isAccepted();
+    return answer;
 }
 
 void typeText(QWidget *widget, const QString &text)

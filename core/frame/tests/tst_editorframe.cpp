@@ -5,6 +5,7 @@
 #include "fonts.h"
 #include "messagesink.h"
 #include "probeframe.h"
+#include "startup.h"
 #include "statefile.h"
 #include "testsupport.h"
 #include "twips.h"
@@ -72,6 +73,7 @@ class EditorFrameTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { Startup::setUpApplication(); }
     void init();
     void menuHasItsCaptionsAndShortcuts_data();
     void menuHasItsCaptionsAndShortcuts();

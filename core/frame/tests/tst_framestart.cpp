@@ -1,10 +1,12 @@
+#include "controls.h"
 #include "editorframe.h"
+#include "fonts.h"
 #include "probeframe.h"
 #include "startup.h"
 #include "testsupport.h"
+#include "version.h"
 
-#include <QApplication>
-#include <QDropEvent>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -24,8 +26,7 @@ class StartFrame : public ProbeFrame
 public:
     StartFrame(ScriptedChooser *chooser, CollectingSink *sink) : ProbeFrame(chooser, sink)
     {
-        box = new QLineEdit(clientArea());
-        box->setGeometry(10, 10, 100, 20);
+        box = Controls::textBox(clientArea(), u"box"_s, QRect(10, 10, 100, 20));
     }
 
     QLineEdit *box = nullptr;
@@ -47,6 +48,7 @@ class FrameStartTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { Startup::setUpApplication(); }
     void init();
 
     void commandLineAsksFor_data();
@@ -61,6 +63,7 @@ private Q_SLOTS:
     void commandLineNamesTheFileByItsBytes();
     void chosenNamesThatTextCannotHoldAreRefused_data();
     void chosenNamesThatTextCannotHoldAreRefused();
+    void windowsTakeTheFontSetAtStart();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -262,13 +265,9 @@ void FrameStartTest::dropsOfOneLocalFileLoadIt()
     data->setText(urls.isEmpty() ? u"some text"_s : path(u"two.zs1"_s));
 
     QWidget *target = onABox ? static_cast<QWidget *>(frame.box) : frame.centralWidget();
-    const QPointF at = QPointF(target->rect().center());
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    QCOMPARE(enter.isAccepted(), loads);
-    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(target, &drop);
-    QCOMPARE(drop.isAccepted(), loads);
+    const DropAnswer answer = dropOnto(target, data.get());
+    QCOMPARE(answer.entered, loads);
+    QCOMPARE(answer.dropped, loads);
     QCOMPARE(frame.loaded.size(), 1); // not before the drop has ended
     QCoreApplication::sendPostedEvents();
 
@@ -296,10 +295,9 @@ void FrameStartTest::commandLineNamesTheFileByItsBytes_data()
 
     QTest::newRow("not UTF-8, relative") << QList<QByteArray>{NotUtf8} << true << NotUtf8;
     QTest::newRow("not UTF-8, absolute") << QList<QByteArray>{NotUtf8} << false << NotUtf8;
-    QTest::newRow("spelt with U+FFFD") << QList<QByteArray>{SpeltWithReplacement} << true
-                                       << SpeltWithReplacement;
-    QTest::newRow("not UTF-8, after --")
-        << QList<QByteArray>{"--", NotUtf8} << true << NotUtf8;
+    QTest::newRow("spelt with U+FFFD")
+        << QList<QByteArray>{SpeltWithReplacement} << true << SpeltWithReplacement;
+    QTest::newRow("not UTF-8, after --") << QList<QByteArray>{"--", NotUtf8} << true << NotUtf8;
 }
 
 // Both names read as the same text; the one named is the one opened and saved.
@@ -351,10 +349,10 @@ void FrameStartTest::chosenNamesThatTextCannotHoldAreRefused_data()
     QTest::newRow("plain name") << QList<QByteArray>{"plain.zst"} << u"plain.zst"_s
                                 << QByteArray("plain.zst") << QString();
     QTest::newRow("not UTF-8") << QList<QByteArray>{NotUtf8} << read << QByteArray() << refused;
-    QTest::newRow("spelt with U+FFFD") << QList<QByteArray>{SpeltWithReplacement} << read
-                                       << SpeltWithReplacement << QString();
-    QTest::newRow("both, shown as one") << QList<QByteArray>{NotUtf8, SpeltWithReplacement}
-                                        << read << QByteArray() << refused;
+    QTest::newRow("spelt with U+FFFD")
+        << QList<QByteArray>{SpeltWithReplacement} << read << SpeltWithReplacement << QString();
+    QTest::newRow("both, shown as one")
+        << QList<QByteArray>{NotUtf8, SpeltWithReplacement} << read << QByteArray() << refused;
     QTest::newRow("neither: missing, as any name")
         << QList<QByteArray>() << read << QByteArray() << u"there is no file of that name"_s;
 }
@@ -389,6 +387,15 @@ void FrameStartTest::chosenNamesThatTextCannotHoldAreRefused()
     m_chooser.answers = {std::nullopt};
     frame.loadCommand();
     QCOMPARE(m_chooser.lastOffered, path(chosen));
+}
+
+// The font is the application's, set once before any window: a window and its boxes take
+// it without setting it themselves.
+void FrameStartTest::windowsTakeTheFontSetAtStart()
+{
+    const StartFrame frame(&m_chooser, &m_sink);
+    QCOMPARE(frame.font(), Fonts::arial(8.25));
+    QCOMPARE(frame.box->font(), Fonts::arial(8.25));
 }
 
 QTEST_MAIN(FrameStartTest)
