@@ -198,6 +198,8 @@ private Q_SLOTS:
     void killAtEveryCallLeavesTheOldOrTheNewFile();
     void anotherProgramDuringTheSaveKeepsItsBytes_data();
     void anotherProgramDuringTheSaveKeepsItsBytes();
+    void twoEditorsStartedTogetherBothLand_data();
+    void twoEditorsStartedTogetherBothLand();
     void systemAnswersThatTakeAnotherRoute_data();
     void systemAnswersThatTakeAnotherRoute();
 
@@ -760,6 +762,45 @@ void SaveFaultsTest::anotherProgramDuringTheSaveKeepsItsBytes()
     if (now != expected)
         QFAIL(qPrintable(u"bytes differ at %1"_s.arg(differingOffsets(now, expected).first())));
     QCOMPARE(entriesOf(m_folder), QStringList{u"game.zst"_s});
+}
+
+void SaveFaultsTest::twoEditorsStartedTogetherBothLand_data()
+{
+    QTest::addColumn<QString>("route");
+    for (const char *route : {"unnamed temporary", "named temporary", "in place"})
+        QTest::addRow("%s", route) << QString::fromLatin1(route);
+}
+
+// As a player who presses Ctrl+S in two editors at nearly the same moment: no hold, so the
+// two saves meet wherever the scheduler lets them, round after round.
+void SaveFaultsTest::twoEditorsStartedTogetherBothLand()
+{
+    QFETCH(QString, route);
+    // Large enough that copying it takes longer than starting the second program.
+    constexpr int Rounds = 20;
+    const QByteArray old = randomBytes(16 << 20, 23);
+    const QByteArray expected =
+        patched(patched(old, SaveCase::otherPatches()), SaveCase::patches());
+    const QProcessEnvironment env = environmentFor(route);
+    QProcessEnvironment otherEnv = env;
+    otherEnv.insert(u"CORVANTA_FAULT_REPORT"_s, m_dir->filePath(u"other report"_s));
+    QStringList lost;
+    for (int round = 0; round < Rounds; ++round) {
+        writeFile(state(), old);
+        QProcess first, second;
+        startChild(first, u"fields"_s, state(), env);
+        startChild(second, u"other"_s, state(), otherEnv);
+        const ChildRun firstRun = resultOf(first, env);
+        const ChildRun secondRun = resultOf(second, otherEnv);
+        QVERIFY2(firstRun.status == FileOutcome::Status::Done, qPrintable(firstRun.reason));
+        QVERIFY2(secondRun.status == FileOutcome::Status::Done, qPrintable(secondRun.reason));
+        if (readFile(state()) != expected)
+            lost.append(QString::number(round));
+        QCOMPARE(entriesOf(m_folder), QStringList{u"game.zst"_s});
+    }
+    qInfo("%s: two editors saving at once, %d rounds, one save lost in %lld", qPrintable(route),
+          Rounds, lost.size());
+    QVERIFY2(lost.isEmpty(), qPrintable(u"lost a save in rounds "_s + lost.join(u',')));
 }
 
 void SaveFaultsTest::systemAnswersThatTakeAnotherRoute_data()
