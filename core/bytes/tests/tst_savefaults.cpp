@@ -202,6 +202,8 @@ private Q_SLOTS:
     void twoEditorsStartedTogetherBothLand();
     void systemAnswersThatTakeAnotherRoute_data();
     void systemAnswersThatTakeAnotherRoute();
+    void interruptedCallsAreMadeAgain_data();
+    void interruptedCallsAreMadeAgain();
 
 private:
     QString state() const { return m_folder + u"/game.zst"_s; }
@@ -849,6 +851,35 @@ void SaveFaultsTest::systemAnswersThatTakeAnotherRoute()
     struct stat after = {};
     QCOMPARE(::stat(QFile::encodeName(state()).constData(), &after), 0);
     QCOMPARE(after.st_ino == before.st_ino, inPlace);
+    QCOMPARE(entriesOf(m_folder), QStringList{u"game.zst"_s});
+}
+
+void SaveFaultsTest::interruptedCallsAreMadeAgain_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("the copy's sync") << u"unnamed temporary"_s << u"fsync(file)"_s;
+    QTest::newRow("the folder's sync") << u"named temporary"_s << u"fsync(folder)"_s;
+    QTest::newRow("the in-place sync") << u"in place"_s << u"fdatasync"_s;
+    QTest::newRow("the in-place reservation") << u"in place"_s << u"fallocate"_s;
+}
+
+// A signal that interrupts a call is no failure: the call is made again.
+void SaveFaultsTest::interruptedCallsAreMadeAgain()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, call);
+    const QByteArray old = randomBytes(StateSize, 24);
+    writeFile(state(), old);
+    QProcessEnvironment env = environmentFor(route);
+    env.insert(u"CORVANTA_FAULT_CALL"_s, call);
+    env.insert(u"CORVANTA_FAULT_CALL_ERRNO"_s, u"EINTR"_s);
+    env.insert(u"CORVANTA_FAULT_CALL_TIMES"_s, u"2"_s);
+    const ChildRun run = runChild(u"fields"_s, state(), env);
+    QVERIFY2(run.failedCall == call, qPrintable(run.order.join(u',')));
+    QVERIFY2(run.status == FileOutcome::Status::Done, qPrintable(run.reason));
+    QVERIFY2(run.order.count(call) >= 3, qPrintable(run.order.join(u',')));
+    QCOMPARE(readFile(state()), patched(old, SaveCase::patches()));
     QCOMPARE(entriesOf(m_folder), QStringList{u"game.zst"_s});
 }
 
