@@ -202,8 +202,8 @@ private Q_SLOTS:
     void twoEditorsStartedTogetherBothLand();
     void systemAnswersThatTakeAnotherRoute_data();
     void systemAnswersThatTakeAnotherRoute();
-    void interruptedCallsAreMadeAgain_data();
-    void interruptedCallsAreMadeAgain();
+    void answersThatNeedNotFailTheSave_data();
+    void answersThatNeedNotFailTheSave();
 
 private:
     QString state() const { return m_folder + u"/game.zst"_s; }
@@ -854,31 +854,46 @@ void SaveFaultsTest::systemAnswersThatTakeAnotherRoute()
     QCOMPARE(entriesOf(m_folder), QStringList{u"game.zst"_s});
 }
 
-void SaveFaultsTest::interruptedCallsAreMadeAgain_data()
+void SaveFaultsTest::answersThatNeedNotFailTheSave_data()
 {
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("call");
-    QTest::newRow("the copy's sync") << u"unnamed temporary"_s << u"fsync(file)"_s;
-    QTest::newRow("the folder's sync") << u"named temporary"_s << u"fsync(folder)"_s;
-    QTest::newRow("the in-place sync") << u"in place"_s << u"fdatasync"_s;
-    QTest::newRow("the in-place reservation") << u"in place"_s << u"fallocate"_s;
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("times"); // how many of the calls fail; empty: all
+    QTest::addColumn<int>("madeAtLeast");
+    // A signal that interrupts a call is no failure: the call is made again.
+    QTest::newRow("the copy's sync interrupted")
+        << u"unnamed temporary"_s << u"fsync(file)"_s << u"EINTR"_s << u"2"_s << 3;
+    QTest::newRow("the folder's sync interrupted")
+        << u"named temporary"_s << u"fsync(folder)"_s << u"EINTR"_s << u"2"_s << 3;
+    QTest::newRow("the in-place sync interrupted")
+        << u"in place"_s << u"fdatasync"_s << u"EINTR"_s << u"2"_s << 3;
+    QTest::newRow("the in-place reservation interrupted")
+        << u"in place"_s << u"fallocate"_s << u"EINTR"_s << u"2"_s << 3;
+    // Where room cannot be reserved, the writes go on without: the first refusal ends the
+    // reserving.
+    QTest::newRow("no reservation on this file system")
+        << u"in place"_s << u"fallocate"_s << QString::number(EOPNOTSUPP) << QString() << 1;
 }
 
-// A signal that interrupts a call is no failure: the call is made again.
-void SaveFaultsTest::interruptedCallsAreMadeAgain()
+void SaveFaultsTest::answersThatNeedNotFailTheSave()
 {
     QFETCH(QString, route);
     QFETCH(QString, call);
+    QFETCH(QString, error);
+    QFETCH(QString, times);
+    QFETCH(int, madeAtLeast);
     const QByteArray old = randomBytes(StateSize, 24);
     writeFile(state(), old);
     QProcessEnvironment env = environmentFor(route);
     env.insert(u"CORVANTA_FAULT_CALL"_s, call);
-    env.insert(u"CORVANTA_FAULT_CALL_ERRNO"_s, u"EINTR"_s);
-    env.insert(u"CORVANTA_FAULT_CALL_TIMES"_s, u"2"_s);
+    env.insert(u"CORVANTA_FAULT_CALL_ERRNO"_s, error);
+    if (!times.isEmpty())
+        env.insert(u"CORVANTA_FAULT_CALL_TIMES"_s, times);
     const ChildRun run = runChild(u"fields"_s, state(), env);
     QVERIFY2(run.failedCall == call, qPrintable(run.order.join(u',')));
     QVERIFY2(run.status == FileOutcome::Status::Done, qPrintable(run.reason));
-    QVERIFY2(run.order.count(call) >= 3, qPrintable(run.order.join(u',')));
+    QVERIFY2(run.order.count(call) >= madeAtLeast, qPrintable(run.order.join(u',')));
     QCOMPARE(readFile(state()), patched(old, SaveCase::patches()));
     QCOMPARE(entriesOf(m_folder), QStringList{u"game.zst"_s});
 }
