@@ -629,7 +629,7 @@ void SaveFaultsTest::killAtEveryCallLeavesTheOldOrTheNewFile()
 
     env.insert(u"CORVANTA_FAULT_MODE"_s, u"kill"_s);
     int leftOld = 0, leftNew = 0, hiddenWhole = 0, hiddenPart = 0;
-    QStringList torn, strays;
+    QStringList torn, strays, mixed, grewEarly;
     for (long n = 1; n <= counted.calls; ++n) {
         writeFile(state(), old);
         env.insert(u"CORVANTA_FAULT_AT"_s, QString::number(n));
@@ -640,6 +640,17 @@ void SaveFaultsTest::killAtEveryCallLeavesTheOldOrTheNewFile()
         leftNew += now == fresh;
         if (now != old && now != fresh)
             torn.append(QString::number(n));
+        // Torn or not, each byte is the old or the new one, and the file grows only once
+        // every patch within the old length holds its new bytes.
+        for (qsizetype at : differingOffsets(now, fresh)) {
+            const bool cutShort = at >= now.size() && now.size() >= old.size();
+            if (!cutShort && (at >= now.size() || at >= old.size() || now.at(at) != old.at(at))) {
+                mixed.append(u"%1 at %2"_s.arg(n).arg(at));
+                break;
+            }
+        }
+        if (now.size() > old.size() && now.left(old.size()) != fresh.left(old.size()))
+            grewEarly.append(QString::number(n));
         for (const QString &entry : entriesOf(m_folder)) {
             if (entry == u"game.zst"_s)
                 continue;
@@ -659,6 +670,9 @@ void SaveFaultsTest::killAtEveryCallLeavesTheOldOrTheNewFile()
           "hidden parts of a copy %d",
           qPrintable(route), counted.calls, leftOld, leftNew, torn.size(), hiddenWhole, hiddenPart);
     QVERIFY2(strays.isEmpty(), qPrintable(strays.join(u' ')));
+    QVERIFY2(mixed.isEmpty(), qPrintable(u"neither old nor new bytes: "_s + mixed.join(u',')));
+    QVERIFY2(grewEarly.isEmpty(),
+             qPrintable(u"longer before the patches were in place: "_s + grewEarly.join(u',')));
     if (mustStayWhole)
         QVERIFY2(torn.isEmpty(), qPrintable(u"torn by a kill at call "_s + torn.join(u',')));
 }
