@@ -603,6 +603,12 @@ void SaveFaultsTest::copyIsSyncedBeforeItTakesTheNameAndTheFolderAfter()
              qPrintable(order));
     for (qsizetype i = firstSync; i < run.order.size(); ++i)
         QVERIFY2(!writes.contains(run.order.at(i)), qPrintable(order));
+    // An owner that cannot be given sends the save in place, which needs no new blocks: that
+    // must be known before the copy fills the disk.
+    if (route != u"in place"_s)
+        QVERIFY2(run.order.indexOf(u"fchown"_s) >= 0 &&
+                     run.order.indexOf(u"fchown"_s) < run.order.indexOf(u"pwrite"_s),
+                 qPrintable(order));
 }
 
 void SaveFaultsTest::killAtEveryCallLeavesTheOldOrTheNewFile_data()
