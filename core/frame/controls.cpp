@@ -3,8 +3,10 @@
 #include "entryrules.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVariant>
 
 namespace Controls {
 
@@ -70,6 +72,45 @@ void fill(QLineEdit *box, const QString &text)
         Q_EMIT box->textChanged(text);
     else
         box->setText(text);
+    box->setCursorPosition(0);
+}
+
+namespace {
+
+// Follows the enabled state of the controls it watches, the state inherited from a panel too.
+class InertWhileDisabled : public QObject
+{
+public:
+    using QObject::QObject;
+
+    static void apply(QWidget *control)
+    {
+        const bool enabled = control->isEnabled();
+        control->setFocusPolicy(enabled ? control->property(FocusPolicy).value<Qt::FocusPolicy>()
+                                        : Qt::NoFocus);
+        if (auto *box = qobject_cast<QLineEdit *>(control))
+            box->setReadOnly(!enabled);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            apply(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+    static constexpr const char *FocusPolicy = "corvantaFocusPolicy";
+};
+
+} // namespace
+
+void keepInertWhileDisabled(QWidget *control)
+{
+    static InertWhileDisabled watcher;
+    control->setProperty(InertWhileDisabled::FocusPolicy,
+                         QVariant::fromValue(control->focusPolicy()));
+    control->installEventFilter(&watcher);
+    InertWhileDisabled::apply(control);
 }
 
 namespace {

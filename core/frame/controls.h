@@ -28,7 +28,12 @@ QLineEdit *nameBox(QWidget *parent, const QString &name, const QRect &geometry, 
 // Shows a text in a box through the box's change rule, also where the box already shows
 // that text: QLineEdit::setText announces nothing then, yet a rule must run on every fill,
 // since a name's rule is what turns the record's raw bytes after its first NUL into padding.
+// The box then shows the start of its text, where setText leaves it scrolled to its end.
 void fill(QLineEdit *box, const QString &text);
+
+// While the control is disabled it tells accessibility tools that it takes no focus and, for
+// a box, that it is read-only: Qt reports a control's own settings whatever its enabled state.
+void keepInertWhileDisabled(QWidget *control);
 
 // Sets the background and text colours in every state, so disabled boxes keep them too.
 void setColours(QWidget *widget, const QColor &background, const QColor &text);
