@@ -3,6 +3,7 @@
 #include "aboutbox.h"
 #include "appicon.h"
 #include "filechooser.h"
+#include "fixedclient.h"
 #include "fonts.h"
 #include "messagesink.h"
 #include "twips.h"
@@ -64,7 +65,14 @@ EditorFrame::EditorFrame(const FrameSetup &setup, QWidget *parent)
     m_client->setFixedSize(twips(m_setup.clientTwips.width()), twips(m_setup.clientTwips.height()));
     setCentralWidget(m_client);
     createMenus();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->setSizeConstraint(FixedClient::windowSizeMayBeFixed() ? QLayout::SetFixedSize
+                                                                    : QLayout::SetMinimumSize);
+    FixedClient::keepCentred(m_client, [this] {
+        QRect area = rect();
+        if (const QWidget *menu = menuWidget())
+            area.setTop(menu->geometry().bottom() + 1);
+        return area;
+    });
     setAcceptDrops(true);
     qApp->installEventFilter(this);
 }

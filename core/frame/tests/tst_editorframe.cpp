@@ -2,6 +2,7 @@
 #include "controls.h"
 #include "editorframe.h"
 #include "filechooser.h"
+#include "fixedclient.h"
 #include "fonts.h"
 #include "probeframe.h"
 #include "testsupport.h"
@@ -9,6 +10,7 @@
 #include "windowplacement.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -57,6 +59,8 @@ private Q_SLOTS:
     void menuHasItsCaptionsAndShortcuts();
     void fileMenuHoldsItsItemsInOrder();
     void windowHasAFixedClientArea();
+    void clientStaysCentredInALargerWindow_data();
+    void clientStaysCentredInALargerWindow();
     void windowTakesTheEmblemOnceShown_data();
     void windowTakesTheEmblemOnceShown();
     void centringPutsTheFrameOnTheAreasCentre_data();
@@ -149,6 +153,36 @@ void EditorFrameTest::windowHasAFixedClientArea()
     QCOMPARE(frame.minimumSize(), frame.maximumSize());
     QVERIFY(!(frame.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(frame.windowTitle(), u"Probe"_s);
+}
+
+void EditorFrameTest::clientStaysCentredInALargerWindow_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<QPoint>("placed");
+    QTest::newRow("its own size") << QSize(275, 124) << QPoint(0, 20);
+    QTest::newRow("maximised") << QSize(1024, 608) << QPoint(374, 262);
+    QTest::newRow("odd surplus") << QSize(280, 131) << QPoint(2, 23);
+    QTest::newRow("smaller than the client") << QSize(200, 100) << QPoint(0, 20);
+}
+
+// Where the window system makes a window larger than its client, as a maximise on Wayland
+// does, the client keeps its size in the middle of the space below the menu bar, also after
+// the layout has put it back at the top left.
+void EditorFrameTest::clientStaysCentredInALargerWindow()
+{
+    QFETCH(QSize, windowSize);
+    QFETCH(QPoint, placed);
+    QWidget window;
+    auto *client = new QWidget(&window);
+    client->setFixedSize(275, 104);
+    FixedClient::keepCentred(client, [&window] { return window.rect().adjusted(0, 20, 0, 0); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(windowSize);
+    QCOMPARE(client->pos(), placed);
+    client->move(0, 20); // as a layout puts it
+    QCOMPARE(client->pos(), placed);
+    QCOMPARE(client->size(), QSize(275, 104));
 }
 
 void EditorFrameTest::windowTakesTheEmblemOnceShown_data()
@@ -264,7 +298,9 @@ void EditorFrameTest::aboutBoxMatchesItsTable()
 
     auto *control = about.findChild<QWidget *>(name);
     QVERIFY(control);
-    QCOMPARE(control->parentWidget(), &about);
+    // The controls stand on a client area that fills the box at its own size.
+    QCOMPARE(control->parentWidget()->parentWidget(), &about);
+    QCOMPARE(control->parentWidget()->geometry(), about.rect());
     const QRect expected = twipsRect(twipsGeometry.x(), twipsGeometry.y(), twipsGeometry.width(),
                                      twipsGeometry.height());
     if (auto *label = qobject_cast<QLabel *>(control)) {
@@ -278,7 +314,12 @@ void EditorFrameTest::aboutBoxMatchesItsTable()
     } else {
         QCOMPARE(control->geometry(), expected);
     }
-    if (points > 0) {
+    if (points == 0) {
+        // Screen readers name the picture by what it shows.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), u"Corvanta Editor emblem"_s);
+    } else {
         QCOMPARE(control->font().pointSizeF(), points);
         QVERIFY(control->font().bold());
         const QPalette &palette = control->palette();
@@ -487,7 +528,8 @@ void EditorFrameTest::frameSaysASaveThatCannotBeReadBackWasSaved()
     frame.saveCommand();
     QCOMPARE(sink.titles, QStringList{u"Read back failed"_s});
     const QString text = sink.texts.value(0);
-    QVERIFY2(text.startsWith(u"Saved \u201c%1\u201d"_s.arg(QDir::toNativeSeparators(path(u"one.zst"_s)))),
+    QVERIFY2(text.startsWith(
+                 u"Saved \u201c%1\u201d"_s.arg(QDir::toNativeSeparators(path(u"one.zst"_s)))),
              qPrintable(text));
     QVERIFY2(text.contains(u"Input/output error"_s), qPrintable(text));
     QVERIFY2(!text.contains(u"Could not save"_s), qPrintable(text));
