@@ -36,10 +36,19 @@ void MemberStrip::setCurrent(int tab)
     tab = std::clamp(tab, 1, count());
     if (tab == m_current)
         return;
+    const int previous = m_current;
     update(tabRect(m_current));
     m_current = tab;
     update(tabRect(m_current));
     if (QAccessible::isActive()) {
+        // Both tabs change their selected state; a reader that follows one tab hears either.
+        QAccessible::State selected;
+        selected.selected = true;
+        for (int changed : {previous, tab}) {
+            QAccessibleStateChangeEvent change(this, selected);
+            change.setChild(changed - 1);
+            QAccessible::updateAccessibility(&change);
+        }
         if (hasFocus()) {
             QAccessibleEvent focus(this, QAccessible::Focus);
             focus.setChild(tab - 1);
@@ -277,6 +286,16 @@ void MemberStrip::keyPressEvent(QKeyEvent *event)
     case Qt::Key_End:
         setCurrent(count());
         break;
+    case Qt::Key_PageUp: // the first row, in the same column
+        setCurrent((m_current - 1) % Columns + 1);
+        break;
+    case Qt::Key_PageDown: { // the last row that has a tab in this column
+        int tab = m_current;
+        while (tab + Columns <= count())
+            tab += Columns;
+        setCurrent(tab);
+        break;
+    }
     default:
         QWidget::keyPressEvent(event);
         return;

@@ -18,11 +18,17 @@ void ClampEntry(QLineEdit *box, qint64 max);
 void attachNumberRule(QLineEdit *box, qint64 max, std::function<void(qint64)> store = {});
 
 // Name boxes hold single-byte characters only: a character that a name byte cannot hold is
-// refused as it is typed or pasted, rather than stored as a substitute.
+// dropped, with the platform's beep, rather than stored as a substitute. QLineEdit asks its
+// validator on every change of its text, set by the program or an accessibility tool as well
+// as typed or pasted, and takes the corrected text before it announces any: no slot of
+// textChanged ever sees a character that cannot be stored.
 class NameValidator : public QValidator
 {
     Q_OBJECT
 public:
-    using QValidator::QValidator;
+    explicit NameValidator(QObject *parent = nullptr, std::function<void()> refused = {});
     State validate(QString &input, int &pos) const override;
+
+private:
+    std::function<void()> m_refused; // the beep unless a test puts in its own
 };

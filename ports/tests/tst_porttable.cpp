@@ -1,6 +1,6 @@
 #include "fieldkinds.h"
-#include "porttable.h"
 #include "portroutines.h"
+#include "porttable.h"
 #include "testsupport.h"
 
 #include <QTemporaryDir>
