@@ -6,8 +6,7 @@
 #include <QWidget>
 
 // A tab strip that shows all party members' tabs at once, in rows above its page, each one
-// click away. It paints its tabs itself: 120 tab widgets would cost more to build than the
-// rest of the window together.
+// click away. It paints its tabs itself, so that the window builds no 120 tab widgets.
 class MemberStrip : public QWidget
 {
     Q_OBJECT

@@ -19,8 +19,8 @@ TabFigures::Digits TabFigures::digitsFor(const QFont &font)
     if (runs.size() != 1 || runs.first().glyphIndexes().size() != text.size())
         return digits;
     digits.run = runs.first();
-    // Whole pixels, as figures stand on a classic tab: each digit is then drawn from one
-    // cached image, where fractional starts would rasterise it anew for each fraction.
+    // Whole pixels, as figures stand on a classic tab, so that each digit always lands alike
+    // and its drawn image can be reused.
     const QFontMetricsF metrics(font);
     for (QChar c : text)
         digits.advances.append(std::round(metrics.horizontalAdvance(c)));

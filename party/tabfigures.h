@@ -12,8 +12,7 @@
 class QPainter;
 
 // Draws the strip's captions. Captions are numbers, so their glyphs are laid out once per
-// font and put together for each tab: shaping 120 texts anew costs as much as painting the
-// whole window.
+// font and put together for each tab, rather than 120 texts shaped anew.
 class TabFigures
 {
 public:

@@ -1,6 +1,7 @@
 #include "portwindow.h"
 
 #include "controls.h"
+#include "entryrules.h"
 #include "focusmark.h"
 #include "fonts.h"
 #include "numberrules.h"
@@ -68,10 +69,7 @@ void PortWindow::createControls()
     m_name->setToolTip(tr("Port Name, the name of the port shown; its first %1 characters are "
                           "kept")
                            .arg(PortRecord::NameWidth));
-    // Each control is the context of its own rule: a slot on the window would make the
-    // control the window's "controller" to accessibility tools.
-    connect(m_name, &QLineEdit::textChanged, m_name,
-            [this](const QString &text) { storeName(text); });
+    attachChangeRule(m_name, [this] { storeName(m_name->text()); });
 
     m_found = new QCheckBox(tr("Port Found!"), clientArea());
     m_found->setObjectName(QStringLiteral("chkPort"));
@@ -139,7 +137,7 @@ int PortWindow::selectedPort() const
 void PortWindow::showSelectedPort()
 {
     const PortRecord &port = m_table.record(selectedPort());
-    Controls::fill(m_name, FieldKinds::shownText(port.Name));
+    fillBox(m_name, FieldKinds::shownText(port.Name));
     // Showing a port never writes its mark, so an odd mark stays as the file has it.
     const QScopedValueRollback showing(m_showing, true);
     m_found->setChecked(port.Found == PortRecord::FoundMark);

@@ -19,17 +19,12 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
 QLabel *label(QWidget *parent, const QString &name, const QString &text, const QPoint &at,
               const QFont &font);
 
+// A box that leaves drops to its window.
 QLineEdit *textBox(QWidget *parent, const QString &name, const QRect &geometry);
 
 // A box for a name field: single-byte characters only, at most maxLength of them where
 // maxLength is above 0.
 QLineEdit *nameBox(QWidget *parent, const QString &name, const QRect &geometry, int maxLength = 0);
-
-// Shows a text in a box through the box's change rule, also where the box already shows
-// that text: QLineEdit::setText announces nothing then, yet a rule must run on every fill,
-// since a name's rule is what turns the record's raw bytes after its first NUL into padding.
-// The box then shows the start of its text, where setText leaves it scrolled to its end.
-void fill(QLineEdit *box, const QString &text);
 
 // While the control is disabled it tells accessibility tools that it takes no focus and, for
 // a box, that it is read-only: Qt reports a control's own settings whatever its enabled state.

@@ -5,6 +5,7 @@
 #include "fixedclient.h"
 #include "fonts.h"
 #include "probeframe.h"
+#include "startup.h"
 #include "testsupport.h"
 #include "twips.h"
 #include "windowplacement.h"
@@ -54,6 +55,7 @@ class EditorFrameTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { Startup::setUpApplication(); }
     void init();
     void menuHasItsCaptionsAndShortcuts_data();
     void menuHasItsCaptionsAndShortcuts();

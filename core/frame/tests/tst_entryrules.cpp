@@ -1,6 +1,7 @@
 #include "entryrules.h"
 
 #include "controls.h"
+#include "numberrules.h"
 #include "testsupport.h"
 
 #include <QAccessible>
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void ruleThatRewritesItsTextRunsTwice_data();
     void ruleThatRewritesItsTextRunsTwice();
     void shownNegativeValueBecomesZero();
+    void aFillRunsTheRuleWhateverTheBoxShowed_data();
+    void aFillRunsTheRuleWhateverTheBoxShowed();
     void nameBoxesRefuseCharactersBeyondOneByte();
     void nameRuleHoldsWhateverSetsTheText_data();
     void nameRuleHoldsWhateverSetsTheText();
@@ -168,7 +171,7 @@ void EntryRulesTest::nameRuleHoldsWhateverSetsTheText()
     if (how == u"typed"_s)
         TestSupport::typeText(&box, text);
     else if (how == u"filled"_s)
-        Controls::fill(&box, text);
+        fillBox(&box, text);
     else if (how == u"accessible value"_s)
         accessible->setText(QAccessible::Value, text);
     else if (how == u"accessible insert"_s)
@@ -191,8 +194,37 @@ void EntryRulesTest::nameBoxesTakeTheNameRule()
     QWidget parent;
     QLineEdit *box = Controls::nameBox(&parent, u"txtName"_s, QRect(0, 0, 100, 20), 8);
     QVERIFY(qobject_cast<const NameValidator *>(box->validator()));
-    Controls::fill(box, u"\u03a9mega"_s);
+    fillBox(box, u"\u03a9mega"_s);
     QCOMPARE(box->text(), u"mega"_s);
+}
+
+void EntryRulesTest::aFillRunsTheRuleWhateverTheBoxShowed_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("filled");
+    QTest::newRow("another text") << u"12"_s << u"34"_s;
+    QTest::newRow("the same text") << u"34"_s << u"34"_s;
+    QTest::newRow("the same text, clamped") << u"150"_s << u"150"_s;
+    QTest::newRow("empty after empty") << QString() << QString();
+}
+
+// A record's value must reach the record through the box's rule on every fill, also where
+// the box already showed that text and so announces no change.
+void EntryRulesTest::aFillRunsTheRuleWhateverTheBoxShowed()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, filled);
+
+    QLineEdit box;
+    box.setText(before);
+    QStringList seen;
+    attachChangeRule(&box, [&] { seen.append(u"rule saw "_s + box.text()); });
+    qint64 held = -1;
+    attachNumberRule(&box, 100, [&held](qint64 value) { held = value; });
+    fillBox(&box, filled);
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.constFirst(), u"rule saw "_s + filled);
+    QCOMPARE(held, NumberRules::storedNumber(filled, 100));
 }
 
 QTEST_MAIN(EntryRulesTest)
