@@ -1,5 +1,6 @@
 #include "memberstrip.h"
 
+#include "focusmark.h"
 #include "memberstripaccessible.h"
 
 #include <QAccessible>
@@ -7,7 +8,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QToolTip>
@@ -197,13 +197,10 @@ void MemberStrip::paintEvent(QPaintEvent *event)
     painter.setPen(colours.color(QPalette::ButtonText));
     drawCaptions(painter, captions);
 
-    if (selected.isValid() && hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = selected.adjusted(2, 4, -2, -2);
-        focus.backgroundColor = colours.color(QPalette::Base);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
+    // The strip has the focus from the start and its keys work at once, so the mark shows
+    // whenever it has the focus, not only after a Tab as the style's own mark would.
+    if (selected.isValid() && hasFocus())
+        FocusMark::drawContrasting(painter, tabRect(m_current), colours.color(QPalette::Base));
 }
 
 QRect MemberStrip::captionRect(int tab) const

@@ -35,9 +35,6 @@ PartyWindow::PartyWindow(FileChooser *chooser, MessageSink *messages, QWidget *p
     createPanel();
     createShortcuts();
     saveAction()->setEnabled(false);
-    // The strip takes the focus at start and its arrow keys work at once, so its focus mark
-    // shows from the start rather than from the first Tab.
-    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void PartyWindow::createTabs()

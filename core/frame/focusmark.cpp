@@ -1,10 +1,14 @@
 #include "focusmark.h"
 
+#include <QColor>
 #include <QEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -14,6 +18,8 @@ namespace {
 class FocusPainter : public QObject
 {
 public:
+    explicit FocusPainter(bool contrasting) : m_contrasting(contrasting) {}
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *control = static_cast<QWidget *>(watched);
@@ -36,14 +42,21 @@ public:
     }
 
 private:
-    static void drawMark(QWidget *control)
+    void drawMark(QWidget *control) const
     {
         QPainter painter(control);
+        if (m_contrasting) {
+            FocusMark::drawContrasting(painter, control->rect(),
+                                       control->palette().color(control->backgroundRole()));
+            return;
+        }
         QStyleOptionFocusRect option;
         option.initFrom(control);
         option.backgroundColor = control->palette().color(control->backgroundRole());
         control->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, control);
     }
+
+    bool m_contrasting;
 };
 
 } // namespace
@@ -52,7 +65,33 @@ namespace FocusMark {
 
 void attach(QWidget *control)
 {
-    static FocusPainter painter;
+    static FocusPainter painter(false);
+    control->installEventFilter(&painter);
+}
+
+void drawContrasting(QPainter &painter, const QRect &area, const QColor &background)
+{
+    // Contrast ratios are reckoned from relative luminance: black differs more from any
+    // colour whose luminance is above about 0.18, white from the others.
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
+    };
+    const float luminance = 0.2126f * linear(background.redF()) +
+                            0.7152f * linear(background.greenF()) +
+                            0.0722f * linear(background.blueF());
+    const QColor mark = luminance > 0.179f ? Qt::black : Qt::white;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::NoBrush);
+    const QRect inner = area.adjusted(Thickness, Thickness, -Thickness, -Thickness);
+    painter.setClipRegion(QRegion(area).subtracted(QRegion(inner)));
+    painter.fillRect(area, mark);
+    painter.restore();
+}
+
+void attachContrasting(QWidget *control)
+{
+    static FocusPainter painter(true);
     control->installEventFilter(&painter);
 }
 

@@ -36,7 +36,8 @@ private Q_SLOTS:
     void attributePicturesAndBoxesAreNamed_data();
     void attributePicturesAndBoxesAreNamed();
     void aFocusedAttributeBoxShowsTheStylesFocusMark();
-    void theStripShowsItsFocusMarkFromTheStart();
+    void theStripsFocusMarkStandsOut_data();
+    void theStripsFocusMarkStandsOut();
     void tabsTellTheirMembersNamesOnceLoaded();
     void boxesAreInertUntilTheFirstLoad();
     void tabClicksBeforeTheFirstLoadShowNothing();
@@ -343,18 +344,34 @@ void PartyWindowTest::aFocusedAttributeBoxShowsTheStylesFocusMark()
     }
 }
 
-// The strip has the focus from the start and its arrow keys work at once, so its mark shows
-// before any Tab.
-void PartyWindowTest::theStripShowsItsFocusMarkFromTheStart()
+void PartyWindowTest::theStripsFocusMarkStandsOut_data()
 {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("first tab at start") << 1 << false;
+    QTest::newRow("a middle tab, loaded") << 66 << true;
+    QTest::newRow("the last tab, loaded") << 120 << true;
+}
+
+// The strip has the focus from the start and its arrow keys work at once, so its mark shows
+// before any Tab; it differs from the unfocused tab by 3:1 over at least a two-pixel ring.
+void PartyWindowTest::theStripsFocusMarkStandsOut()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, loaded);
+    if (loaded)
+        load(u"game.zst"_s);
     m_ui.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_ui.window.get()));
     QTRY_VERIFY(tabs()->hasFocus());
-    qDebug() << m_ui.window->testAttribute(Qt::WA_KeyboardFocusChange) << tabs()->window();
-    const QRect selected = tabs()->tabRect(1);
+    tabs()->setCurrent(tab);
+
+    const QRect selected = tabs()->tabRect(tab);
     const QImage marked = tabs()->grab(selected).toImage();
     tabs()->clearFocus();
-    QVERIFY(tabs()->grab(selected).toImage() != marked);
+    const QImage plain = tabs()->grab(selected).toImage();
+    QVERIFY2(contrastingPixels(marked, plain) >= twoPixelPerimeterArea(selected.size()),
+             qPrintable(QString::number(contrastingPixels(marked, plain))));
 }
 
 void PartyWindowTest::tabsTellTheirMembersNamesOnceLoaded()

@@ -4,9 +4,13 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace TestSupport {
 
@@ -33,6 +37,35 @@ void typeText(QWidget *widget, const QString &text)
                             Qt::NoModifier);
         i += length - 1;
     }
+}
+
+namespace {
+
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+} // namespace
+
+int contrastingPixels(const QImage &focused, const QImage &unfocused)
+{
+    if (focused.size() != unfocused.size())
+        return 0;
+    int count = 0;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            const double a = luminance(focused.pixelColor(x, y));
+            const double b = luminance(unfocused.pixelColor(x, y));
+            if ((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 3.0)
+                ++count;
+        }
+    }
+    return count;
 }
 
 } // namespace TestSupport
