@@ -198,13 +198,13 @@ void MemberStripTest::hoveredTabLooksNeitherPlainNorSelected()
 void MemberStripTest::keyboardFocusIsMarkedOnTheSelectedTab()
 {
     m_strip->setCurrent(14);
+    m_strip->clearFocus();
     const QRect selected = m_strip->tabRect(14);
     const QImage unfocused = m_strip->grab(selected).toImage();
     const QImage otherTab = m_strip->grab(m_strip->tabRect(15)).toImage();
 
     m_strip->activateWindow();
-    m_strip->setAttribute(Qt::WA_KeyboardFocusChange);
-    m_strip->setFocus(Qt::TabFocusReason);
+    m_strip->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(m_strip->hasFocus());
     QVERIFY(m_strip->grab(selected).toImage() != unfocused);
     QCOMPARE(m_strip->grab(m_strip->tabRect(15)).toImage(), otherTab);
