@@ -76,6 +76,8 @@ void PortWindow::createControls()
     m_found->setGeometry(twipsRect(1200, 600, 1455, 255));
     m_found->setFont(bold);
     m_found->setToolTip(tr("Port Found!, ticked once the port has been found"));
+    // The style's mark, in the highlight colour, is faint on the black window.
+    FocusMark::attachContrasting(m_found);
     // Every change of the box writes the mark, by mouse, key or accessibility action, except
     // the changes that showing a port makes.
     connect(m_found, &QCheckBox::toggled, m_found, [this](bool checked) {

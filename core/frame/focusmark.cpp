@@ -12,6 +12,15 @@
 
 namespace {
 
+// A control that fills no background of its own, such as a check box, shows its parent's.
+QColor shownBackground(const QWidget *control)
+{
+    const QWidget *filler = control;
+    while (!filler->autoFillBackground() && !filler->isWindow() && filler->parentWidget())
+        filler = filler->parentWidget();
+    return filler->palette().color(filler->backgroundRole());
+}
+
 // Paints the focus rectangle over a control right after the control has painted itself, in
 // the same paint event. A filter costs no widget of its own and no second paint pass, so the
 // controls that carry it cost no more to build or to repaint than plain ones.
@@ -46,8 +55,7 @@ private:
     {
         QPainter painter(control);
         if (m_contrasting) {
-            FocusMark::drawContrasting(painter, control->rect(),
-                                       control->palette().color(control->backgroundRole()));
+            FocusMark::drawContrasting(painter, control->rect(), shownBackground(control));
             return;
         }
         QStyleOptionFocusRect option;

@@ -572,21 +572,25 @@ void PortWindowTest::selectorKeysMoveTheWayTheyPoint()
 void PortWindowTest::focusShowsOnControlsWithoutAFrame_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("name box") << u"txtPort"_s;
-    QTest::newRow("position box") << u"txtPos"_s;
-    QTest::newRow("selector") << u"hsPortNo"_s;
+    QTest::addColumn<bool>("standsOut"); // differs 3:1 over at least a two-pixel ring
+    QTest::newRow("name box") << u"txtPort"_s << false;
+    QTest::newRow("position box") << u"txtPos"_s << false;
+    QTest::newRow("selector") << u"hsPortNo"_s << false;
+    QTest::newRow("found box") << u"chkPort"_s << true;
 }
 
 // The mark lies along the control's edges, away from the caret a focused box also shows.
 void PortWindowTest::focusShowsOnControlsWithoutAFrame()
 {
     QFETCH(QString, name);
+    QFETCH(bool, standsOut);
     load(u"game.zst"_s);
     auto *control = m_ui.window->findChild<QWidget *>(name);
     QVERIFY(control);
     m_ui.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_ui.window.get()));
-    m_ui.window->findChild<QWidget *>(u"chkPort"_s)->setFocus();
+    m_ui.window->findChild<QWidget *>(name == u"chkPort"_s ? u"txtPort"_s : u"chkPort"_s)
+        ->setFocus();
     const QRect geometry = control->geometry();
     const QPalette palette = control->palette();
     const QImage before = control->grab().toImage();
@@ -603,6 +607,8 @@ void PortWindowTest::focusShowsOnControlsWithoutAFrame()
         return pixels;
     };
     QVERIFY(edge(focused) != edge(before));
+    if (standsOut)
+        QVERIFY(contrastingPixels(focused, before) >= twoPixelPerimeterArea(control->size()));
     QCOMPARE(control->geometry(), geometry);
     QCOMPARE(control->palette(), palette);
 }
