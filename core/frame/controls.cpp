@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "entryrules.h"
+#include "inertboxaccessible.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -81,8 +82,10 @@ public:
         const bool enabled = control->isEnabled();
         control->setFocusPolicy(enabled ? control->property(FocusPolicy).value<Qt::FocusPolicy>()
                                         : Qt::NoFocus);
-        if (auto *box = qobject_cast<QLineEdit *>(control))
+        if (auto *box = qobject_cast<QLineEdit *>(control)) {
             box->setReadOnly(!enabled);
+            InertBoxAccessible::follow(box);
+        }
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override

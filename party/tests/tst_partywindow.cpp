@@ -399,24 +399,31 @@ void PartyWindowTest::tabsTellTheirMembersNamesOnceLoaded()
     QCOMPARE(tabs()->caption(7), u"7"_s);
 }
 
-// Qt calls every line edit editable; a read-only one is also told read-only, which is what
-// screen readers go by.
+// Before the first load a box tells tools it is read-only, and neither editable nor
+// focusable; after it, the box is all of Qt's line edit again, text interfaces too.
 void PartyWindowTest::boxesAreInertUntilTheFirstLoad()
 {
     const QList<QLineEdit *> boxes = panel()->findChildren<QLineEdit *>();
     QCOMPARE(boxes.size(), 14);
     for (QLineEdit *edit : boxes) {
-        const QAccessible::State state = QAccessible::queryAccessibleInterface(edit)->state();
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+        const QAccessible::State state = accessible->state();
         QVERIFY2(state.disabled, qPrintable(edit->objectName()));
         QVERIFY2(state.readOnly, qPrintable(edit->objectName()));
+        QVERIFY2(!state.editable, qPrintable(edit->objectName()));
         QVERIFY2(!state.focusable, qPrintable(edit->objectName()));
+        QVERIFY2(!accessible->editableTextInterface(), qPrintable(edit->objectName()));
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
     }
     load(u"game.zst"_s);
     for (QLineEdit *edit : boxes) {
-        const QAccessible::State state = QAccessible::queryAccessibleInterface(edit)->state();
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+        const QAccessible::State state = accessible->state();
         QVERIFY2(!state.disabled, qPrintable(edit->objectName()));
         QVERIFY2(!state.readOnly, qPrintable(edit->objectName()));
+        QVERIFY2(state.editable, qPrintable(edit->objectName()));
         QVERIFY2(state.focusable, qPrintable(edit->objectName()));
+        QVERIFY2(accessible->editableTextInterface(), qPrintable(edit->objectName()));
         QCOMPARE(edit->focusPolicy(), Qt::StrongFocus);
     }
 }

@@ -373,8 +373,6 @@ void PortWindowTest::theNameBoxIsNoControllerOfTheWindow()
     }
 }
 
-// Qt calls every line edit editable; a read-only one is also told read-only, which is what
-// screen readers go by.
 void PortWindowTest::disabledControlsAreNeitherEditableNorFocusable()
 {
     for (QWidget *control :
@@ -384,6 +382,7 @@ void PortWindowTest::disabledControlsAreNeitherEditableNorFocusable()
         QVERIFY2(!state.focusable, qPrintable(control->objectName()));
     }
     QVERIFY(QAccessible::queryAccessibleInterface(positionBox())->state().readOnly);
+    QVERIFY(!QAccessible::queryAccessibleInterface(positionBox())->state().editable);
     load(u"game.zst"_s);
     QAccessible::State state = QAccessible::queryAccessibleInterface(positionBox())->state();
     QVERIFY(!state.readOnly);
