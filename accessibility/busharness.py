@@ -1,6 +1,6 @@
 """Runs one editor on a private accessibility bus under Xvfb and hands its tree to a check.
 
-The check scripts call run(program, state, check). Everything started here is ended here,
+The check scripts call run(program, state, checks). Everything started here is ended here,
 also when a check fails, and every wait is bounded, so a broken bus ends the test with a
 message rather than hanging it.
 """
@@ -76,13 +76,17 @@ def _start_display():
     return xvfb, ":" + chosen.decode().strip()
 
 
-def find_application(name):
+def find_application(name, pid):
+    """The program of that name and process on the bus; an ended one may linger there."""
     import pyatspi
     desktop = pyatspi.Registry.getDesktop(0)
     for index in range(desktop.childCount):
         app = desktop.getChildAtIndex(index)
-        if app is not None and app.name == name:
-            return app
+        try:
+            if app is not None and app.name == name and app.get_process_id() == pid:
+                return app
+        except Exception:  # an application that left the bus meanwhile
+            continue
     return None
 
 
@@ -114,9 +118,82 @@ def states_of(node):
     return set(node.getState().getStates())
 
 
-def run(program, state_bytes, check, load=True):
-    """Starts program with a state file holding state_bytes and calls check(app, path); with
-    load False the program starts without it, and check loads it when it needs to."""
+def pump(condition=None, seconds=5):
+    """Lets the bus deliver events until condition() holds or the time is up; returns
+    whether it held."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        if condition is not None and condition():
+            return True
+        if time.monotonic() > deadline:
+            return condition is None
+        time.sleep(0.05)
+
+
+def text_of(node):
+    return node.queryText().getText(0, -1)
+
+
+def window_of(app):
+    windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
+    frames = [window for window in windows if window.getRole() == pyatspi_role("FRAME")]
+    expect(len(frames) == 1, f"{app.name} shows {len(frames)} frames")
+    return frames[0]
+
+
+def pyatspi_role(name):
+    import pyatspi
+    return getattr(pyatspi, "ROLE_" + name)
+
+
+class EventLog:
+    """Collects the events of one kind from the moment it is made."""
+
+    def __init__(self, kind):
+        import pyatspi
+        self.kind = kind
+        self.events = []
+        self._listener = self.events.append
+        pyatspi.Registry.registerEventListener(self._listener, kind)
+
+    def stop(self):
+        import pyatspi
+        pyatspi.Registry.deregisterEventListener(self._listener, self.kind)
+
+
+def check_no_controller_of_window(app):
+    """No control claims to control a whole window."""
+    import pyatspi
+    for node in find(app):
+        for relation in node.getRelationSet():
+            if relation.getRelationType() != pyatspi.RELATION_CONTROLLER_FOR:
+                continue
+            for i in range(relation.getNTargets()):
+                target = relation.getTarget(i)
+                expect(target.getRole() != pyatspi.ROLE_FRAME,
+                       f"{node.getRoleName()} {node.name!r} is the controller for the window")
+
+
+def check_separators(app, expected):
+    """The lines of a window are separators, and nothing but the window is a frame."""
+    import pyatspi
+    window = window_of(app)
+    frames = [node for node in find(window) if node.getRole() == pyatspi.ROLE_FRAME]
+    expect(frames == [window] or len(frames) == 1,
+           f"{len(frames) - 1} controls of the window are frames")
+    lines = [node for node in find(window, role=pyatspi.ROLE_SEPARATOR)
+             if node.parent.getRole() not in (pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_MENU)]
+    expect(len(lines) == expected, f"the window has {len(lines)} separators, not {expected}")
+
+
+def run(program, state_bytes, checks):
+    """Starts program once for each (check, load) of checks, with a state file holding
+    state_bytes given on its command line where load is true, and calls check(app, path).
+    All share one display and one accessibility bus, as a client library keeps its first."""
     for tool in ("Xvfb", "dbus-daemon"):
         if shutil.which(tool) is None:
             print(f"FAIL: {tool} is not installed (see debian-packages.txt)", file=sys.stderr)
@@ -126,36 +203,44 @@ def run(program, state_bytes, check, load=True):
         return 1
     started = []
     folder = tempfile.mkdtemp(prefix="corvanta-a11y-")
+    name = os.path.basename(program)
+    log_path = os.path.join(folder, "program.log")
+    passed = False
     try:
         xvfb, display = _start_display()
         started.append(xvfb)
         os.environ["DISPLAY"] = display
         os.environ["QT_QPA_PLATFORM"] = "xcb"
-        os.environ["QT_ACCESSIBILITY"] = "1"
         os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        os.environ["NO_AT_BRIDGE"] = "0"
         started.append(_start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
         wait_for("the accessibility bus", lambda: subprocess.run(
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
              "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0)
 
         path = os.path.join(folder, "game.zst")
-        with open(path, "wb") as state:
-            state.write(state_bytes)
-        name = os.path.basename(program)
-        started.append(_start([program, path] if load else [program], stdout=subprocess.PIPE, stderr=subprocess.PIPE))
-        app = wait_for(f"{name} on the accessibility bus", lambda: find_application(name))
-        wait_for(f"{name}'s window", lambda: app.childCount > 0)
-        check(app, path)
-        print(f"PASS: {name}")
-        return 0
+        for check, load in checks:
+            with open(path, "wb") as state:
+                state.write(state_bytes)
+            with open(log_path, "wb") as log:
+                editor = _start([program, path] if load else [program],
+                                stdout=subprocess.DEVNULL, stderr=log)
+            started.append(editor)
+            app = wait_for(f"{name} on the accessibility bus",
+                           lambda: editor.poll() is None and find_application(name, editor.pid))
+            wait_for(f"{name}'s window", lambda: app.childCount > 0)
+            check(app, path)
+            _stop(editor)
+            print(f"PASS: {name}, {check.__name__}")
+        passed = True
     except CheckFailed as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
     except Exception:  # a broken bus or tree: say where
         traceback.print_exc()
-        return 1
     finally:
         for process in reversed(started):
             _stop(process)
+        if not passed and os.path.exists(log_path):
+            with open(log_path, errors="replace") as log:
+                sys.stderr.write(log.read())
         shutil.rmtree(folder, ignore_errors=True)
+    return 0 if passed else 1

@@ -41,14 +41,12 @@ void MemberStrip::setCurrent(int tab)
     m_current = tab;
     update(tabRect(m_current));
     if (QAccessible::isActive()) {
-        // Both tabs change their selected state; a reader that follows one tab hears either.
-        QAccessible::State selected;
-        selected.selected = true;
-        for (int changed : {previous, tab}) {
-            QAccessibleStateChangeEvent change(this, selected);
-            change.setChild(changed - 1);
-            QAccessible::updateAccessibility(&change);
-        }
+        // Both tabs announce their selected state, so that a reader that follows one tab
+        // hears it lose the selection too. Qt's AT-SPI bridge tells a tab's selected state
+        // only on selection events, and ignores it in a state change.
+        QAccessibleEvent lost(this, QAccessible::SelectionRemove);
+        lost.setChild(previous - 1);
+        QAccessible::updateAccessibility(&lost);
         if (hasFocus()) {
             QAccessibleEvent focus(this, QAccessible::Focus);
             focus.setChild(tab - 1);
