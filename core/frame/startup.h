@@ -20,8 +20,9 @@ struct Request
     QString output; // the help, the version or the complaint with the usage line
 };
 
-// Reads arguments, the program's name first.
-Request parse(const QStringList &arguments);
+// Reads arguments, the program's name first. The help begins with the program's name and
+// summary, what it edits, as its manual page does.
+Request parse(const QStringList &arguments, const QString &summary = QString());
 
 // Sets what every editor's application holds before its window is built: the font of the
 // controls. Tests that build windows of their own call it too.
@@ -30,7 +31,8 @@ void setUpApplication();
 // Shows the window, then opens file in it as Load would. An empty file opens nothing.
 void start(EditorFrame &window, const QString &file);
 
-// The whole of a program's main().
-int run(int argc, char *argv[], const std::function<std::unique_ptr<EditorFrame>()> &makeWindow);
+// The whole of a program's main(); summary as for parse().
+int run(int argc, char *argv[], const QString &summary,
+        const std::function<std::unique_ptr<EditorFrame>()> &makeWindow);
 
 } // namespace Startup

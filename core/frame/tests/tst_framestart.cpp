@@ -92,6 +92,15 @@ void FrameStartTest::commandLineAsksFor_data()
     QTest::newRow("file that looks like an option")
         << QStringList{u"harborpad"_s, u"--"_s, u"-x.zst"_s} << Action::Open << here + u"/-x.zst"_s
         << QString();
+    QTest::newRow("empty argument")
+        << QStringList{u"rosterpad"_s, QString()} << Action::Open << QString() << QString();
+    QTest::newRow("empty argument beside a file")
+        << QStringList{u"rosterpad"_s, QString(), u"a.zst"_s, QString()} << Action::Open
+        << here + u"/a.zst"_s << QString();
+    QTest::newRow("Qt's own options")
+        << QStringList{u"ledgerpad"_s,      u"-platform"_s, u"offscreen"_s, u"-style=fusion"_s,
+                       u"--qwindowtitle"_s, u"a title"_s,   u"-reverse"_s,  u"a.zst"_s}
+        << Action::Open << here + u"/a.zst"_s << QString();
     QTest::newRow("two files") << QStringList{u"rosterpad"_s, u"a.zst"_s, u"b.zst"_s}
                                << Action::Misuse << QString()
                                << u"rosterpad: one file at most, not 2\n"
@@ -100,11 +109,21 @@ void FrameStartTest::commandLineAsksFor_data()
         << QStringList{u"/opt/ledgerpad"_s, u"--bogus"_s} << Action::Misuse << QString()
         << u"ledgerpad: Unknown option 'bogus'.\n"
            "Usage: ledgerpad [--help] [--version] [FILE]\n"_s;
+    QTest::newRow("unknown option among Qt's")
+        << QStringList{u"harborpad"_s, u"-platform"_s, u"offscreen"_s, u"-bogus"_s}
+        << Action::Misuse << QString()
+        << u"harborpad: Unknown option 'bogus'.\n"
+           "Usage: harborpad [--help] [--version] [FILE]\n"_s;
+    QTest::newRow("Qt's option without its value")
+        << QStringList{u"rosterpad"_s, u"-platform"_s} << Action::Misuse << QString()
+        << u"rosterpad: Missing value after '-platform'.\n"
+           "Usage: rosterpad [--help] [--version] [FILE]\n"_s;
     QTest::newRow("help wins over a file")
         << QStringList{u"harborpad"_s, u"a.zst"_s, u"--help"_s} << Action::Help << QString()
-        << u"Usage: harborpad [--help] [--version] [FILE]\n"_s;
-    QTest::newRow("short help") << QStringList{u"harborpad"_s, u"-h"_s} << Action::Help << QString()
-                                << u"Usage: harborpad [--help] [--version] [FILE]\n"_s;
+        << u"harborpad - edit what a test edits\nUsage: harborpad [--help] [--version] [FILE]\n"_s;
+    QTest::newRow("short help")
+        << QStringList{u"harborpad"_s, u"-h"_s} << Action::Help << QString()
+        << u"harborpad - edit what a test edits\nUsage: harborpad [--help] [--version] [FILE]\n"_s;
     QTest::newRow("version") << QStringList{u"rosterpad"_s, u"--version"_s} << Action::Version
                              << QString()
                              << u"rosterpad %1\n"_s.arg(QStringLiteral(CORVANTA_VERSION));
@@ -117,7 +136,7 @@ void FrameStartTest::commandLineAsksFor()
     QFETCH(QString, file);
     QFETCH(QString, output);
 
-    const Startup::Request request = Startup::parse(arguments);
+    const Startup::Request request = Startup::parse(arguments, u"edit what a test edits"_s);
     QCOMPARE(request.action, action);
     QCOMPARE(request.file, file);
     // Help goes on after its usage line; the rest is compared whole.
