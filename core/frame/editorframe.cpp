@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -91,6 +92,11 @@ void EditorFrame::createMenus()
 
     QAction *about = menuBar()->addAction(tr("&About"), this, &EditorFrame::aboutCommand);
     about->setObjectName(QStringLiteral("mnuFileAbout"));
+
+    // F10 opens the first menu, as in GNOME and KDE programs.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this, file] { menuBar()->setActiveAction(file->menuAction()); });
 }
 
 void EditorFrame::loadCommand()
@@ -153,6 +159,8 @@ void EditorFrame::aboutCommand()
 void EditorFrame::reportFailure(const QString &title, const QString &text,
                                 const FileOutcome &outcome)
 {
+    // A message box shows its owner's icon, which a failure at start comes before.
+    takeEmblem();
     m_setup.messages->showError(this, title, text + QStringLiteral("\n\n") + outcome.reason());
 }
 

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void menuHasItsCaptionsAndShortcuts_data();
     void menuHasItsCaptionsAndShortcuts();
     void fileMenuHoldsItsItemsInOrder();
+    void f10OpensTheFileMenu();
     void windowHasAFixedClientArea();
     void clientStaysCentredInALargerWindow_data();
     void clientStaysCentredInALargerWindow();
@@ -144,6 +145,19 @@ void EditorFrameTest::fileMenuHoldsItsItemsInOrder()
     QCOMPARE(separators, (QList<bool>{false, false, true, false}));
     QCOMPARE(frame.menuBar()->actions(),
              (QList<QAction *>{file->menuAction(), frame.findChild<QAction *>(u"mnuFileAbout"_s)}));
+}
+
+void EditorFrameTest::f10OpensTheFileMenu()
+{
+    ProbeFrame frame(&m_chooser, &m_sink);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    auto *file = frame.findChild<QMenu *>(u"mnuFile"_s);
+    QVERIFY(!file->isVisible());
+    QTest::keyClick(&frame, Qt::Key_F10);
+    QTRY_VERIFY(file->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), file);
+    file->close();
 }
 
 void EditorFrameTest::windowHasAFixedClientArea()

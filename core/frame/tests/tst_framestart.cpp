@@ -6,7 +6,9 @@
 #include "testsupport.h"
 #include "version.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -27,6 +29,19 @@ public:
     }
 
     QLineEdit *box = nullptr;
+};
+
+// Notes the icon that each message's box would show: its owner's.
+class IconNotingSink : public CollectingSink
+{
+public:
+    void showError(QWidget *parent, const QString &title, const QString &text) override
+    {
+        icons.append(parent->windowIcon());
+        CollectingSink::showError(parent, title, text);
+    }
+
+    QList<QIcon> icons;
 };
 
 QMimeData *urlData(const QList<QUrl> &urls)
@@ -54,6 +69,7 @@ private Q_SLOTS:
     void startWithoutAFileChangesNothing();
     void startWithAFaultyFileReportsAsLoadDoes_data();
     void startWithAFaultyFileReportsAsLoadDoes();
+    void messagesAtStartShowTheProgramsIcon();
     void dropsOfOneLocalFileLoadIt_data();
     void dropsOfOneLocalFileLoadIt();
     void windowsTakeTheFontSetAtStart();
@@ -215,6 +231,19 @@ void FrameStartTest::startWithAFaultyFileReportsAsLoadDoes()
     m_chooser.answers = {std::nullopt};
     started.loadCommand();
     QCOMPARE(m_chooser.lastOffered, path(name));
+}
+
+// The window takes its icon only after its first frame, which a failure at start comes
+// before.
+void FrameStartTest::messagesAtStartShowTheProgramsIcon()
+{
+    QVERIFY(QApplication::windowIcon().isNull());
+    IconNotingSink sink;
+    StartFrame frame(&m_chooser, &sink);
+    const QImage emblem = frame.emblem().pixmap(32).toImage();
+    Startup::start(frame, path(u"missing.zst"_s));
+    QCOMPARE(sink.icons.size(), 1);
+    QCOMPARE(sink.icons.constFirst().pixmap(32).toImage(), emblem);
 }
 
 void FrameStartTest::dropsOfOneLocalFileLoadIt_data()
