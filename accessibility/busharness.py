@@ -190,6 +190,22 @@ def check_separators(app, expected):
     expect(len(lines) == expected, f"the window has {len(lines)} separators, not {expected}")
 
 
+def _exit_through_menu(app, editor):
+    """Ends the program as a reader would, with File, Exit, so that it leaves as it does for
+    a user, with its sanitizer reports if it was built with them."""
+    import pyatspi
+    exit_item = find_one(app, pyatspi.ROLE_MENU_ITEM, "Exit")
+    action = exit_item.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    expect("Press" in names, f"File, Exit offers {names}, not Press")
+    action.doAction(names.index("Press"))
+    try:
+        status = editor.wait(timeout=WAIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise CheckFailed("File, Exit did not end the program")
+    expect(status == 0, f"the program ended with status {status}")
+
+
 def run(program, state_bytes, checks):
     """Starts program once for each (check, load) of checks, with a state file holding
     state_bytes given on its command line where load is true, and calls check(app, path).
@@ -229,7 +245,7 @@ def run(program, state_bytes, checks):
                            lambda: editor.poll() is None and find_application(name, editor.pid))
             wait_for(f"{name}'s window", lambda: app.childCount > 0)
             check(app, path)
-            _stop(editor)
+            _exit_through_menu(app, editor)
             print(f"PASS: {name}, {check.__name__}")
         passed = True
     except CheckFailed as failure:
