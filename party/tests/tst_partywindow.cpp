@@ -33,8 +33,8 @@ private Q_SLOTS:
     void attributeControlsKeepTheirColoursAndFont();
     void attributeTextGrowsWithTheScreenScale_data();
     void attributeTextGrowsWithTheScreenScale();
-    void attributePicturesAndBoxesAreNamed_data();
-    void attributePicturesAndBoxesAreNamed();
+    void everyControlIsNamedAndExplained_data();
+    void everyControlIsNamedAndExplained();
     void aFocusedAttributeBoxShowsTheStylesFocusMark();
     void theStripsFocusMarkStandsOut_data();
     void theStripsFocusMarkStandsOut();
@@ -240,7 +240,7 @@ void PartyWindowTest::attributeTextGrowsWithTheScreenScale()
              qPrintable(u"%1 -> %2"_s.arg(plain.width()).arg(scaled.width())));
 }
 
-void PartyWindowTest::attributePicturesAndBoxesAreNamed_data()
+void PartyWindowTest::everyControlIsNamedAndExplained_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
@@ -283,6 +283,8 @@ void PartyWindowTest::attributePicturesAndBoxesAreNamed_data()
     QTest::newRow("last name") << u"txtLName"_s << u"Last Name:"_s
                                << u"Last Name, the member's last name, at most 13 characters"_s
                                << QAccessible::EditableText << u"Label1(1)"_s;
+    QTest::newRow("member strip") << u"tbsOptions"_s << u"Party members"_s << QString()
+                                  << QAccessible::PageTabList << QString();
     QTest::newRow("first line") << u"Line1(0)"_s << QString() << QString() << QAccessible::Separator
                                 << QString();
     QTest::newRow("second line") << u"Line1(1)"_s << QString() << QString()
@@ -291,7 +293,7 @@ void PartyWindowTest::attributePicturesAndBoxesAreNamed_data()
 
 // Every control says what it is, and a label and the box it names point at each other; no
 // box claims to control the window.
-void PartyWindowTest::attributePicturesAndBoxesAreNamed()
+void PartyWindowTest::everyControlIsNamedAndExplained()
 {
     QFETCH(QString, control);
     QFETCH(QString, name);
