@@ -46,9 +46,20 @@ void follow(QLineEdit *box)
     Q_UNUSED(installed);
     box->setProperty(InertMark, true);
     // Interfaces are kept per object once made: dropping the box's one lets the next query
-    // make the one that fits.
-    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(box))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    // make the one that fits. Tools that hold the old one hear it go and the new one come,
+    // as for a box of its own.
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(box);
+    if (!made)
+        return;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent gone(made, QAccessible::ObjectDestroyed);
+        QAccessible::updateAccessibility(&gone);
+    }
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    if (QAccessible::isActive()) {
+        QAccessibleEvent come(box, QAccessible::ObjectCreated);
+        QAccessible::updateAccessibility(&come);
+    }
 }
 
 } // namespace InertBoxAccessible
