@@ -165,6 +165,22 @@ class EventLog:
         pyatspi.Registry.deregisterEventListener(self._listener, self.kind)
 
 
+def press_into_dialog(node):
+    """Presses a control that opens a modal dialog. Qt answers the press only once the
+    dialog has closed, so the call is left to time out while the dialog stays open."""
+    from gi.repository import Atspi, GLib
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    expect("Press" in names, f"{node.getRoleName()} {node.name!r} offers {names}, not Press")
+    Atspi.set_timeout(500, -1)
+    try:
+        action.doAction(names.index("Press"))
+    except GLib.Error:
+        pass
+    finally:
+        Atspi.set_timeout(-1, -1)
+
+
 def check_no_controller_of_window(app):
     """No control claims to control a whole window."""
     import pyatspi

@@ -7,8 +7,8 @@ import sys
 
 import pyatspi
 
-from busharness import (expect, find, find_one, pump, run, states_of, text_of, window_of,
-                        EventLog, check_no_controller_of_window, check_separators)
+from busharness import (expect, find, find_one, press_into_dialog, pump, run, states_of,
+                        text_of, wait_for, window_of, EventLog, check_no_controller_of_window, check_separators)
 
 PARTY_OFFSET = 12815
 RECORD_SIZE = 50
@@ -84,6 +84,21 @@ def check_before_load(app, path):
         expect(pyatspi.STATE_READ_ONLY in states, f"before Load, box {box.name!r} is not read-only")
 
 
+def check_load_through_the_dialog(app, path):
+    """The boxes turn editable once the chosen state has loaded."""
+    press_into_dialog(find_one(app, pyatspi.ROLE_MENU_ITEM, "Load"))
+    dialog = wait_for("the open dialog", lambda: next(
+        (app.getChildAtIndex(i) for i in range(app.childCount)
+         if app.getChildAtIndex(i).name == "Load a Save State"), None))
+    find_one(dialog, pyatspi.ROLE_TEXT, "File name:").queryEditableText().setTextContents(path)
+    press(find_one(dialog, pyatspi.ROLE_PUSH_BUTTON, "Open"))
+    # The boxes are found afresh: each is told as a new object once enabled.
+    expect(pump(lambda: pyatspi.STATE_EDITABLE in states_of(
+        find_one(app, pyatspi.ROLE_TEXT, "First Name:"))),
+        "after Load, the first name box is not editable")
+    check_after_load(app, path)
+
+
 def tab(strip, number):
     return strip.getChildAtIndex(number - 1)
 
@@ -145,4 +160,6 @@ def check_after_load(app, path):
 
 if __name__ == "__main__":
     program = sys.argv[1]
-    sys.exit(run(program, party_state(), [(check_before_load, False), (check_after_load, True)]))
+    sys.exit(run(program, party_state(), [(check_before_load, False),
+                                                   (check_load_through_the_dialog, False),
+                                                   (check_after_load, True)]))
