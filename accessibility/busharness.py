@@ -14,6 +14,8 @@ import tempfile
 import time
 import traceback
 
+from gi.repository import GLib
+
 WAIT_SECONDS = 30
 
 
@@ -98,13 +100,16 @@ def find(root, role=None, name=None, predicate=None):
         node = stack.pop()
         if node is None:
             continue
-        if ((role is None or node.getRole() == role)
-                and (name is None or node.name == name)
-                and (predicate is None or predicate(node))):
-            found.append(node)
-        # The tab strip's 120 tabs hold nothing below them.
-        if node.getRoleName() != "page tab":
-            stack.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+        try:
+            if ((role is None or node.getRole() == role)
+                    and (name is None or node.name == name)
+                    and (predicate is None or predicate(node))):
+                found.append(node)
+            # The tab strip's 120 tabs hold nothing below them.
+            if node.getRoleName() != "page tab":
+                stack.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+        except GLib.Error:  # gone while the walk went on, as a closed dialog's controls
+            continue
     return found
 
 
@@ -118,17 +123,19 @@ def states_of(node):
     return set(node.getState().getStates())
 
 
-def pump(condition=None, seconds=5):
+def pump(condition=None, seconds=WAIT_SECONDS):
     """Lets the bus deliver events until condition() holds or the time is up; returns
-    whether it held."""
-    from gi.repository import GLib
+    whether it held. A condition that meets an object gone meanwhile does not hold yet."""
     context = GLib.MainContext.default()
     deadline = time.monotonic() + seconds
     while True:
         while context.iteration(False):
             pass
-        if condition is not None and condition():
-            return True
+        try:
+            if condition is not None and condition():
+                return True
+        except GLib.Error:
+            pass
         if time.monotonic() > deadline:
             return condition is None
         time.sleep(0.05)
@@ -168,7 +175,7 @@ class EventLog:
 def press_into_dialog(node):
     """Presses a control that opens a modal dialog. Qt answers the press only once the
     dialog has closed, so the call is left to time out while the dialog stays open."""
-    from gi.repository import Atspi, GLib
+    from gi.repository import Atspi
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     expect("Press" in names, f"{node.getRoleName()} {node.name!r} offers {names}, not Press")

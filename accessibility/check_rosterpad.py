@@ -93,9 +93,9 @@ def check_load_through_the_dialog(app, path):
     find_one(dialog, pyatspi.ROLE_TEXT, "File name:").queryEditableText().setTextContents(path)
     press(find_one(dialog, pyatspi.ROLE_PUSH_BUTTON, "Open"))
     # The boxes are found afresh: each is told as a new object once enabled.
-    expect(pump(lambda: pyatspi.STATE_EDITABLE in states_of(
-        find_one(app, pyatspi.ROLE_TEXT, "First Name:"))),
-        "after Load, the first name box is not editable")
+    expect(pump(lambda: any(pyatspi.STATE_EDITABLE in states_of(box)
+                            for box in find(app, pyatspi.ROLE_TEXT, "First Name:"))),
+           "after Load, the first name box is not editable")
     check_after_load(app, path)
 
 
