@@ -14,7 +14,11 @@ import tempfile
 import time
 import traceback
 
-from gi.repository import GLib
+try:
+    import pyatspi
+    from gi.repository import Atspi, GLib
+except ImportError as missing:
+    sys.exit(f"FAIL: {missing.name} is missing; debian-packages.txt names its package")
 
 WAIT_SECONDS = 30
 
@@ -32,7 +36,10 @@ def wait_for(what, probe, seconds=WAIT_SECONDS):
     """Polls probe() until it returns something true; fails naming what it waited for."""
     deadline = time.monotonic() + seconds
     while True:
-        result = probe()
+        try:
+            result = probe()
+        except GLib.Error:  # an object that left the bus meanwhile
+            result = None
         if result:
             return result
         if time.monotonic() > deadline:
@@ -80,7 +87,6 @@ def _start_display():
 
 def find_application(name, pid):
     """The program of that name and process on the bus; an ended one may linger there."""
-    import pyatspi
     desktop = pyatspi.Registry.getDesktop(0)
     for index in range(desktop.childCount):
         app = desktop.getChildAtIndex(index)
@@ -147,35 +153,27 @@ def text_of(node):
 
 def window_of(app):
     windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
-    frames = [window for window in windows if window.getRole() == pyatspi_role("FRAME")]
+    frames = [window for window in windows if window.getRole() == pyatspi.ROLE_FRAME]
     expect(len(frames) == 1, f"{app.name} shows {len(frames)} frames")
     return frames[0]
-
-
-def pyatspi_role(name):
-    import pyatspi
-    return getattr(pyatspi, "ROLE_" + name)
 
 
 class EventLog:
     """Collects the events of one kind from the moment it is made."""
 
     def __init__(self, kind):
-        import pyatspi
         self.kind = kind
         self.events = []
         self._listener = self.events.append
         pyatspi.Registry.registerEventListener(self._listener, kind)
 
     def stop(self):
-        import pyatspi
         pyatspi.Registry.deregisterEventListener(self._listener, self.kind)
 
 
 def press_into_dialog(node):
     """Presses a control that opens a modal dialog. Qt answers the press only once the
     dialog has closed, so the call is left to time out while the dialog stays open."""
-    from gi.repository import Atspi
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     expect("Press" in names, f"{node.getRoleName()} {node.name!r} offers {names}, not Press")
@@ -190,7 +188,6 @@ def press_into_dialog(node):
 
 def check_no_controller_of_window(app):
     """No control claims to control a whole window."""
-    import pyatspi
     for node in find(app):
         for relation in node.getRelationSet():
             if relation.getRelationType() != pyatspi.RELATION_CONTROLLER_FOR:
@@ -203,7 +200,6 @@ def check_no_controller_of_window(app):
 
 def check_separators(app, expected):
     """The lines of a window are separators, and nothing but the window is a frame."""
-    import pyatspi
     window = window_of(app)
     frames = [node for node in find(window) if node.getRole() == pyatspi.ROLE_FRAME]
     expect(frames == [window] or len(frames) == 1,
@@ -216,7 +212,6 @@ def check_separators(app, expected):
 def _exit_through_menu(app, editor):
     """Ends the program as a reader would, with File, Exit, so that it leaves as it does for
     a user, with its sanitizer reports if it was built with them."""
-    import pyatspi
     exit_item = find_one(app, pyatspi.ROLE_MENU_ITEM, "Exit")
     action = exit_item.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
