@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QEvent>
 #include <QPainter>
-#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QWidget>
@@ -88,13 +87,13 @@ void drawContrasting(QPainter &painter, const QRect &area, const QColor &backgro
                             0.7152f * linear(background.greenF()) +
                             0.0722f * linear(background.blueF());
     const QColor mark = luminance > 0.179f ? Qt::black : Qt::white;
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::NoBrush);
-    const QRect inner = area.adjusted(Thickness, Thickness, -Thickness, -Thickness);
-    painter.setClipRegion(QRegion(area).subtracted(QRegion(inner)));
-    painter.fillRect(area, mark);
-    painter.restore();
+    const int inside = area.height() - 2 * Thickness;
+    painter.fillRect(QRect(area.left(), area.top(), area.width(), Thickness), mark);
+    painter.fillRect(QRect(area.left(), area.bottom() + 1 - Thickness, area.width(), Thickness),
+                     mark);
+    painter.fillRect(QRect(area.left(), area.top() + Thickness, Thickness, inside), mark);
+    painter.fillRect(QRect(area.right() + 1 - Thickness, area.top() + Thickness, Thickness, inside),
+                     mark);
 }
 
 void attachContrasting(QWidget *control)

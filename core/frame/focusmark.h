@@ -14,7 +14,7 @@ void attach(QWidget *control);
 // A mark that stands out from what it covers, for controls whose style's mark is faint on
 // their colours: a solid frame Thickness pixels wide along the inside of `area`, black or
 // white, whichever differs more from `background`. Three pixels inside the edge cover at
-// least as much as a two-pixel ring around it would.
+// least as much as a two-pixel ring along the outline would, on any control but the tiniest.
 constexpr int Thickness = 3;
 void drawContrasting(QPainter &painter, const QRect &area, const QColor &background);
 
