@@ -87,13 +87,16 @@ void drawContrasting(QPainter &painter, const QRect &area, const QColor &backgro
                             0.7152f * linear(background.greenF()) +
                             0.0722f * linear(background.blueF());
     const QColor mark = luminance > 0.179f ? Qt::black : Qt::white;
-    const int inside = area.height() - 2 * Thickness;
-    painter.fillRect(QRect(area.left(), area.top(), area.width(), Thickness), mark);
-    painter.fillRect(QRect(area.left(), area.bottom() + 1 - Thickness, area.width(), Thickness),
-                     mark);
-    painter.fillRect(QRect(area.left(), area.top() + Thickness, Thickness, inside), mark);
-    painter.fillRect(QRect(area.right() + 1 - Thickness, area.top() + Thickness, Thickness, inside),
-                     mark);
+    // Bars three pixels high above and below and two wide at the sides cover at least as
+    // much as a two-pixel ring along the outline would, on any control twelve or more pixels
+    // wide, and leave a short caption its width.
+    constexpr int across = 3;
+    constexpr int side = 2;
+    const int inside = area.height() - 2 * across;
+    painter.fillRect(QRect(area.left(), area.top(), area.width(), across), mark);
+    painter.fillRect(QRect(area.left(), area.bottom() + 1 - across, area.width(), across), mark);
+    painter.fillRect(QRect(area.left(), area.top() + across, side, inside), mark);
+    painter.fillRect(QRect(area.right() + 1 - side, area.top() + across, side, inside), mark);
 }
 
 void attachContrasting(QWidget *control)

@@ -12,10 +12,8 @@ namespace FocusMark {
 void attach(QWidget *control);
 
 // A mark that stands out from what it covers, for controls whose style's mark is faint on
-// their colours: a solid frame Thickness pixels wide along the inside of `area`, black or
-// white, whichever differs more from `background`. Three pixels inside the edge cover at
-// least as much as a two-pixel ring along the outline would, on any control but the tiniest.
-constexpr int Thickness = 3;
+// their colours: a solid frame along the inside of `area`, black or white, whichever differs
+// more from `background`.
 void drawContrasting(QPainter &painter, const QRect &area, const QColor &background);
 
 // Draws that mark over the control, along its edges, while it has the focus.
