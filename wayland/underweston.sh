@@ -30,4 +30,8 @@ while [ ! -S "$runtime/$socket" ]; do
     sleep 0.1
 done
 
+# Qt's Wayland client and Mesa's EGL leave objects to the end of the process (see
+# sanitizer-suppressions.txt); only a full unwind shows their libraries in the leak stacks.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+export ASAN_OPTIONS
 XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$@"
