@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void menuHasItsCaptionsAndShortcuts_data();
     void menuHasItsCaptionsAndShortcuts();
     void fileMenuHoldsItsItemsInOrder();
+    void f10OpensTheFileMenu_data();
     void f10OpensTheFileMenu();
     void windowHasAFixedClientArea();
     void clientStaysCentredInALargerWindow_data();
@@ -147,14 +149,29 @@ void EditorFrameTest::fileMenuHoldsItsItemsInOrder()
              (QList<QAction *>{file->menuAction(), frame.findChild<QAction *>(u"mnuFileAbout"_s)}));
 }
 
+void EditorFrameTest::f10OpensTheFileMenu_data()
+{
+    QTest::addColumn<bool>("fromABox");
+    QTest::newRow("from the window") << false;
+    QTest::newRow("from a text box") << true;
+}
+
 void EditorFrameTest::f10OpensTheFileMenu()
 {
+    QFETCH(bool, fromABox);
     ProbeFrame frame(&m_chooser, &m_sink);
+    QLineEdit *box = Controls::textBox(frame.centralWidget(), u"box"_s, QRect(10, 10, 100, 20));
     frame.show();
     QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QWidget *from = &frame;
+    if (fromABox) {
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        from = box;
+    }
     auto *file = frame.findChild<QMenu *>(u"mnuFile"_s);
     QVERIFY(!file->isVisible());
-    QTest::keyClick(&frame, Qt::Key_F10);
+    QTest::keyClick(from, Qt::Key_F10);
     QTRY_VERIFY(file->isVisible());
     QCOMPARE(QApplication::activePopupWidget(), file);
     file->close();
