@@ -97,7 +97,7 @@ run)
     exec "build/$folder/$program"
     ;;
 test)
-    install_missing build fonts package test
+    install_missing build fonts package test wayland accessibility
     build
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
     sanitized_tests

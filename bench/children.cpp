@@ -129,7 +129,8 @@ int runStart(const QString &program, qint64 parentStart, int argc, char **argv)
     static QByteArray name = program.toLocal8Bit();
     static char *programArguments[] = {name.data(), nullptr};
     static int programArgumentCount = 1;
-    return Startup::run(programArgumentCount, programArguments, [&] {
+    // The summary shows only in the help, which a start never asks for.
+    return Startup::run(programArgumentCount, programArguments, QString(), [&] {
         qApp->installEventFilter(&watch);
         return makeWindow();
     });

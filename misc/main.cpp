@@ -3,5 +3,8 @@
 
 int main(int argc, char *argv[])
 {
-    return Startup::run(argc, argv, [] { return std::make_unique<MiscWindow>(); });
+    // What the program edits, as the NAME line of its manual page says.
+    return Startup::run(argc, argv,
+                        QStringLiteral("edit gold, fame and other single values in a save state"),
+                        [] { return std::make_unique<MiscWindow>(); });
 }

@@ -48,6 +48,18 @@ constexpr bool placementsFollowTheFields()
 }
 static_assert(placementsFollowTheFields());
 
+// The field by its caption, without the colon, and what the box holds.
+QString fieldToolTip(const MiscField &field, QString caption)
+{
+    if (caption.endsWith(u':'))
+        caption.chop(1);
+    if (field.kind == MiscField::Kind::Name)
+        return MiscWindow::tr("%1, the name of the first port, at most %2 characters")
+            .arg(caption)
+            .arg(field.max);
+    return MiscWindow::tr("%1, 0 to %2; a larger number becomes %2").arg(caption).arg(field.max);
+}
+
 } // namespace
 
 MiscWindow::MiscWindow(FileChooser *chooser, MessageSink *messages, QWidget *parent)
@@ -87,8 +99,10 @@ void MiscWindow::createFields()
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const MiscField &field = fields[i];
         const Placement &at = Placements[i];
-        Controls::label(clientArea(), QStringLiteral("Label1(%1)").arg(at.labelIndex),
-                        tr(field.label), twipsPoint(at.label.x(), at.label.y()), labelFont);
+        const QString caption = tr(field.label);
+        QLabel *label =
+            Controls::label(clientArea(), QStringLiteral("Label1(%1)").arg(at.labelIndex), caption,
+                            twipsPoint(at.label.x(), at.label.y()), labelFont);
 
         const QString name = QString::fromLatin1(field.box);
         const QRect geometry = twipsRect(at.boxLeft, at.label.y(), at.boxWidth, 255);
@@ -99,6 +113,9 @@ void MiscWindow::createFields()
             box = Controls::textBox(clientArea(), name, geometry);
             attachNumberRule(box, field.max);
         }
+        // The box takes its label's caption as its name, and each names the other.
+        label->setBuddy(box);
+        box->setToolTip(fieldToolTip(field, caption));
         m_boxes.append(box);
     }
 }
@@ -114,7 +131,7 @@ QStringList MiscWindow::boxTexts() const
 void MiscWindow::setBoxTexts(const QStringList &texts)
 {
     for (qsizetype i = 0; i < m_boxes.size(); ++i)
-        m_boxes.at(i)->setText(texts.at(i));
+        fillBox(m_boxes.at(i), texts.at(i));
 }
 
 FileOutcome MiscWindow::loadState(const QByteArray &nativePath)

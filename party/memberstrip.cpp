@@ -1,149 +1,31 @@
 #include "memberstrip.h"
 
+#include "focusmark.h"
+#include "memberstripaccessible.h"
+
 #include <QAccessible>
-#include <QAccessibleWidget>
-#include <QFontMetricsF>
-#include <QHash>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
-#include <QTextLayout>
+#include <QToolTip>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 constexpr int TabHeight = 21;
 constexpr int Margin = 2;
 
-// One tab, as accessibility tools see it: a page tab named by its caption that can be
-// selected, like a tab of QTabBar.
-class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface
-{
-public:
-    TabAccessible(MemberStrip *strip, int tab) : m_strip(strip), m_tab(tab) {}
-
-    bool isValid() const override { return m_strip && m_tab <= m_strip->count(); }
-    QObject *object() const override { return nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(m_strip.data());
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name && isValid() ? m_strip->caption(m_tab) : QString();
-    }
-    void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect local = m_strip->tabRect(m_tab);
-        return QRect(m_strip->mapToGlobal(local.topLeft()), local.size());
-    }
-    QAccessible::Role role() const override { return QAccessible::PageTab; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        if (!isValid())
-            return state;
-        state.selectable = true;
-        state.selected = m_strip->current() == m_tab;
-        state.focused = state.selected && m_strip->hasFocus();
-        state.disabled = !m_strip->isEnabled();
-        state.invisible = !m_strip->isVisible();
-        return state;
-    }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface
-                   ? static_cast<QAccessibleActionInterface *>(this)
-                   : nullptr;
-    }
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &action) override
-    {
-        if (action == pressAction() && isValid())
-            m_strip->setCurrent(m_tab);
-    }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
-
-private:
-    QPointer<MemberStrip> m_strip;
-    int m_tab;
-};
-
-// The strip as a list of page tabs, each made when a tool first asks for it.
-class StripAccessible : public QAccessibleWidget
-{
-public:
-    explicit StripAccessible(MemberStrip *strip)
-        : QAccessibleWidget(strip, QAccessible::PageTabList)
-    {
-    }
-    ~StripAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(m_tabs))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    int childCount() const override { return strip()->count(); }
-    QAccessibleInterface *child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        if (const auto found = m_tabs.constFind(index); found != m_tabs.constEnd())
-            return QAccessible::accessibleInterface(*found);
-        auto *tab = new TabAccessible(strip(), index + 1);
-        m_tabs.insert(index, QAccessible::registerAccessibleInterface(tab));
-        return tab;
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        for (auto at = m_tabs.constBegin(); at != m_tabs.constEnd(); ++at) {
-            if (QAccessible::accessibleInterface(at.value()) == child)
-                return at.key();
-        }
-        return -1;
-    }
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        const QPoint local = strip()->mapFromGlobal(QPoint(x, y));
-        for (int tab = 1; tab <= strip()->count(); ++tab) {
-            if (strip()->tabRect(tab).contains(local))
-                return child(tab - 1);
-        }
-        return nullptr;
-    }
-
-private:
-    MemberStrip *strip() const { return static_cast<MemberStrip *>(widget()); }
-    mutable QHash<int, QAccessible::Id> m_tabs;
-};
-
-QAccessibleInterface *stripAccessible(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("MemberStrip") && object && object->isWidgetType())
-        return new StripAccessible(static_cast<MemberStrip *>(object));
-    return nullptr;
-}
-
 } // namespace
 
-MemberStrip::MemberStrip(int count, QWidget *parent) : QWidget(parent), m_captions(count)
+MemberStrip::MemberStrip(int count, QWidget *parent)
+    : QWidget(parent), m_captions(count), m_descriptions(count)
 {
-    static const bool accessible = (QAccessible::installFactory(stripAccessible), true);
+    static const bool accessible =
+        (QAccessible::installFactory(MemberStripAccessible::factory), true);
     Q_UNUSED(accessible);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -154,10 +36,17 @@ void MemberStrip::setCurrent(int tab)
     tab = std::clamp(tab, 1, count());
     if (tab == m_current)
         return;
+    const int previous = m_current;
     update(tabRect(m_current));
     m_current = tab;
     update(tabRect(m_current));
     if (QAccessible::isActive()) {
+        // Both tabs announce their selected state, so that a reader that follows one tab
+        // hears it lose the selection too. Qt's AT-SPI bridge tells a tab's selected state
+        // only on selection events, and ignores it in a state change.
+        QAccessibleEvent lost(this, QAccessible::SelectionRemove);
+        lost.setChild(previous - 1);
+        QAccessible::updateAccessibility(&lost);
         if (hasFocus()) {
             QAccessibleEvent focus(this, QAccessible::Focus);
             focus.setChild(tab - 1);
@@ -174,6 +63,18 @@ void MemberStrip::setCaption(int tab, const QString &caption)
 {
     m_captions[tab - 1] = caption;
     update(tabRect(tab));
+}
+
+void MemberStrip::setDescription(int tab, const QString &description)
+{
+    if (m_descriptions.at(tab - 1) == description)
+        return;
+    m_descriptions[tab - 1] = description;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        changed.setChild(tab - 1);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 QRect MemberStrip::tabRect(int tab) const
@@ -294,35 +195,10 @@ void MemberStrip::paintEvent(QPaintEvent *event)
     painter.setPen(colours.color(QPalette::ButtonText));
     drawCaptions(painter, captions);
 
-    if (selected.isValid() && hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = selected.adjusted(2, 4, -2, -2);
-        focus.backgroundColor = colours.color(QPalette::Base);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
-}
-
-MemberStrip::Digits MemberStrip::digitsFor(const QFont &font)
-{
-    const QString text = QStringLiteral("0123456789");
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    Digits digits;
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.size() != 1 || runs.first().glyphIndexes().size() != text.size())
-        return digits;
-    digits.run = runs.first();
-    // Whole pixels, as figures stand on a classic tab, so that each digit always lands alike
-    // and its drawn image can be reused.
-    const QFontMetricsF metrics(font);
-    for (QChar c : text)
-        digits.advances.append(std::round(metrics.horizontalAdvance(c)));
-    digits.ascent = metrics.ascent();
-    digits.descent = metrics.descent();
-    return digits;
+    // The strip has the focus from the start and its keys work at once, so the mark shows
+    // whenever it has the focus, not only after a Tab as the style's own mark would.
+    if (selected.isValid() && hasFocus())
+        FocusMark::drawContrasting(painter, tabRect(m_current), colours.color(QPalette::Base));
 }
 
 QRect MemberStrip::captionRect(int tab) const
@@ -333,41 +209,23 @@ QRect MemberStrip::captionRect(int tab) const
 
 void MemberStrip::drawCaptions(QPainter &painter, const QList<int> &tabs)
 {
-    if (m_digitsFont != font()) { // also true while there is none
-        m_digitsFont = font();
-        m_digits = digitsFor(font());
-    }
-    const Digits &digits = m_digits;
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    for (int tab : tabs) {
-        const QString &caption = m_captions.at(tab - 1);
-        const QRect shape = captionRect(tab).adjusted(0, 0, -1, 0);
-        const bool allDigits =
-            !caption.isEmpty() && std::all_of(caption.begin(), caption.end(),
-                                              [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (digits.advances.isEmpty() || !allDigits) {
-            painter.drawText(shape, Qt::AlignCenter, caption);
-            continue;
-        }
-        qreal width = 0;
-        for (QChar c : caption)
-            width += digits.advances.at(c.unicode() - u'0');
-        qreal x = std::round(shape.left() + (shape.width() - width) / 2);
-        const qreal baseline = shape.top() + (shape.height() + digits.ascent - digits.descent) / 2;
-        for (QChar c : caption) {
-            const int digit = c.unicode() - u'0';
-            glyphs.append(digits.run.glyphIndexes().at(digit));
-            positions.append(QPointF(x, baseline));
-            x += digits.advances.at(digit);
-        }
-    }
-    if (glyphs.isEmpty())
-        return;
-    QGlyphRun run = digits.run;
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    painter.drawGlyphRun(QPointF(0, 0), run);
+    QList<std::pair<QRect, QString>> captions;
+    for (int tab : tabs)
+        captions.append({captionRect(tab).adjusted(0, 0, -1, 0), m_captions.at(tab - 1)});
+    m_figures.draw(painter, font(), captions);
+}
+
+bool MemberStrip::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const int tab = tabAt(help->pos());
+    if (tab && !description(tab).isEmpty())
+        QToolTip::showText(help->globalPos(), description(tab), this, tabRect(tab));
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void MemberStrip::mousePressEvent(QMouseEvent *event)
@@ -420,6 +278,16 @@ void MemberStrip::keyPressEvent(QKeyEvent *event)
     case Qt::Key_End:
         setCurrent(count());
         break;
+    case Qt::Key_PageUp: // the first row, in the same column
+        setCurrent((m_current - 1) % Columns + 1);
+        break;
+    case Qt::Key_PageDown: { // the last row that has a tab in this column
+        int tab = m_current;
+        while (tab + Columns <= count())
+            tab += Columns;
+        setCurrent(tab);
+        break;
+    }
     default:
         QWidget::keyPressEvent(event);
         return;

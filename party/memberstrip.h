@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QFont>
-#include <QGlyphRun>
-#include <QWidget>
+#include "tabfigures.h"
 
-#include <optional>
+#include <QStringList>
+#include <QWidget>
 
 // A tab strip that shows all party members' tabs at once, in rows above its page, each one
 // click away. It paints its tabs itself, so that the window builds no 120 tab widgets.
@@ -22,6 +21,9 @@ public:
     void setCurrent(int tab);
     void setCaption(int tab, const QString &caption);
     QString caption(int tab) const { return m_captions.at(tab - 1); }
+    // What a tab holds, shown as its tooltip and told to accessibility tools; empty for none.
+    void setDescription(int tab, const QString &description);
+    QString description(int tab) const { return m_descriptions.at(tab - 1); }
 
     // Where a tab lies, and where the tabs end and the page begins.
     QRect tabRect(int tab) const;
@@ -35,6 +37,7 @@ Q_SIGNALS:
     void currentChanged(int tab);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -51,22 +54,9 @@ private:
     QRect captionRect(int tab) const;
     void drawCaptions(QPainter &painter, const QList<int> &tabs);
 
-    // Captions are numbers, so their glyphs are laid out once per font and put together
-    // for each tab, rather than 120 texts shaped anew.
-    struct Digits
-    {
-        QGlyphRun run; // "0123456789", in the tab font
-        QList<qreal> advances;
-        qreal ascent = 0;
-        qreal descent = 0;
-    };
-    static Digits digitsFor(const QFont &font);
-
     QStringList m_captions;
-    Digits m_digits;
-    // Empty until the first paint: a default QFont equals the application's font, which is
-    // the strip's too, so comparing with one would never lay the digits out.
-    std::optional<QFont> m_digitsFont;
+    QStringList m_descriptions;
+    TabFigures m_figures;
     int m_current = 1;
     int m_hovered = 0;
 };

@@ -11,10 +11,11 @@
 #include "numberrules.h"
 #include "partyroutines.h"
 #include "projectinfo.h"
+#include "separatorline.h"
 #include "twips.h"
 
 #include <QAction>
-#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 
@@ -22,16 +23,6 @@ namespace {
 
 const QColor AttributeBack(0xEC, 0xE2, 0x9B);
 const QColor AttributeText(0x80, 0x80, 0x80);
-
-QFrame *separator(QWidget *parent, const QString &name, int top)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(name);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(0, twips(top) - 1, twips(4440), 2);
-    return line;
-}
 
 } // namespace
 
@@ -67,13 +58,15 @@ void PartyWindow::createPanel()
     m_panel->setEnabled(false);
 
     using Controls::label;
-    label(m_panel, QStringLiteral("Label1(0)"), tr("First Name:"), twipsPoint(0, 0));
-    m_firstName =
-        addNameBox(QStringLiteral("txtFName"), twipsRect(960, 0, 3375, 255), &PartyRecord::FName);
-    label(m_panel, QStringLiteral("Label1(1)"), tr("Last Name:"), twipsPoint(0, 360));
-    m_lastName =
-        addNameBox(QStringLiteral("txtLName"), twipsRect(960, 360, 3375, 255), &PartyRecord::LName);
-    separator(m_panel, QStringLiteral("Line1(0)"), 840);
+    label(m_panel, QStringLiteral("Label1(0)"), tr("First Name:"), twipsPoint(0, 0))
+        ->setBuddy(m_firstName =
+                       addNameBox(QStringLiteral("txtFName"), twipsRect(960, 0, 3375, 255),
+                                  &PartyRecord::FName, tr("First Name, the member's first name")));
+    label(m_panel, QStringLiteral("Label1(1)"), tr("Last Name:"), twipsPoint(0, 360))
+        ->setBuddy(m_lastName =
+                       addNameBox(QStringLiteral("txtLName"), twipsRect(960, 360, 3375, 255),
+                                  &PartyRecord::LName, tr("Last Name, the member's last name")));
+    separatorLine(m_panel, QStringLiteral("Line1(0)"), twips(840), twips(4440));
 
     auto *picture = new QWidget(m_panel);
     picture->setObjectName(QStringLiteral("Picture1"));
@@ -81,20 +74,26 @@ void PartyWindow::createPanel()
     Controls::setColours(picture, QColor(0xF1, 0xEA, 0xB4), AttributeText);
     createAttributes(picture);
 
-    separator(m_panel, QStringLiteral("Line1(1)"), 2880);
-    label(m_panel, QStringLiteral("Label1(2)"), tr("Ship:"), twipsPoint(0, 3120));
-    addNumberBox(m_panel, QStringLiteral("txtShipL"), twipsRect(480, 3120, 615, 255),
-                 PartyField::ShipL, 100);
+    separatorLine(m_panel, QStringLiteral("Line1(1)"), twips(2880), twips(4440));
+    // The two boxes of a pair are told apart by their side only: what each side means is
+    // not known.
+    label(m_panel, QStringLiteral("Label1(2)"), tr("Ship:"), twipsPoint(0, 3120))
+        ->setBuddy(addNumberBox(m_panel, QStringLiteral("txtShipL"), twipsRect(480, 3120, 615, 255),
+                                PartyField::ShipL, 100, tr("Ship, left")));
     addNumberBox(m_panel, QStringLiteral("txtShipR"), twipsRect(1320, 3120, 615, 255),
-                 PartyField::ShipR, 9999);
-    label(m_panel, QStringLiteral("Label1(3)"), tr("Sword:"), twipsPoint(2400, 3120));
-    addNumberBox(m_panel, QStringLiteral("txtSwordL"), twipsRect(3000, 3120, 615, 255),
-                 PartyField::SwordL, 100);
+                 PartyField::ShipR, 9999, tr("Ship, right"));
+    label(m_panel, QStringLiteral("Label1(3)"), tr("Sword:"), twipsPoint(2400, 3120))
+        ->setBuddy(addNumberBox(m_panel, QStringLiteral("txtSwordL"),
+                                twipsRect(3000, 3120, 615, 255), PartyField::SwordL, 100,
+                                tr("Sword, left")));
     addNumberBox(m_panel, QStringLiteral("txtSwordR"), twipsRect(3840, 3120, 615, 255),
-                 PartyField::SwordR, 9999);
-    label(m_panel, QStringLiteral("Label1(4)"), tr("Skills:"), twipsPoint(0, 3600));
-    addNumberBox(m_panel, QStringLiteral("txtSkills"), twipsRect(480, 3600, 615, 255),
-                 PartyField::Skills, 255);
+                 PartyField::SwordR, 9999, tr("Sword, right"));
+    label(m_panel, QStringLiteral("Label1(4)"), tr("Skills:"), twipsPoint(0, 3600))
+        ->setBuddy(addNumberBox(m_panel, QStringLiteral("txtSkills"),
+                                twipsRect(480, 3600, 615, 255), PartyField::Skills, 255,
+                                tr("Skills")));
+    for (QLineEdit *box : m_panel->findChildren<QLineEdit *>())
+        Controls::keepInertWhileDisabled(box);
 
     // Boxes fill in the order of the fields, which is not the order they were built in.
     std::sort(m_numberBoxes.begin(), m_numberBoxes.end(),
@@ -143,12 +142,10 @@ void PartyWindow::createAttributes(QWidget *picture)
 
         QLineEdit *box = addNumberBox(picture, QString::fromLatin1(attribute.boxName),
                                       QRect(attribute.boxAt, QSize(twips(615), twips(255))),
-                                      attribute.field, 100);
+                                      attribute.field, 100, title);
         box->setFrame(false);
         FocusMark::attach(box);
         box->setAlignment(Qt::AlignCenter);
-        box->setToolTip(title);
-        box->setAccessibleName(title);
         Controls::setColours(box, AttributeBack, AttributeText);
     }
 
@@ -169,9 +166,11 @@ void PartyWindow::createShortcuts()
 }
 
 QLineEdit *PartyWindow::addNumberBox(QWidget *parent, const QString &name, const QRect &geometry,
-                                     PartyField field, qint64 max)
+                                     PartyField field, qint64 max, const QString &title)
 {
     QLineEdit *box = Controls::textBox(parent, name, geometry);
+    box->setAccessibleName(title);
+    box->setToolTip(tr("%1, 0 to %2; a larger number becomes %2").arg(title).arg(max));
     attachNumberRule(box, max, [this, field](qint64 value) {
         if (m_currentMember)
             m_table.record(m_currentMember).setNumber(field, value);
@@ -181,13 +180,15 @@ QLineEdit *PartyWindow::addNumberBox(QWidget *parent, const QString &name, const
 }
 
 QLineEdit *PartyWindow::addNameBox(const QString &name, const QRect &geometry,
-                                   PartyRecord::Name PartyRecord::*field)
+                                   PartyRecord::Name PartyRecord::*field, const QString &holds)
 {
     QLineEdit *box = Controls::nameBox(m_panel, name, geometry, PartyRecord::NameWidth);
+    box->setToolTip(tr("%1, at most %2 characters").arg(holds).arg(PartyRecord::NameWidth));
     attachChangeRule(box, [this, box, field] {
         if (!m_currentMember)
             return;
         FieldKinds::setFixedText(m_table.record(m_currentMember).*field, box->text());
+        describeMember(m_currentMember);
     });
     return box;
 }
@@ -206,6 +207,21 @@ void PartyWindow::showSelectedMember()
                 NumberRules::shownNumber(m_table.record(m_currentMember).number(number.field)));
 }
 
+void PartyWindow::describeMember(int member)
+{
+    const PartyRecord &record = m_table.record(member);
+    QStringList names = {FieldKinds::shownText(record.FName).trimmed(),
+                         FieldKinds::shownText(record.LName).trimmed()};
+    names.removeAll(QString());
+    m_tabs->setDescription(member, names.join(u' '));
+}
+
+void PartyWindow::describeMembers()
+{
+    for (int member = 1; member <= PartyTable::Count; ++member)
+        describeMember(member);
+}
+
 void PartyWindow::moveToMember(int step)
 {
     const int count = m_tabs->count();
@@ -219,12 +235,15 @@ FileOutcome PartyWindow::loadState(const QByteArray &nativePath)
 
 FileOutcome PartyWindow::saveState(const QByteArray &nativePath, SaveCheck check)
 {
-    return Process::SaveParty(nativePath, m_table, m_asLoaded, check);
+    const FileOutcome outcome = Process::SaveParty(nativePath, m_table, m_asLoaded, check);
+    describeMembers(); // the names as read back
+    return outcome;
 }
 
 void PartyWindow::afterLoad()
 {
     saveAction()->setEnabled(true);
     m_panel->setEnabled(true);
+    describeMembers();
     showSelectedMember();
 }

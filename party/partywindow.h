@@ -38,11 +38,14 @@ private:
     void createAttributes(QWidget *picture);
     void createShortcuts();
     QLineEdit *addNumberBox(QWidget *parent, const QString &name, const QRect &geometry,
-                            PartyField field, qint64 max);
+                            PartyField field, qint64 max, const QString &title);
     QLineEdit *addNameBox(const QString &name, const QRect &geometry,
-                          PartyRecord::Name PartyRecord::*field);
+                          PartyRecord::Name PartyRecord::*field, const QString &holds);
     void showSelectedMember();
     void moveToMember(int step);
+    // A member's tab tells the member's name, once a state has loaded.
+    void describeMember(int member);
+    void describeMembers();
 
     PartyTable m_table;
     PartyTable m_asLoaded; // the party as the file held it at the last load or save

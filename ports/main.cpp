@@ -3,5 +3,7 @@
 
 int main(int argc, char *argv[])
 {
-    return Startup::run(argc, argv, [] { return std::make_unique<PortWindow>(); });
+    // What the program edits, as the NAME line of its manual page says.
+    return Startup::run(argc, argv, QStringLiteral("edit the ports in a save state"),
+                        [] { return std::make_unique<PortWindow>(); });
 }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QShortcut>
 
 namespace {
 
@@ -51,13 +52,14 @@ PortWindow::PortWindow(FileChooser *chooser, MessageSink *messages, QWidget *par
 {
     Controls::setWindowColours(clientArea(), Qt::black, Qt::white);
     createControls();
+    createShortcuts();
 }
 
 void PortWindow::createControls()
 {
     const QFont bold = Fonts::arial(8.25, true);
-    Controls::label(clientArea(), QStringLiteral("Label1"), tr("Port Name:"), twipsPoint(120, 240),
-                    bold);
+    QLabel *caption = Controls::label(clientArea(), QStringLiteral("Label1"), tr("Port Name:"),
+                                      twipsPoint(120, 240), bold);
 
     // No maximum length: the box shows all that was typed, the record keeps 13 characters.
     m_name =
@@ -65,14 +67,25 @@ void PortWindow::createControls()
     m_name->setFrame(false);
     m_name->setFont(bold);
     FocusMark::attach(m_name);
+    caption->setBuddy(m_name);
+    m_name->setToolTip(tr("Port Name, the name of the port shown; its first %1 characters are "
+                          "kept")
+                           .arg(PortRecord::NameWidth));
     attachChangeRule(m_name, [this] { storeName(m_name->text()); });
 
     m_found = new QCheckBox(tr("Port Found!"), clientArea());
     m_found->setObjectName(QStringLiteral("chkPort"));
     m_found->setGeometry(twipsRect(1200, 600, 1455, 255));
     m_found->setFont(bold);
-    // Only the player's own toggle writes the mark: showing a port must not change it.
-    connect(m_found, &QCheckBox::clicked, this, &PortWindow::storeFound);
+    m_found->setToolTip(tr("Port Found!, ticked once the port has been found"));
+    // The style's mark, in the highlight colour, is faint on the black window.
+    FocusMark::attachContrasting(m_found);
+    // Every change of the box writes the mark, by mouse, key or accessibility action, except
+    // the changes that showing a port makes.
+    connect(m_found, &QCheckBox::toggled, m_found, [this](bool checked) {
+        if (!m_showing)
+            storeFound(checked);
+    });
 
     m_selector = new PortSelector(Qt::Horizontal, clientArea());
     m_selector->setObjectName(QStringLiteral("hsPortNo"));
@@ -82,12 +95,14 @@ void PortWindow::createControls()
     m_selector->setPageStep(20);
     m_selector->setFocusPolicy(Qt::StrongFocus);
     m_selector->setEnabled(false);
+    m_selector->setAccessibleName(tr("Port chooser"));
+    m_selector->setToolTip(tr("Port chooser, 1 to %1").arg(PortTable::Count));
     Controls::setSystemColours(m_selector);
     FocusMark::attach(m_selector);
     // With tracking on, every move of a dragged thumb changes the value, so each port that
     // the thumb passes over shows.
     m_selector->setTracking(true);
-    connect(m_selector, &QScrollBar::valueChanged, this, &PortWindow::showSelectedPort);
+    connect(m_selector, &QScrollBar::valueChanged, m_selector, [this] { showSelectedPort(); });
 
     m_position =
         Controls::textBox(clientArea(), QStringLiteral("txtPos"), twipsRect(3600, 1080, 375, 255));
@@ -95,7 +110,27 @@ void PortWindow::createControls()
     m_position->setFont(bold);
     FocusMark::attach(m_position);
     m_position->setEnabled(false);
-    connect(m_position, &QLineEdit::textChanged, this, &PortWindow::positionTyped);
+    m_position->setAccessibleName(tr("Port number"));
+    m_position->setToolTip(
+        tr("Port number, 1 to %1; a larger number becomes %1").arg(PortTable::Count));
+    connect(m_position, &QLineEdit::textChanged, m_position, [this] { positionTyped(); });
+    for (QWidget *control :
+         {static_cast<QWidget *>(m_selector), static_cast<QWidget *>(m_position)})
+        Controls::keepInertWhileDisabled(control);
+}
+
+void PortWindow::createShortcuts()
+{
+    // From any control, the name box too, as in the party program.
+    const auto bind = [this](QKeySequence keys, int step) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            if (m_selector->isEnabled())
+                m_selector->setValue(m_selector->value() + step);
+        });
+    };
+    bind(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
 }
 
 int PortWindow::selectedPort() const
@@ -107,6 +142,8 @@ void PortWindow::showSelectedPort()
 {
     const PortRecord &port = m_table.record(selectedPort());
     fillBox(m_name, FieldKinds::shownText(port.Name));
+    // Showing a port never writes its mark, so an odd mark stays as the file has it.
+    const QScopedValueRollback showing(m_showing, true);
     m_found->setChecked(port.Found == PortRecord::FoundMark);
     // While the player types a position, the box keeps what they typed.
     if (!m_positionTyped)

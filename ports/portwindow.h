@@ -26,6 +26,7 @@ protected:
 
 private:
     void createControls();
+    void createShortcuts();
     void showSelectedPort();
     void selectPortOne();
     void storeName(const QString &text);
@@ -39,4 +40,5 @@ private:
     QScrollBar *m_selector = nullptr;
     QLineEdit *m_position = nullptr;
     bool m_positionTyped = false;
+    bool m_showing = false;
 };

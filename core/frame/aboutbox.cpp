@@ -3,6 +3,7 @@
 #include "appicon.h"
 #include "controls.h"
 #include "drawnpicture.h"
+#include "fixedclient.h"
 #include "focusmark.h"
 #include "fonts.h"
 #include "projectinfo.h"
@@ -22,9 +23,18 @@ AboutBox::AboutBox(const QColor &accent, int seriesNumber, QWidget *parent) : QD
     setWindowIcon(AppIcon::icon(QColor(0xC8, 0xA0, 0x3C)));
     setModal(true);
     Controls::setColours(this, Qt::black, Qt::white);
-    setFixedSize(twips(4620), twips(3405));
+    // The controls stand on a client area of the box's size, which stays centred where the
+    // window system makes the box larger.
+    auto *client = new QWidget(this);
+    client->setFixedSize(twips(4620), twips(3405));
+    if (FixedClient::windowSizeMayBeFixed())
+        setFixedSize(client->size());
+    else
+        setMinimumSize(client->size());
+    resize(client->size());
+    FixedClient::keepCentred(client, [this] { return rect(); });
 
-    auto *title = new QLabel(tr("Corvanta Editor"), this);
+    auto *title = new QLabel(tr("Corvanta Editor"), client);
     title->setObjectName(QStringLiteral("lblAbout(0)"));
     title->setFont(Fonts::display(26.25));
     Controls::setColours(title, Qt::black, Qt::white);
@@ -33,11 +43,13 @@ AboutBox::AboutBox(const QColor &accent, int seriesNumber, QWidget *parent) : QD
 
     auto *picture = new DrawnPicture(
         [accent](QPainter &painter, const QRectF &area) { AppIcon::draw(painter, area, accent); },
-        this);
+        client);
     picture->setObjectName(QStringLiteral("imgAbout"));
+    picture->setAccessibleName(tr("Corvanta Editor emblem"));
+    picture->setAccessibleDescription(tr("A compass rose on a disc"));
     picture->setGeometry(twipsRect(4080, 120, 480, 480));
 
-    auto *credits = new QPlainTextEdit(creditsText(seriesNumber), this);
+    auto *credits = new QPlainTextEdit(creditsText(seriesNumber), client);
     credits->setObjectName(QStringLiteral("txtAbout"));
     credits->setReadOnly(true);
     credits->setFrameShape(QFrame::NoFrame);

@@ -1,10 +1,13 @@
 #include "controls.h"
 
 #include "entryrules.h"
+#include "inertboxaccessible.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVariant>
 
 namespace Controls {
 
@@ -64,6 +67,46 @@ QLineEdit *nameBox(QWidget *parent, const QString &name, const QRect &geometry, 
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     return box;
+}
+
+namespace {
+
+// Follows the enabled state of the controls it watches, the state inherited from a panel too.
+class InertWhileDisabled : public QObject
+{
+public:
+    using QObject::QObject;
+
+    static void apply(QWidget *control)
+    {
+        const bool enabled = control->isEnabled();
+        control->setFocusPolicy(enabled ? control->property(FocusPolicy).value<Qt::FocusPolicy>()
+                                        : Qt::NoFocus);
+        if (auto *box = qobject_cast<QLineEdit *>(control)) {
+            box->setReadOnly(!enabled);
+            InertBoxAccessible::follow(box);
+        }
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            apply(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+    static constexpr const char *FocusPolicy = "corvantaFocusPolicy";
+};
+
+} // namespace
+
+void keepInertWhileDisabled(QWidget *control)
+{
+    static InertWhileDisabled watcher;
+    control->setProperty(InertWhileDisabled::FocusPolicy,
+                         QVariant::fromValue(control->focusPolicy()));
+    control->installEventFilter(&watcher);
+    InertWhileDisabled::apply(control);
 }
 
 namespace {

@@ -26,6 +26,10 @@ QLineEdit *textBox(QWidget *parent, const QString &name, const QRect &geometry);
 // maxLength is above 0.
 QLineEdit *nameBox(QWidget *parent, const QString &name, const QRect &geometry, int maxLength = 0);
 
+// While the control is disabled it tells accessibility tools that it takes no focus and, for
+// a box, that it is read-only: Qt reports a control's own settings whatever its enabled state.
+void keepInertWhileDisabled(QWidget *control);
+
 // Sets the background and text colours in every state, so disabled boxes keep them too.
 void setColours(QWidget *widget, const QColor &background, const QColor &text);
 

@@ -4,6 +4,8 @@
 #include "appicon.h"
 #include "chosenname.h"
 #include "filechooser.h"
+#include "fixedclient.h"
+#include "fonts.h"
 #include "messagesink.h"
 #include "outcomewords.h"
 #include "statepath.h"
@@ -21,6 +23,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -60,7 +63,14 @@ EditorFrame::EditorFrame(const FrameSetup &setup, QWidget *parent)
     m_client->setFixedSize(twips(m_setup.clientTwips.width()), twips(m_setup.clientTwips.height()));
     setCentralWidget(m_client);
     createMenus();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->setSizeConstraint(FixedClient::windowSizeMayBeFixed() ? QLayout::SetFixedSize
+                                                                    : QLayout::SetMinimumSize);
+    FixedClient::keepCentred(m_client, [this] {
+        QRect area = rect();
+        if (const QWidget *menu = menuWidget())
+            area.setTop(menu->geometry().bottom() + 1);
+        return area;
+    });
     // The boxes leave drops to the window, so that a drag over any control comes here.
     setAcceptDrops(true);
 }
@@ -85,6 +95,11 @@ void EditorFrame::createMenus()
 
     QAction *about = menuBar()->addAction(tr("&About"), this, &EditorFrame::aboutCommand);
     about->setObjectName(QStringLiteral("mnuFileAbout"));
+
+    // F10 opens the first menu, as in GNOME and KDE programs.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this, file] { menuBar()->setActiveAction(file->menuAction()); });
 }
 
 void EditorFrame::loadCommand()
@@ -179,12 +194,15 @@ void EditorFrame::aboutCommand()
 
 bool EditorFrame::asks(const OutcomeWords::Message &question)
 {
+    // A message box shows its owner's icon, which a failure at start comes before.
+    takeEmblem();
     return m_setup.messages->askToGoOn(this, question.title, question.text,
                                        OutcomeWords::goOnAnswer());
 }
 
 void EditorFrame::tell(const OutcomeWords::Message &message)
 {
+    takeEmblem();
     m_setup.messages->showError(this, message.title, message.text);
 }
 

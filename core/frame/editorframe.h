@@ -59,7 +59,7 @@ public:
     void aboutCommand();
 
     // The program's icon. The window takes it once its first frame has been shown, or a
-    // second after it was shown if it never was exposed.
+    // second after it was shown if it never was exposed, or before its first message.
     QIcon emblem() const;
 
 protected:

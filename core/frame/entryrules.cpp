@@ -3,6 +3,7 @@
 #include "fieldkinds.h"
 #include "numberrules.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 void ClampEntry(QLineEdit *box, qint64 max)
@@ -29,10 +30,11 @@ void fillBox(QLineEdit *box, const QString &text)
 {
     if (box->text() != text) {
         box->setText(text);
-        return;
+    } else {
+        for (const ChangeRule *rule : box->findChildren<ChangeRule *>(Qt::FindDirectChildrenOnly))
+            rule->run();
     }
-    for (const ChangeRule *rule : box->findChildren<ChangeRule *>(Qt::FindDirectChildrenOnly))
-        rule->run();
+    box->setCursorPosition(0);
 }
 
 void attachNumberRule(QLineEdit *box, qint64 max, std::function<void(qint64)> store)
@@ -44,8 +46,27 @@ void attachNumberRule(QLineEdit *box, qint64 max, std::function<void(qint64)> st
     });
 }
 
+NameValidator::NameValidator(QObject *parent, std::function<void()> refused)
+    : QValidator(parent), m_refused(refused ? std::move(refused) : [] { QApplication::beep(); })
+{
+}
+
 QValidator::State NameValidator::validate(QString &input, int &pos) const
 {
-    Q_UNUSED(pos);
-    return FieldKinds::isLatin1(input) ? Acceptable : Invalid;
+    if (FieldKinds::isLatin1(input))
+        return Acceptable;
+    QString kept;
+    kept.reserve(input.size());
+    int keptPos = 0;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        if (input.at(i).unicode() > 0xFF)
+            continue;
+        kept.append(input.at(i));
+        if (i < pos)
+            ++keptPos;
+    }
+    input = kept;
+    pos = keptPos;
+    m_refused();
+    return Acceptable;
 }

@@ -19,7 +19,8 @@ void attachChangeRule(QLineEdit *box, std::function<void()> rule);
 
 // Shows a text in a box and runs the box's change rules, also where the box already shows
 // that text and so announces no change: a rule must run on every fill, since a name's rule
-// is what turns the record's raw bytes after its first NUL into padding.
+// is what turns the record's raw bytes after its first NUL into padding. The box then shows
+// the start of its text, where setText leaves it scrolled to its end.
 void fillBox(QLineEdit *box, const QString &text);
 
 // Makes `store` the box's change rule after ClampEntry. The rule runs on every change of the
@@ -41,11 +42,17 @@ private:
 };
 
 // Name boxes hold single-byte characters only: a character that a name byte cannot hold is
-// refused as it is typed or pasted, rather than stored as a substitute.
+// dropped, with the platform's beep, rather than stored as a substitute. QLineEdit asks its
+// validator on every change of its text, set by the program or an accessibility tool as well
+// as typed or pasted, and takes the corrected text before it announces any: no slot of
+// textChanged ever sees a character that cannot be stored.
 class NameValidator : public QValidator
 {
     Q_OBJECT
 public:
-    using QValidator::QValidator;
+    explicit NameValidator(QObject *parent = nullptr, std::function<void()> refused = {});
     State validate(QString &input, int &pos) const override;
+
+private:
+    std::function<void()> m_refused; // the beep unless a test puts in its own
 };

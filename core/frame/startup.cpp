@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -18,6 +17,8 @@
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+
+using namespace Qt::StringLiterals;
 
 namespace Startup {
 namespace {
@@ -30,15 +31,38 @@ QString usageLine(const QString &program)
     return QStringLiteral("Usage: %1 [--help] [--version] [FILE]\n").arg(program);
 }
 
-QString helpText(const QString &program)
+QString helpText(const QString &program, const QString &summary)
 {
-    return usageLine(program) +
-           QStringLiteral("Opens FILE, a save state (*.zs0 to *.zs9, *.zst), at start as if Load\n"
-                          "had chosen it.\n"
-                          "\n"
-                          "Options:\n"
-                          "  -h, --help     Show this help and exit.\n"
-                          "  -v, --version  Show the version and exit.\n");
+    const QString opening = summary.isEmpty() ? QString() : program + u" - "_s + summary + u'\n';
+    return opening + usageLine(program) +
+           u"Opens FILE, a save state (*.zs0 to *.zs9, *.zst), at start as if Load\n"
+           "had chosen it.\n"
+           "\n"
+           "Options:\n"
+           "  -h, --help     Show this help and exit.\n"
+           "  -v, --version  Show the version and exit.\n"_s;
+}
+
+// The options that QApplication takes for itself, as Qt documents them: known here as well,
+// so that a command line is judged whole before the application connects to a display, which
+// it cannot do without one.
+void addQtOptions(QCommandLineParser &parser)
+{
+    const char *const withValue[] = {
+        "style",         "stylesheet", "qmljsdebugger",   "platform",    "platformpluginpath",
+        "platformtheme", "plugin",     "qwindowgeometry", "qwindowicon", "qwindowtitle",
+        "session",       "display",    "geometry",        "dialogs",     "fontengine"};
+    const char *const flags[] = {"widgetcount", "reverse"};
+    for (const char *name : withValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), u"value"_s);
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : flags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
 }
 
 // The bytes of an absolute path for a path given on the command line. The working folder's
@@ -65,11 +89,15 @@ QByteArray absoluteNative(const QByteArray &given)
 
 } // namespace
 
-Request parse(const QStringList &arguments, const QList<QByteArray> &nativeArguments)
+Request parse(const QStringList &arguments, const QString &summary,
+              const QList<QByteArray> &nativeArguments)
 {
     const QString program =
         arguments.isEmpty() ? QString() : QFileInfo(arguments.constFirst()).fileName();
     QCommandLineParser parser;
+    // Qt's options begin with one dash, as -platform: read as words, not as runs of letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    addQtOptions(parser);
     const QCommandLineOption help(
         QStringList{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
@@ -83,24 +111,28 @@ Request parse(const QStringList &arguments, const QList<QByteArray> &nativeArgum
         request.output = QStringLiteral("%1: %2\n").arg(program, parser.errorText());
     } else if (parser.isSet(help)) {
         request.action = Request::Action::Help;
-        request.output = helpText(program);
+        request.output = helpText(program, summary);
     } else if (parser.isSet(version)) {
         request.action = Request::Action::Version;
         request.output = QStringLiteral("%1 %2\n").arg(program, QStringLiteral(CORVANTA_VERSION));
-    } else if (parser.positionalArguments().size() > 1) {
-        request.action = Request::Action::Misuse;
-        request.output = QStringLiteral("%1: one file at most, not %2\n")
-                             .arg(program)
-                             .arg(parser.positionalArguments().size());
-    } else if (!parser.positionalArguments().isEmpty()) {
-        const QString given = parser.positionalArguments().constFirst();
-        request.file = QDir::current().absoluteFilePath(given);
-        request.nativeFile = StatePath::fromText(request.file);
-        // The file is the last argument that reads as it: options come before it or are
-        // refused, and one after "--" reads as itself.
-        const qsizetype at = arguments.lastIndexOf(given);
-        if (nativeArguments.size() == arguments.size() && at > 0)
-            request.nativeFile = absoluteNative(nativeArguments.at(at));
+    } else {
+        // An empty argument names no file; taken as a path it would be the working folder.
+        QStringList files = parser.positionalArguments();
+        files.removeAll(QString());
+        if (files.size() > 1) {
+            request.action = Request::Action::Misuse;
+            request.output =
+                QStringLiteral("%1: one file at most, not %2\n").arg(program).arg(files.size());
+        } else if (!files.isEmpty()) {
+            const QString given = files.constFirst();
+            request.file = QDir::current().absoluteFilePath(given);
+            request.nativeFile = StatePath::fromText(request.file);
+            // The file is the last argument that reads as it: options come before it or are
+            // refused, and one after "--" reads as itself.
+            const qsizetype at = arguments.lastIndexOf(given);
+            if (nativeArguments.size() == arguments.size() && at > 0)
+                request.nativeFile = absoluteNative(nativeArguments.at(at));
+        }
     }
     if (request.action == Request::Action::Misuse)
         request.output += usageLine(program);
@@ -121,36 +153,19 @@ void start(EditorFrame &window, const QByteArray &nativeFile)
         window.openNativeState(nativeFile);
 }
 
-int run(int argc, char *argv[], const std::function<std::unique_ptr<EditorFrame>()> &makeWindow)
+int run(int argc, char *argv[], const QString &summary,
+        const std::function<std::unique_ptr<EditorFrame>()> &makeWindow)
 {
-    // Help and version need no display: answer them before the application connects to one.
-    QStringList raw;
+    // The whole command line is read before the application starts: help, version and misuse
+    // need no display.
+    QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        raw.append(QString::fromLocal8Bit(argv[i]));
-    const Request early = parse(raw);
-    if (early.action == Request::Action::Help || early.action == Request::Action::Version) {
-        std::fputs(qPrintable(early.output), stdout);
-        return 0;
-    }
-    const bool mayHoldQtOptions =
-        std::any_of(raw.cbegin() + std::min<qsizetype>(1, raw.size()), raw.cend(),
-                    [](const QString &argument) { return argument.startsWith(u'-'); });
-    if (early.action == Request::Action::Misuse && !mayHoldQtOptions) {
-        std::fputs(qPrintable(early.output), stderr);
-        return MisuseStatus;
-    }
-
-    // Qt takes its own options (-style, -platform, ...) out of the arguments; the rest are
-    // the program's.
-    QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("example.corvanta.") +
-                                        QCoreApplication::applicationName());
-    // Qt has taken its own options out of argv too, which keeps the bytes that the system
-    // passed, whatever their encoding.
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    // The system's own bytes of each argument, whatever their encoding, name the file.
     QList<QByteArray> native;
     for (int i = 0; i < argc; ++i)
         native.append(QByteArray(argv[i]));
-    const Request request = parse(QCoreApplication::arguments(), native);
+    const Request request = parse(arguments, summary, native);
     switch (request.action) {
     case Request::Action::Open:
         break;
@@ -162,6 +177,10 @@ int run(int argc, char *argv[], const std::function<std::unique_ptr<EditorFrame>
         std::fputs(qPrintable(request.output), stdout);
         return 0;
     }
+
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.corvanta.") +
+                                        QCoreApplication::applicationName());
     setUpApplication();
     const std::unique_ptr<EditorFrame> window = makeWindow();
     start(*window, request.nativeFile);

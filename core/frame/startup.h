@@ -23,9 +23,11 @@ struct Request
     QString output;        // the help, the version or the complaint with the usage line
 };
 
-// Reads arguments, the program's name first. `nativeArguments`, where given, are the same
-// arguments as the system passed them, so that the file is named by its exact bytes.
-Request parse(const QStringList &arguments, const QList<QByteArray> &nativeArguments = {});
+// Reads arguments, the program's name first. The help begins with the program's name and
+// summary, what it edits, as its manual page does. `nativeArguments`, where given, are the
+// same arguments as the system passed them, so that the file is named by its exact bytes.
+Request parse(const QStringList &arguments, const QString &summary = QString(),
+              const QList<QByteArray> &nativeArguments = {});
 
 // Sets what every editor's application holds before its window is built: the font of the
 // controls. Tests that build windows of their own call it too.
@@ -35,7 +37,8 @@ void setUpApplication();
 // empty path opens nothing.
 void start(EditorFrame &window, const QByteArray &nativeFile);
 
-// The whole of a program's main().
-int run(int argc, char *argv[], const std::function<std::unique_ptr<EditorFrame>()> &makeWindow);
+// The whole of a program's main(); summary as for parse().
+int run(int argc, char *argv[], const QString &summary,
+        const std::function<std::unique_ptr<EditorFrame>()> &makeWindow);
 
 } // namespace Startup

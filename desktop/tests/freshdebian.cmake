@@ -51,11 +51,12 @@ foreach(program IN LISTS PROGRAMS)
     if(NOT version MATCHES "^${program} ")
         corvanta_fail("${program} --version in the new root: ${version}")
     endif()
-    # An unknown option starts the application and its platform plugin before the program
-    # refuses it: the libraries and fonts are all there.
-    execute_process(COMMAND chroot ${root} env QT_QPA_PLATFORM=offscreen ${program} --not-an-option
+    # Started without a file, a program runs until it is closed: still running when timeout
+    # ends it (status 124), it has loaded its platform plugin and shown its window. A missing
+    # library or plugin ends it at once.
+    execute_process(COMMAND chroot ${root} env QT_QPA_PLATFORM=offscreen timeout 10 ${program}
         RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-    if(NOT status EQUAL 2 OR NOT output MATCHES "Unknown option 'not-an-option'")
+    if(NOT status EQUAL 124)
         corvanta_fail("${program} in the new root ended with ${status}:\n${output}")
     endif()
 endforeach()

@@ -1,12 +1,14 @@
-# Installs the build into a prefix of its own and checks it as a desktop would see it. The
-# machine's own MIME database is read but never written: the new one lives in the prefix.
+# Installs the build into a prefix of its own, laid out as /usr/local, and checks it as a
+# desktop would see it there, and its type as in /usr, merged into the system's database. The
+# machine's own MIME database is read but never written: the new ones live in WORK_DIR.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DPROGRAMS=... -DICON_SIZES=... \
 #       -DMIMETYPEOF=... -P installedtree.cmake
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/expectedfiles.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/desktoplookup.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
-set(prefix ${WORK_DIR}/prefix)
+set(prefix ${WORK_DIR}/usr/local)
 corvanta_run(ignored ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 # Every file in its place, and nothing else.
@@ -26,7 +28,7 @@ foreach(program IN LISTS PROGRAMS)
         corvanta_fail("${id}.desktop:\n${output}")
     endif()
     file(STRINGS ${prefix}/share/applications/${id}.desktop entry)
-    foreach(line "Exec=${program} %f" "Icon=${id}" "MimeType=application/x-zsnes-savestate;")
+    foreach(line "Exec=${program} %f" "Icon=${id}")
         if(NOT line IN_LIST entry)
             corvanta_fail("${id}.desktop lacks ${line}")
         endif()
@@ -54,7 +56,7 @@ foreach(program IN LISTS PROGRAMS)
     endif()
 endforeach()
 
-# Save states and a Zstandard archive, named as a player would find them.
+# Save states and Zstandard archives, named as a player would find them.
 set(files ${WORK_DIR}/files)
 file(WRITE ${files}/game.zs1 "bytes with no signature of any kind\n")
 file(WRITE ${files}/state.zst "ZSNES Save State File V143\nthe rest of a state\n")
@@ -64,10 +66,18 @@ file(WRITE ${files}/state-without-extension "ZSNES Save State File V143\nthe res
 file(WRITE ${files}/plain.txt "bytes that an archive packs\n")
 file(ARCHIVE_CREATE OUTPUT ${files}/archive.zst PATHS ${files}/plain.txt FORMAT raw
     COMPRESSION Zstd)
-file(READ ${files}/archive.zst magic HEX LIMIT 4)
-if(NOT magic STREQUAL "28b52ffd")
-    corvanta_fail("the archive fixture starts with ${magic}")
-endif()
+file(ARCHIVE_CREATE OUTPUT ${files}/folder.tar.zst PATHS ${files}/plain.txt FORMAT gnutar
+    COMPRESSION Zstd)
+foreach(archive archive.zst folder.tar.zst)
+    file(READ ${files}/${archive} magic HEX LIMIT 4)
+    if(NOT magic STREQUAL "28b52ffd")
+        corvanta_fail("the archive fixture ${archive} starts with ${magic}")
+    endif()
+endforeach()
+set(cases "game.zs1=application/x-zsnes-savestate" "state.zst=application/x-zsnes-savestate"
+    "GAME.ZST=application/x-zsnes-savestate"
+    "state-without-extension=application/x-zsnes-savestate" "archive.zst=application/zstd"
+    "folder.tar.zst=application/x-zstd-compressed-tar")
 
 corvanta_run(ignored update-mime-database ${prefix}/share/mime)
 file(READ ${prefix}/share/mime/application/x-zsnes-savestate.xml type)
@@ -75,9 +85,9 @@ if(NOT type MATCHES "<comment>ZSNES save state</comment>")
     corvanta_fail("the installed type reads:\n${type}")
 endif()
 
-# As a desktop reads it after installing into the prefix: the prefix's database before the
-# machine's. GLib settles a name that two types claim by the contents.# The shared MIME rules keep only the heaviest glob matches before it reads the contents: the .zst glob
-# must weigh what Zstandard's does, or one type would take every .zst by its name alone.
+# The shared MIME rules keep only the heaviest glob matches before they read the contents:
+# the .zst glob must weigh what Zstandard's does, or one type would take every .zst by its
+# name alone.
 file(STRINGS ${prefix}/share/mime/globs2 ours REGEX ":application/x-zsnes-savestate:\\*\\.zst$")
 file(STRINGS /usr/share/mime/globs2 theirs REGEX ":application/zstd:\\*\\.zst$")
 string(REGEX REPLACE ":.*" "" ours "${ours}")
@@ -86,62 +96,19 @@ if(NOT ours OR NOT ours STREQUAL theirs)
     corvanta_fail("the .zst glob weighs ${ours}, Zstandard's ${theirs}")
 endif()
 
-set(ENV{XDG_DATA_HOME} "${WORK_DIR}/no-data-home")
-set(ENV{XDG_DATA_DIRS} "${prefix}/share:/usr/share")
-set(cases "game.zs1=application/x-zsnes-savestate" "state.zst=application/x-zsnes-savestate"
-    "GAME.ZST=application/x-zsnes-savestate"
-    "state-without-extension=application/x-zsnes-savestate" "archive.zst=application/zstd")
-foreach(case IN LISTS cases)
-    string(REPLACE "=" ";" case "${case}")
-    list(GET case 0 name)
-    list(GET case 1 type)
-    corvanta_run(info gio info -a standard::content-type ${files}/${name})
-    if(NOT info MATCHES "standard::content-type: ${type}\n")
-        corvanta_fail("GLib types ${name} not as ${type}:\n${info}")
-    endif()
-endforeach()
+# The prefix as under /usr/local: a database of its own, read before the machine's.
+set(ENV{PATH} "${prefix}/bin:$ENV{PATH}")
+corvanta_run(ignored update-desktop-database ${prefix}/share/applications)
+corvanta_lookup_environment(${WORK_DIR} "${prefix}/share:/usr/share")
+corvanta_check_types(${files} "beside the system's database" ${cases})
+corvanta_check_open_with("from ${prefix}")
 
-# As a package installs it: one database holding the system's types and ours, read by GLib
-# and by Qt. (With two databases Qt lets the first one's glob hide the second's: a .zst
-# would be a state whatever it holds, so a tree outside /usr misleads Qt programs.)
+# As under /usr: one database holding the system's types and ours.
 set(merged ${WORK_DIR}/merged/mime)
 file(MAKE_DIRECTORY ${merged}/packages)
 file(COPY /usr/share/mime/packages/freedesktop.org.xml
     ${prefix}/share/mime/packages/example.corvanta.savestate.xml DESTINATION ${merged}/packages)
 corvanta_run(ignored update-mime-database ${merged})
-set(ENV{XDG_DATA_DIRS} "${WORK_DIR}/merged")
-set(names)
-foreach(case IN LISTS cases)
-    string(REPLACE "=" ";" case "${case}")
-    list(GET case 0 name)
-    list(GET case 1 type)
-    list(APPEND names ${files}/${name})
-    corvanta_run(info gio info -a standard::content-type ${files}/${name})
-    if(NOT info MATCHES "standard::content-type: ${type}\n")
-        corvanta_fail("GLib types ${name} not as ${type} in one database:\n${info}")
-    endif()
-endforeach()
-corvanta_run(typed ${MIMETYPEOF} ${names})
-string(REPLACE "\n" ";" typed "${typed}")
-foreach(case IN LISTS cases)
-    list(POP_FRONT typed answer)
-    string(REPLACE "=" ";" case "${case}")
-    list(GET case 0 name)
-    list(GET case 1 type)
-    if(NOT answer STREQUAL type)
-        corvanta_fail("Qt types ${name} as ${answer}, not ${type}")
-    endif()
-endforeach()
-set(ENV{XDG_DATA_DIRS} "${prefix}/share:/usr/share")
-
-# The file manager offers all three editors for a state; it hides an entry whose TryExec
-# program is not on the path.
-set(ENV{PATH} "${prefix}/bin:$ENV{PATH}")
-corvanta_run(ignored update-desktop-database ${prefix}/share/applications)
-corvanta_run(offered gio mime application/x-zsnes-savestate)
-foreach(program IN LISTS PROGRAMS)
-    if(NOT offered MATCHES "example.corvanta.${program}.desktop")
-        corvanta_fail("${program} is not offered for a state:\n${offered}")
-    endif()
-endforeach()
+corvanta_lookup_environment(${WORK_DIR} "${WORK_DIR}/merged")
+corvanta_check_types(${files} "in the system's database" ${cases})
 message(STATUS "installed tree in ${prefix} checked")

@@ -1,9 +1,10 @@
-# Builds the Debian package into a folder of its own and checks its control fields, its files
-# and what lintian says of it.
+# Builds the Debian package into a folder of its own and checks its control fields, its files,
+# what a double-click on a state opens once it is installed, and what lintian says of it.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DSOURCE_DIR=... -DPROGRAMS=... -DICON_SIZES=...
 #       -DVERSION=... -P package.cmake
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/expectedfiles.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/desktoplookup.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 corvanta_run(ignored cpack -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR})
@@ -94,6 +95,18 @@ corvanta_run(control dpkg-deb --info ${deb})
 if(control MATCHES "(preinst|postinst|prerm|postrm)")
     corvanta_fail("the package has maintainer scripts:\n${control}")
 endif()
+
+# What a double-click on a state opens once the package is in /usr, with the database and the
+# menu's cache brought up to date as dpkg's triggers would: the package's files unpacked, the
+# system's types beside them.
+set(root ${WORK_DIR}/root)
+corvanta_run(ignored dpkg-deb --extract ${deb} ${root})
+file(COPY /usr/share/mime/packages/freedesktop.org.xml DESTINATION ${root}/usr/share/mime/packages)
+corvanta_run(ignored update-mime-database ${root}/usr/share/mime)
+corvanta_run(ignored update-desktop-database ${root}/usr/share/applications)
+set(ENV{PATH} "${root}/usr/bin:$ENV{PATH}")
+corvanta_lookup_environment(${WORK_DIR} ${root}/usr/share)
+corvanta_check_open_with("from the package")
 
 corvanta_run(said lintian --fail-on error --tag-display-limit 0 ${deb})
 message(STATUS "lintian on ${deb}:\n${said}")

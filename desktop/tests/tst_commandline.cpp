@@ -1,10 +1,41 @@
 #include "version.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList Programs = {u"" ROSTERPAD ""_s, u"" LEDGERPAD ""_s, u"" HARBORPAD ""_s};
+
+struct Answer
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Runs a program with no display of any kind: whatever it answers must not need one.
+Answer run(const QString &program, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        environment.remove(name);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+} // namespace
 
 // The installed programs' own answers to their command lines, as a shell sees them.
 class CommandLineTest : public QObject
@@ -14,30 +45,33 @@ class CommandLineTest : public QObject
 private Q_SLOTS:
     void programAnswers_data();
     void programAnswers();
+    void helpOpensWithTheManualPagesName_data();
+    void helpOpensWithTheManualPagesName();
 };
 
 void CommandLineTest::programAnswers_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("needsNoDisplay");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    const QStringList programs = {u"" ROSTERPAD ""_s, u"" LEDGERPAD ""_s, u"" HARBORPAD ""_s};
-    for (const QString &program : programs) {
+    for (const QString &program : Programs) {
         const QString name = QFileInfo(program).fileName();
         const QString usage = u"Usage: %1 [--help] [--version] [FILE]\n"_s.arg(name);
         auto row = [&](const char *what) {
             return &QTest::newRow(qPrintable(name + u": "_s + QLatin1StringView(what)));
         };
-        *row("two files") << program << QStringList{u"a.zst"_s, u"b.zst"_s} << true << 2
-                          << QString() << name + u": one file at most, not 2\n"_s + usage;
-        *row("unknown option") << program << QStringList{u"--bogus"_s, u"a.zst"_s} << false << 2
-                               << QString() << name + u": Unknown option 'bogus'.\n"_s + usage;
-        *row("help") << program << QStringList{u"--help"_s} << true << 0 << usage << QString();
-        *row("version") << program << QStringList{u"--version"_s} << true << 0
+        *row("two files") << program << QStringList{u"a.zst"_s, u"b.zst"_s} << 2 << QString()
+                          << name + u": one file at most, not 2\n"_s + usage;
+        *row("unknown option") << program << QStringList{u"--bogus"_s, u"a.zst"_s} << 2 << QString()
+                               << name + u": Unknown option 'bogus'.\n"_s + usage;
+        *row("unknown option after Qt's")
+            << program << QStringList{u"-platform"_s, u"offscreen"_s, u"--bogus"_s} << 2
+            << QString() << name + u": Unknown option 'bogus'.\n"_s + usage;
+        *row("help") << program << QStringList{u"--help"_s} << 0 << usage << QString();
+        *row("version") << program << QStringList{u"--version"_s} << 0
                         << name + u" " CORVANTA_VERSION "\n"_s << QString();
     }
 }
@@ -46,36 +80,39 @@ void CommandLineTest::programAnswers()
 {
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
-    QFETCH(bool, needsNoDisplay);
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
 
-    // Where no window is made the program answers without a display; an unknown option may
-    // be one of Qt's own, so the application starts first.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(u"DISPLAY"_s);
-    environment.remove(u"WAYLAND_DISPLAY"_s);
-    if (needsNoDisplay)
-        environment.remove(u"QT_QPA_PLATFORM"_s);
-    else
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    const Answer answer = run(program, arguments);
+    QCOMPARE(answer.status, status);
+    QVERIFY2(out.isEmpty() ? answer.out.isEmpty() : answer.out.contains(out),
+             qPrintable(answer.out));
+    QCOMPARE(answer.err, err);
+}
 
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    QVERIFY2(process.waitForFinished(60000), qPrintable(process.errorString()));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    const QString standardOut = QString::fromLocal8Bit(process.readAllStandardOutput());
-    const QString standardError = QString::fromLocal8Bit(process.readAllStandardError());
-    QCOMPARE(process.exitCode(), status);
-    QVERIFY2(out.isEmpty() ? standardOut.isEmpty() : standardOut.startsWith(out),
-             qPrintable(standardOut));
-    // Qt may warn about the environment before the program's own words.
-    if (needsNoDisplay)
-        QCOMPARE(standardError, err);
-    else
-        QVERIFY2(standardError.endsWith(err), qPrintable(standardError));
+void CommandLineTest::helpOpensWithTheManualPagesName_data()
+{
+    QTest::addColumn<QString>("program");
+    for (const QString &program : Programs)
+        QTest::newRow(qPrintable(QFileInfo(program).fileName())) << program;
+}
+
+void CommandLineTest::helpOpensWithTheManualPagesName()
+{
+    QFETCH(QString, program);
+    const QString name = QFileInfo(program).fileName();
+    QFile page(QStringLiteral(MAN_PAGES "/%1.1.in").arg(name));
+    QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
+    const QStringList lines = QString::fromUtf8(page.readAll()).split(u'\n');
+    const qsizetype heading = lines.indexOf(u".SH NAME"_s);
+    QVERIFY(heading >= 0 && heading + 1 < lines.size());
+    QString summary = lines.at(heading + 1);
+    summary.replace(u"\\-"_s, u"-"_s);
+
+    const Answer answer = run(program, {u"--help"_s});
+    QCOMPARE(answer.status, 0);
+    QCOMPARE(answer.out.section(u'\n', 0, 0), summary);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

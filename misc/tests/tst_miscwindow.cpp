@@ -4,6 +4,7 @@
 #include "testsupport.h"
 #include "twips.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -62,6 +63,9 @@ private Q_SLOTS:
     void failedSaveKeepsTheBoxes();
     void saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data();
     void saveAsksOnlyWhereItsOwnValuesChangedOnDisk();
+    void boxesAreNamedAndExplained_data();
+    void boxesAreNamedAndExplained();
+    void filledBoxesShowTheStartOfTheirText();
 
 private:
     QString path(const QString &name) const { return m_ui.path(name); }
@@ -496,6 +500,91 @@ void MiscWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
         QCOMPARE(now.mid(at, written.size()), bytes.mid(at, written.size()));
     else
         QCOMPARE(now.mid(at, written.size()), written);
+}
+
+void MiscWindowTest::boxesAreNamedAndExplained_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("toolTip");
+    const auto number = [](const char *row, const char *box, const char *label, QString name,
+                           QString toolTip) {
+        QTest::newRow(row) << QString::fromLatin1(box) << QString::fromLatin1(label) << name
+                           << toolTip;
+    };
+    number("wind", "txtWind", "Label1(0)", u"Wind:"_s,
+           u"Wind, 0 to 255; a larger number becomes 255"_s);
+    number("cargo", "txtCargo", "Label1(1)", u"Cargo:"_s,
+           u"Cargo, 0 to 9999; a larger number becomes 9999"_s);
+    number("flag", "txtFlag", "Label1(2)", u"P Flag.:"_s,
+           u"P Flag., 0 to 9999; a larger number becomes 9999"_s);
+    number("chest", "txtChest", "Label1(3)", u"T Chest:"_s,
+           u"T Chest, 0 to 9999; a larger number becomes 9999"_s);
+    number("portugal", "txtPortugal", "Label1(4)", u"Portugal:"_s,
+           u"Portugal, 0 to 200; a larger number becomes 200"_s);
+    number("spain", "txtSpain", "Label1(6)", u"Spain:"_s,
+           u"Spain, 0 to 200; a larger number becomes 200"_s);
+    number("turkey", "txtTurkey", "Label1(7)", u"Turkey:"_s,
+           u"Turkey, 0 to 200; a larger number becomes 200"_s);
+    number("england", "txtEngland", "Label1(8)", u"England:"_s,
+           u"England, 0 to 200; a larger number becomes 200"_s);
+    number("italy", "txtItaly", "Label1(9)", u"Italy:"_s,
+           u"Italy, 0 to 200; a larger number becomes 200"_s);
+    number("holland", "txtHolland", "Label1(10)", u"Holland:"_s,
+           u"Holland, 0 to 200; a larger number becomes 200"_s);
+    number("gold", "txtGold", "Label1(13)", u"Gold:"_s,
+           u"Gold, 0 to 999999999; a larger number becomes 999999999"_s);
+    number("days", "txtDays", "Label1(14)", u"Days at Sea:"_s,
+           u"Days at Sea, 0 to 255; a larger number becomes 255"_s);
+    number("port name", "txtPort", "Label1(15)", u"Port Nm:"_s,
+           u"Port Nm, the name of the first port, at most 13 characters"_s);
+}
+
+// Each box takes its label's caption as its name, and the two point at each other.
+void MiscWindowTest::boxesAreNamedAndExplained()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, label);
+    QFETCH(QString, name);
+    QFETCH(QString, toolTip);
+    QLineEdit *edit = this->box(box);
+    auto *caption = m_ui.window->findChild<QLabel *>(label);
+    QVERIFY(edit);
+    QVERIFY(caption);
+    QCOMPARE(caption->buddy(), edit);
+    QCOMPARE(edit->toolTip(), toolTip);
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Description), toolTip);
+    const auto labelledBy = accessible->relations(QAccessible::Label);
+    QCOMPARE(labelledBy.size(), 1);
+    QCOMPARE(labelledBy.first().first->object(), caption);
+    const auto labelFor =
+        QAccessible::queryAccessibleInterface(caption)->relations(QAccessible::Labelled);
+    QCOMPARE(labelFor.size(), 1);
+    QCOMPARE(labelFor.first().first->object(), edit);
+    for (const auto &relation : accessible->relations(QAccessible::Controlled))
+        QVERIFY(relation.first->object() != m_ui.window.get());
+}
+
+// A name as long as the box holds would otherwise show its last letters.
+void MiscWindowTest::filledBoxesShowTheStartOfTheirText()
+{
+    QByteArray bytes = randomBytes(StateSize, 61);
+    bytes.replace(32627, 13, "Constantinopl");
+    writeFile(path(u"long.zst"_s), bytes);
+    load(u"long.zst"_s);
+    QCOMPARE(box(u"txtPort"_s)->text(), u"Constantinopl"_s);
+    for (const MiscField &field : MiscFields::all()) {
+        const QString name = QString::fromLatin1(field.box);
+        QVERIFY2(!box(name)->text().isEmpty(), qPrintable(name));
+        QCOMPARE(box(name)->cursorPosition(), 0);
+    }
+    m_ui.window->saveCommand();
+    QCOMPARE(box(u"txtPort"_s)->cursorPosition(), 0);
 }
 
 QTEST_MAIN(MiscWindowTest)

@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QSet>
 #include <QTest>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -118,6 +119,9 @@ private Q_SLOTS:
     void pageHasTheStylesTabFrame();
     void pageFollowsTheStripsSizeAndColours();
     void tabsAreOfferedToAccessibilityToolsAsPageTabs();
+    void pageKeysGoToTheFirstAndLastRow_data();
+    void pageKeysGoToTheFirstAndLastRow();
+    void aTabsDescriptionIsItsToolTip();
 
 private:
     // The tabs that drew anything when the strip painted `region`.
@@ -194,13 +198,13 @@ void MemberStripTest::hoveredTabLooksNeitherPlainNorSelected()
 void MemberStripTest::keyboardFocusIsMarkedOnTheSelectedTab()
 {
     m_strip->setCurrent(14);
+    m_strip->clearFocus();
     const QRect selected = m_strip->tabRect(14);
     const QImage unfocused = m_strip->grab(selected).toImage();
     const QImage otherTab = m_strip->grab(m_strip->tabRect(15)).toImage();
 
     m_strip->activateWindow();
-    m_strip->setAttribute(Qt::WA_KeyboardFocusChange);
-    m_strip->setFocus(Qt::TabFocusReason);
+    m_strip->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(m_strip->hasFocus());
     QVERIFY(m_strip->grab(selected).toImage() != unfocused);
     QCOMPARE(m_strip->grab(m_strip->tabRect(15)).toImage(), otherTab);
@@ -275,6 +279,47 @@ void MemberStripTest::tabsAreOfferedToAccessibilityToolsAsPageTabs()
     press->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(m_strip->current(), 3);
     QVERIFY(strip->child(2)->state().selected);
+}
+
+void MemberStripTest::pageKeysGoToTheFirstAndLastRow_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    QTest::newRow("up from the middle") << 30 << int(Qt::Key_PageUp) << 6;
+    QTest::newRow("down from the middle") << 30 << int(Qt::Key_PageDown) << 114;
+    QTest::newRow("up in the first row") << 3 << int(Qt::Key_PageUp) << 3;
+    QTest::newRow("down in the last row") << 111 << int(Qt::Key_PageDown) << 111;
+    QTest::newRow("up from the last tab") << 120 << int(Qt::Key_PageUp) << 12;
+    QTest::newRow("down from the first tab") << 1 << int(Qt::Key_PageDown) << 109;
+}
+
+void MemberStripTest::pageKeysGoToTheFirstAndLastRow()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    m_strip->setCurrent(from);
+    QTest::keyClick(m_strip.get(), Qt::Key(key));
+    QCOMPARE(m_strip->current(), to);
+}
+
+void MemberStripTest::aTabsDescriptionIsItsToolTip()
+{
+    m_strip->setDescription(7, u"Ana Member7"_s);
+    QAccessibleInterface *tab = QAccessible::queryAccessibleInterface(m_strip.get())->child(6);
+    QCOMPARE(tab->text(QAccessible::Description), u"Ana Member7"_s);
+    QCOMPARE(tab->text(QAccessible::Name), u"7"_s);
+
+    const QPoint at = m_strip->tabRect(7).center();
+    QHelpEvent help(QEvent::ToolTip, at, m_strip->mapToGlobal(at));
+    QCoreApplication::sendEvent(m_strip.get(), &help);
+    QCOMPARE(QToolTip::text(), u"Ana Member7"_s);
+
+    const QPoint other = m_strip->tabRect(8).center();
+    QHelpEvent none(QEvent::ToolTip, other, m_strip->mapToGlobal(other));
+    QCoreApplication::sendEvent(m_strip.get(), &none);
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 QTEST_MAIN(MemberStripTest)

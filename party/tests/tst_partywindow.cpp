@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,9 +33,13 @@ private Q_SLOTS:
     void attributeControlsKeepTheirColoursAndFont();
     void attributeTextGrowsWithTheScreenScale_data();
     void attributeTextGrowsWithTheScreenScale();
-    void attributePicturesAndBoxesAreNamed_data();
-    void attributePicturesAndBoxesAreNamed();
+    void everyControlIsNamedAndExplained_data();
+    void everyControlIsNamedAndExplained();
     void aFocusedAttributeBoxShowsTheStylesFocusMark();
+    void theStripsFocusMarkStandsOut_data();
+    void theStripsFocusMarkStandsOut();
+    void tabsTellTheirMembersNamesOnceLoaded();
+    void boxesAreInertUntilTheFirstLoad();
     void tabClicksBeforeTheFirstLoadShowNothing();
     void loadShowsTheFirstMemberAndEnablesEditing();
     void boxTextsAndTheValuesTheyStore_data();
@@ -237,37 +242,84 @@ void PartyWindowTest::attributeTextGrowsWithTheScreenScale()
              qPrintable(u"%1 -> %2"_s.arg(plain.width()).arg(scaled.width())));
 }
 
-void PartyWindowTest::attributePicturesAndBoxesAreNamed_data()
+void PartyWindowTest::everyControlIsNamedAndExplained_data()
 {
-    QTest::addColumn<QString>("picture");
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("label"); // the label that names the control, if any
 
-    QTest::newRow("flag") << u"Image1(1)"_s << u"txtFlag"_s << u"Flag"_s;
-    QTest::newRow("anchor") << u"Image1(0)"_s << u"txtAnchor"_s << u"Anchor"_s;
-    QTest::newRow("book") << u"Image1(2)"_s << u"txtBookNPen"_s << u"Book and quill"_s;
-    QTest::newRow("symbol") << u"Image1(3)"_s << u"txtSymbol"_s << u"Symbol"_s;
-    QTest::newRow("hand") << u"Image1(4)"_s << u"txtHand"_s << u"Hand"_s;
-    QTest::newRow("sword") << u"Image1(6)"_s << u"txtSword"_s << u"Sword"_s;
-    QTest::newRow("heart") << u"Image1(5)"_s << u"txtHeart"_s << u"Heart"_s;
+    const auto picture = [](const char *row, const char *control, const QString &title) {
+        QTest::newRow(row) << QString::fromLatin1(control) << title << title << QAccessible::Graphic
+                           << QString();
+    };
+    const auto number = [](const char *row, const char *control, const QString &name, int max,
+                           const QString &label = {}) {
+        QTest::newRow(row) << QString::fromLatin1(control) << name
+                           << u"%1, 0 to %2; a larger number becomes %2"_s.arg(name).arg(max)
+                           << QAccessible::EditableText << label;
+    };
+    picture("flag picture", "Image1(1)", u"Flag"_s);
+    picture("anchor picture", "Image1(0)", u"Anchor"_s);
+    picture("book picture", "Image1(2)", u"Book and quill"_s);
+    picture("symbol picture", "Image1(3)", u"Symbol"_s);
+    picture("hand picture", "Image1(4)", u"Hand"_s);
+    picture("sword picture", "Image1(6)", u"Sword"_s);
+    picture("heart picture", "Image1(5)", u"Heart"_s);
+    number("flag", "txtFlag", u"Flag"_s, 100);
+    number("anchor", "txtAnchor", u"Anchor"_s, 100);
+    number("book", "txtBookNPen", u"Book and quill"_s, 100);
+    number("symbol", "txtSymbol", u"Symbol"_s, 100);
+    number("hand", "txtHand", u"Hand"_s, 100);
+    number("sword", "txtSword", u"Sword"_s, 100);
+    number("heart", "txtHeart", u"Heart"_s, 100);
+    number("ship left", "txtShipL", u"Ship, left"_s, 100, u"Label1(2)"_s);
+    number("ship right", "txtShipR", u"Ship, right"_s, 9999);
+    number("sword left", "txtSwordL", u"Sword, left"_s, 100, u"Label1(3)"_s);
+    number("sword right", "txtSwordR", u"Sword, right"_s, 9999);
+    number("skills", "txtSkills", u"Skills"_s, 255, u"Label1(4)"_s);
+    QTest::newRow("first name") << u"txtFName"_s << u"First Name:"_s
+                                << u"First Name, the member's first name, at most 13 characters"_s
+                                << QAccessible::EditableText << u"Label1(0)"_s;
+    QTest::newRow("last name") << u"txtLName"_s << u"Last Name:"_s
+                               << u"Last Name, the member's last name, at most 13 characters"_s
+                               << QAccessible::EditableText << u"Label1(1)"_s;
+    QTest::newRow("member strip") << u"tbsOptions"_s << u"Party members"_s << QString()
+                                  << QAccessible::PageTabList << QString();
+    QTest::newRow("first line") << u"Line1(0)"_s << QString() << QString() << QAccessible::Separator
+                                << QString();
+    QTest::newRow("second line") << u"Line1(1)"_s << QString() << QString()
+                                 << QAccessible::Separator << QString();
 }
 
-void PartyWindowTest::attributePicturesAndBoxesAreNamed()
+// Every control says what it is, and a label and the box it names point at each other; no
+// box claims to control the window.
+void PartyWindowTest::everyControlIsNamedAndExplained()
 {
-    QFETCH(QString, picture);
-    QFETCH(QString, box);
-    QFETCH(QString, title);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, toolTip);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, label);
 
-    for (const QString &name : {picture, box}) {
-        QWidget *control = m_ui.window->findChild<QWidget *>(name);
-        QVERIFY(control);
-        QCOMPARE(control->toolTip(), title);
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
-        QVERIFY(accessible);
-        QCOMPARE(accessible->text(QAccessible::Name), title);
-        QCOMPARE(accessible->role(),
-                 name == picture ? QAccessible::Graphic : QAccessible::EditableText);
-    }
+    QWidget *widget = m_ui.window->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QCOMPARE(widget->toolTip(), toolTip);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->role(), role);
+    for (const auto &relation : accessible->relations(QAccessible::Controlled))
+        QVERIFY(relation.first->object() != m_ui.window.get());
+    if (label.isEmpty())
+        return;
+    auto *caption = m_ui.window->findChild<QLabel *>(label);
+    QVERIFY(caption);
+    QCOMPARE(caption->buddy(), widget);
+    const auto labelledBy = accessible->relations(QAccessible::Label);
+    QCOMPARE(labelledBy.size(), 1);
+    QCOMPARE(labelledBy.first().first->object(), caption);
 }
 
 // The boxes have no frame to light up, so focus is marked the way the style marks it on
@@ -293,6 +345,90 @@ void PartyWindowTest::aFocusedAttributeBoxShowsTheStylesFocusMark()
             QCOMPARE(plain.pixelColor(20, 0), back);
         }
         previous = focused;
+    }
+}
+
+void PartyWindowTest::theStripsFocusMarkStandsOut_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("first tab at start") << 1 << false;
+    QTest::newRow("a middle tab, loaded") << 66 << true;
+    QTest::newRow("the last tab, loaded") << 120 << true;
+}
+
+// The strip has the focus from the start and its arrow keys work at once, so its mark shows
+// before any Tab; it differs from the unfocused tab by 3:1 over at least a two-pixel ring.
+void PartyWindowTest::theStripsFocusMarkStandsOut()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, loaded);
+    if (loaded)
+        load(u"game.zst"_s);
+    m_ui.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_ui.window.get()));
+    QTRY_VERIFY(tabs()->hasFocus());
+    tabs()->setCurrent(tab);
+
+    const QRect selected = tabs()->tabRect(tab);
+    const QImage marked = tabs()->grab(selected).toImage();
+    tabs()->clearFocus();
+    const QImage plain = tabs()->grab(selected).toImage();
+    QVERIFY2(contrastingPixels(marked, plain) >= twoPixelPerimeterArea(selected.size()),
+             qPrintable(QString::number(contrastingPixels(marked, plain))));
+}
+
+void PartyWindowTest::tabsTellTheirMembersNamesOnceLoaded()
+{
+    QAccessibleInterface *strip = QAccessible::queryAccessibleInterface(tabs());
+    QCOMPARE(tabs()->description(7), QString());
+    QCOMPARE(strip->child(6)->text(QAccessible::Description), QString());
+
+    QByteArray bytes = plainPartyState();
+    bytes.replace(PartyTable::offsetOf(9), 26, QByteArray(26, '\0')); // a member without names
+    writeFile(path(u"game.zst"_s), bytes);
+    load(u"game.zst"_s);
+    QCOMPARE(tabs()->description(7), u"Ana Member7"_s);
+    QCOMPARE(strip->child(6)->text(QAccessible::Description), u"Ana Member7"_s);
+    QCOMPARE(strip->child(6)->text(QAccessible::Name), u"7"_s);
+    QCOMPARE(tabs()->description(9), QString());
+    QCOMPARE(tabs()->description(120), u"Ana Member120"_s);
+
+    tabs()->setCurrent(7);
+    box(u"txtFName"_s)->setText(u"Bea"_s);
+    QCOMPARE(tabs()->description(7), u"Bea Member7"_s);
+    box(u"txtLName"_s)->clear();
+    QCOMPARE(tabs()->description(7), u"Bea"_s);
+    QCOMPARE(tabs()->description(6), u"Ana Member6"_s);
+    QCOMPARE(tabs()->caption(7), u"7"_s);
+}
+
+// Before the first load a box tells tools it is read-only, and neither editable nor
+// focusable; after it, the box is all of Qt's line edit again, text interfaces too.
+void PartyWindowTest::boxesAreInertUntilTheFirstLoad()
+{
+    const QList<QLineEdit *> boxes = panel()->findChildren<QLineEdit *>();
+    QCOMPARE(boxes.size(), 14);
+    for (QLineEdit *edit : boxes) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+        const QAccessible::State state = accessible->state();
+        QVERIFY2(state.disabled, qPrintable(edit->objectName()));
+        QVERIFY2(state.readOnly, qPrintable(edit->objectName()));
+        QVERIFY2(!state.editable, qPrintable(edit->objectName()));
+        QVERIFY2(!state.focusable, qPrintable(edit->objectName()));
+        QVERIFY2(!accessible->editableTextInterface(), qPrintable(edit->objectName()));
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
+    }
+    load(u"game.zst"_s);
+    for (QLineEdit *edit : boxes) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+        const QAccessible::State state = accessible->state();
+        QVERIFY2(!state.disabled, qPrintable(edit->objectName()));
+        QVERIFY2(!state.readOnly, qPrintable(edit->objectName()));
+        QVERIFY2(state.editable, qPrintable(edit->objectName()));
+        QVERIFY2(state.focusable, qPrintable(edit->objectName()));
+        QVERIFY2(accessible->editableTextInterface(), qPrintable(edit->objectName()));
+        QCOMPARE(edit->focusPolicy(), Qt::StrongFocus);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "testsupport.h"
 #include "twips.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -51,6 +53,14 @@ private Q_SLOTS:
     void markingAPortWritesTheMark();
     void showingAPortNeverChangesItsMark();
     void togglingAnOddMarkSetsItToZero();
+    void theAccessibilityToggleWritesTheMark();
+    void controlPageKeysMoveAPortFromAnyControl_data();
+    void controlPageKeysMoveAPortFromAnyControl();
+    void controlsAreNamedAndExplained_data();
+    void controlsAreNamedAndExplained();
+    void theNameBoxIsNoControllerOfTheWindow();
+    void disabledControlsAreNeitherEditableNorFocusable();
+    void aFilledNameShowsItsStart();
     void showingANameAlwaysRunsItsRule_data();
     void showingANameAlwaysRunsItsRule();
     void longNameIsHeldAsItsFirstThirteen();
@@ -256,6 +266,149 @@ void PortWindowTest::togglingAnOddMarkSetsItToZero()
     QCOMPARE(m_ui.window->table().record(5).Found, quint8(0));
 }
 
+// A screen reader's Toggle reaches the box without a click.
+void PortWindowTest::theAccessibilityToggleWritesTheMark()
+{
+    load(u"game.zst"_s);
+    selector()->setValue(2);
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(foundBox());
+    QVERIFY(box);
+    QAccessibleActionInterface *actions = box->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(foundBox()->isChecked());
+    QCOMPARE(m_ui.window->table().record(2).Found, PortRecord::FoundMark);
+
+    selector()->setValue(3);
+    selector()->setValue(2);
+    QVERIFY(foundBox()->isChecked());
+    m_ui.window->saveCommand();
+    QCOMPARE(readFile(path(u"game.zst"_s)).at(PortTable::offsetOf(2) + 17), '\x16');
+}
+
+void PortWindowTest::controlPageKeysMoveAPortFromAnyControl_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("name box") << u"txtPort"_s;
+    QTest::newRow("check box") << u"chkPort"_s;
+    QTest::newRow("selector") << u"hsPortNo"_s;
+    QTest::newRow("position box") << u"txtPos"_s;
+}
+
+void PortWindowTest::controlPageKeysMoveAPortFromAnyControl()
+{
+    QFETCH(QString, focus);
+    m_ui.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_ui.window.get()));
+    nameBox()->setFocus();
+    QTest::keyClick(nameBox(), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(m_ui.window->selectedPort(), 1); // nothing to choose before a load
+    QCOMPARE(nameBox()->text(), QString());
+
+    load(u"game.zst"_s);
+    auto *control = m_ui.window->findChild<QWidget *>(focus);
+    control->setFocus();
+    QVERIFY(control->hasFocus());
+    QTest::keyClick(control, Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(m_ui.window->selectedPort(), 3);
+    QCOMPARE(nameBox()->text(), u"Port 3"_s);
+    QTest::keyClick(control, Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(m_ui.window->selectedPort(), 2);
+    QCOMPARE(positionBox()->text(), u"2"_s);
+}
+
+void PortWindowTest::controlsAreNamedAndExplained_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::newRow("name box") << u"txtPort"_s << u"Port Name:"_s
+                              << u"Port Name, the name of the port shown; its first 13 "
+                                 "characters are kept"_s
+                              << QAccessible::EditableText;
+    QTest::newRow("check box") << u"chkPort"_s << u"Port Found!"_s
+                               << u"Port Found!, ticked once the port has been found"_s
+                               << QAccessible::CheckBox;
+    QTest::newRow("selector") << u"hsPortNo"_s << u"Port chooser"_s << u"Port chooser, 1 to 130"_s
+                              << QAccessible::ScrollBar;
+    QTest::newRow("position box") << u"txtPos"_s << u"Port number"_s
+                                  << u"Port number, 1 to 130; a larger number becomes 130"_s
+                                  << QAccessible::EditableText;
+}
+
+void PortWindowTest::controlsAreNamedAndExplained()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, toolTip);
+    QFETCH(QAccessible::Role, role);
+    auto *widget = m_ui.window->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QCOMPARE(widget->toolTip(), toolTip);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->role(), role);
+}
+
+// The name box takes its name from its label, and the two say so to each other.
+void PortWindowTest::theNameBoxIsNoControllerOfTheWindow()
+{
+    load(u"game.zst"_s);
+    auto *label = m_ui.window->findChild<QLabel *>(u"Label1"_s);
+    QCOMPARE(label->buddy(), nameBox());
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(nameBox());
+    const auto labels = box->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->object(), label);
+    for (QWidget *control :
+         {static_cast<QWidget *>(nameBox()), static_cast<QWidget *>(foundBox()),
+          static_cast<QWidget *>(selector()), static_cast<QWidget *>(positionBox())}) {
+        const auto controlled =
+            QAccessible::queryAccessibleInterface(control)->relations(QAccessible::Controlled);
+        for (const auto &relation : controlled)
+            QVERIFY2(relation.first->object() != m_ui.window.get(),
+                     qPrintable(control->objectName()));
+    }
+}
+
+void PortWindowTest::disabledControlsAreNeitherEditableNorFocusable()
+{
+    for (QWidget *control :
+         {static_cast<QWidget *>(selector()), static_cast<QWidget *>(positionBox())}) {
+        const QAccessible::State state = QAccessible::queryAccessibleInterface(control)->state();
+        QVERIFY2(state.disabled, qPrintable(control->objectName()));
+        QVERIFY2(!state.focusable, qPrintable(control->objectName()));
+    }
+    QVERIFY(QAccessible::queryAccessibleInterface(positionBox())->state().readOnly);
+    QVERIFY(!QAccessible::queryAccessibleInterface(positionBox())->state().editable);
+    load(u"game.zst"_s);
+    QAccessible::State state = QAccessible::queryAccessibleInterface(positionBox())->state();
+    QVERIFY(!state.readOnly);
+    QVERIFY(state.focusable);
+    QVERIFY(!state.disabled);
+    QVERIFY(QAccessible::queryAccessibleInterface(selector())->state().focusable);
+    QCOMPARE(selector()->focusPolicy(), Qt::StrongFocus);
+    positionBox()->setFocus();
+    QTest::keyClicks(positionBox(), u"7"_s);
+    QCOMPARE(m_ui.window->selectedPort(), 17);
+}
+
+void PortWindowTest::aFilledNameShowsItsStart()
+{
+    QByteArray bytes = portState();
+    bytes.replace(PortTable::offsetOf(2), 13, "ConstantinoplW");
+    writeFile(path(u"long.zst"_s), bytes);
+    load(u"long.zst"_s);
+    nameBox()->setFixedWidth(30); // far narrower than the name
+    selector()->setValue(2);
+    QCOMPARE(nameBox()->text(), u"Constantinopl"_s);
+    QCOMPARE(nameBox()->cursorPosition(), 0);
+}
+
 void PortWindowTest::showingANameAlwaysRunsItsRule_data()
 {
     QTest::addColumn<QByteArray>("first");
@@ -420,21 +573,25 @@ void PortWindowTest::selectorKeysMoveTheWayTheyPoint()
 void PortWindowTest::focusShowsOnControlsWithoutAFrame_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("name box") << u"txtPort"_s;
-    QTest::newRow("position box") << u"txtPos"_s;
-    QTest::newRow("selector") << u"hsPortNo"_s;
+    QTest::addColumn<bool>("standsOut"); // differs 3:1 over at least a two-pixel ring
+    QTest::newRow("name box") << u"txtPort"_s << false;
+    QTest::newRow("position box") << u"txtPos"_s << false;
+    QTest::newRow("selector") << u"hsPortNo"_s << false;
+    QTest::newRow("found box") << u"chkPort"_s << true;
 }
 
 // The mark lies along the control's edges, away from the caret a focused box also shows.
 void PortWindowTest::focusShowsOnControlsWithoutAFrame()
 {
     QFETCH(QString, name);
+    QFETCH(bool, standsOut);
     load(u"game.zst"_s);
     auto *control = m_ui.window->findChild<QWidget *>(name);
     QVERIFY(control);
     m_ui.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_ui.window.get()));
-    m_ui.window->findChild<QWidget *>(u"chkPort"_s)->setFocus();
+    m_ui.window->findChild<QWidget *>(name == u"chkPort"_s ? u"txtPort"_s : u"chkPort"_s)
+        ->setFocus();
     const QRect geometry = control->geometry();
     const QPalette palette = control->palette();
     const QImage before = control->grab().toImage();
@@ -451,6 +608,8 @@ void PortWindowTest::focusShowsOnControlsWithoutAFrame()
         return pixels;
     };
     QVERIFY(edge(focused) != edge(before));
+    if (standsOut)
+        QVERIFY(contrastingPixels(focused, before) >= twoPixelPerimeterArea(control->size()));
     QCOMPARE(control->geometry(), geometry);
     QCOMPARE(control->palette(), palette);
 }

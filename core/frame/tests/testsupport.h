@@ -4,6 +4,7 @@
 #include "filechooser.h"
 #include "messagesink.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QImage;
 class QLabel;
 class QMimeData;
 
@@ -89,6 +91,17 @@ DropAnswer dropOnto(QWidget *over, const QMimeData *data);
 
 // Types any text, also characters that QTest::keyClicks cannot (it takes ASCII only).
 void typeText(QWidget *widget, const QString &text);
+
+// How many pixels of `focused` differ from the same pixels of `unfocused` by a contrast ratio
+// of at least 3:1, reckoned from their relative luminance as WCAG reckons it.
+int contrastingPixels(const QImage &focused, const QImage &unfocused);
+
+// The area of a ring two pixels wide along the outline of a control of that size: the least
+// a focus mark must cover under WCAG 2.2's focus appearance.
+inline int twoPixelPerimeterArea(const QSize &size)
+{
+    return 4 * (size.width() + size.height());
+}
 } // namespace TestSupport
 
 // A window under test, with a folder of its own, scripted answers for the open dialog and

@@ -2,6 +2,7 @@
 #include "controls.h"
 #include "editorframe.h"
 #include "filechooser.h"
+#include "fixedclient.h"
 #include "fonts.h"
 #include "messagesink.h"
 #include "probeframe.h"
@@ -13,10 +14,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -78,7 +81,11 @@ private Q_SLOTS:
     void menuHasItsCaptionsAndShortcuts_data();
     void menuHasItsCaptionsAndShortcuts();
     void fileMenuHoldsItsItemsInOrder();
+    void f10OpensTheFileMenu_data();
+    void f10OpensTheFileMenu();
     void windowHasAFixedClientArea();
+    void clientStaysCentredInALargerWindow_data();
+    void clientStaysCentredInALargerWindow();
     void windowTakesTheEmblemOnceShown_data();
     void windowTakesTheEmblemOnceShown();
     void centringPutsTheFrameOnTheAreasCentre_data();
@@ -171,6 +178,34 @@ void EditorFrameTest::fileMenuHoldsItsItemsInOrder()
              (QList<QAction *>{file->menuAction(), frame.findChild<QAction *>(u"mnuFileAbout"_s)}));
 }
 
+void EditorFrameTest::f10OpensTheFileMenu_data()
+{
+    QTest::addColumn<bool>("fromABox");
+    QTest::newRow("from the window") << false;
+    QTest::newRow("from a text box") << true;
+}
+
+void EditorFrameTest::f10OpensTheFileMenu()
+{
+    QFETCH(bool, fromABox);
+    ProbeFrame frame(&m_chooser, &m_sink);
+    QLineEdit *box = Controls::textBox(frame.centralWidget(), u"box"_s, QRect(10, 10, 100, 20));
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QWidget *from = &frame;
+    if (fromABox) {
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        from = box;
+    }
+    auto *file = frame.findChild<QMenu *>(u"mnuFile"_s);
+    QVERIFY(!file->isVisible());
+    QTest::keyClick(from, Qt::Key_F10);
+    QTRY_VERIFY(file->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), file);
+    file->close();
+}
+
 void EditorFrameTest::windowHasAFixedClientArea()
 {
     ProbeFrame frame(&m_chooser, &m_sink);
@@ -180,6 +215,36 @@ void EditorFrameTest::windowHasAFixedClientArea()
     QCOMPARE(frame.minimumSize(), frame.maximumSize());
     QVERIFY(!(frame.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(frame.windowTitle(), u"Probe"_s);
+}
+
+void EditorFrameTest::clientStaysCentredInALargerWindow_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<QPoint>("placed");
+    QTest::newRow("its own size") << QSize(275, 124) << QPoint(0, 20);
+    QTest::newRow("maximised") << QSize(1024, 608) << QPoint(374, 262);
+    QTest::newRow("odd surplus") << QSize(280, 131) << QPoint(2, 23);
+    QTest::newRow("smaller than the client") << QSize(200, 100) << QPoint(0, 20);
+}
+
+// Where the window system makes a window larger than its client, as a maximise on Wayland
+// does, the client keeps its size in the middle of the space below the menu bar, also after
+// the layout has put it back at the top left.
+void EditorFrameTest::clientStaysCentredInALargerWindow()
+{
+    QFETCH(QSize, windowSize);
+    QFETCH(QPoint, placed);
+    QWidget window;
+    auto *client = new QWidget(&window);
+    client->setFixedSize(275, 104);
+    FixedClient::keepCentred(client, [&window] { return window.rect().adjusted(0, 20, 0, 0); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(windowSize);
+    QCOMPARE(client->pos(), placed);
+    client->move(0, 20); // as a layout puts it
+    QCOMPARE(client->pos(), placed);
+    QCOMPARE(client->size(), QSize(275, 104));
 }
 
 void EditorFrameTest::windowTakesTheEmblemOnceShown_data()
@@ -295,7 +360,9 @@ void EditorFrameTest::aboutBoxMatchesItsTable()
 
     auto *control = about.findChild<QWidget *>(name);
     QVERIFY(control);
-    QCOMPARE(control->parentWidget(), &about);
+    // The controls stand on a client area that fills the box at its own size.
+    QCOMPARE(control->parentWidget()->parentWidget(), &about);
+    QCOMPARE(control->parentWidget()->geometry(), about.rect());
     const QRect expected = twipsRect(twipsGeometry.x(), twipsGeometry.y(), twipsGeometry.width(),
                                      twipsGeometry.height());
     if (auto *label = qobject_cast<QLabel *>(control)) {
@@ -309,7 +376,12 @@ void EditorFrameTest::aboutBoxMatchesItsTable()
     } else {
         QCOMPARE(control->geometry(), expected);
     }
-    if (points > 0) {
+    if (points == 0) {
+        // Screen readers name the picture by what it shows.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), u"Corvanta Editor emblem"_s);
+    } else {
         QCOMPARE(control->font().pointSizeF(), points);
         QVERIFY(control->font().bold());
         const QPalette &palette = control->palette();

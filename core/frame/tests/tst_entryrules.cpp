@@ -1,8 +1,10 @@
 #include "entryrules.h"
 
+#include "controls.h"
 #include "numberrules.h"
 #include "testsupport.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QTest>
 
@@ -22,6 +24,9 @@ private Q_SLOTS:
     void aFillRunsTheRuleWhateverTheBoxShowed_data();
     void aFillRunsTheRuleWhateverTheBoxShowed();
     void nameBoxesRefuseCharactersBeyondOneByte();
+    void nameRuleHoldsWhateverSetsTheText_data();
+    void nameRuleHoldsWhateverSetsTheText();
+    void nameBoxesTakeTheNameRule();
 };
 
 void EntryRulesTest::clampAndStore_data()
@@ -119,6 +124,78 @@ void EntryRulesTest::nameBoxesRefuseCharactersBeyondOneByte()
     box.setValidator(new NameValidator(&box));
     TestSupport::typeText(&box, u"S\u00e3o \u20ac\u0141x\u00ff"_s);
     QCOMPARE(box.text(), u"S\u00e3o x\u00ff"_s);
+}
+
+void EntryRulesTest::nameRuleHoldsWhateverSetsTheText_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("refused");
+
+    for (const char *how :
+         {"typed", "filled", "accessible value", "accessible insert", "accessible replace"}) {
+        auto row = [&](const char *what) {
+            return &QTest::newRow((QByteArray(how) + ": " + what).constData());
+        };
+        *row("omega first") << QString::fromLatin1(how) << u"\u03a9mega"_s << u"mega"_s << true;
+        *row("one-byte letters") << QString::fromLatin1(how) << u"S\u00e3o Tom\u00e9"_s
+                                 << u"S\u00e3o Tom\u00e9"_s << false;
+        *row("several between") << QString::fromLatin1(how) << u"\u20acx\u0141y\u00ff"_s
+                                << u"xy\u00ff"_s << true;
+        *row("beyond 16 bits") << QString::fromLatin1(how) << u"\U0001F6A2ship"_s << u"ship"_s
+                               << true;
+    }
+}
+
+// Whatever puts a text into a name box, what the box holds, and what every slot of its
+// textChanged is handed, has one-byte characters only; the others are dropped with a beep.
+void EntryRulesTest::nameRuleHoldsWhateverSetsTheText()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(bool, refused);
+
+    QLineEdit box;
+    bool beeped = false;
+    box.setValidator(new NameValidator(&box, [&beeped] { beeped = true; }));
+    const QString before = how == u"accessible replace"_s ? u"old"_s : QString();
+    box.setText(before);
+    QStringList handed;
+    QObject::connect(&box, &QLineEdit::textChanged, &box,
+                     [&handed](const QString &changed) { handed.append(changed); });
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&box);
+    QVERIFY(accessible && accessible->editableTextInterface());
+    if (how == u"typed"_s)
+        TestSupport::typeText(&box, text);
+    else if (how == u"filled"_s)
+        fillBox(&box, text);
+    else if (how == u"accessible value"_s)
+        accessible->setText(QAccessible::Value, text);
+    else if (how == u"accessible insert"_s)
+        accessible->editableTextInterface()->insertText(0, text);
+    else
+        accessible->editableTextInterface()->replaceText(0, int(before.size()), text);
+
+    QCOMPARE(box.text(), shown);
+    QCOMPARE(beeped, refused);
+    QVERIFY(!handed.isEmpty());
+    QCOMPARE(handed.constLast(), shown);
+    for (const QString &changed : std::as_const(handed)) {
+        for (QChar c : changed)
+            QVERIFY2(c.unicode() <= 0xFF, qPrintable(changed));
+    }
+}
+
+void EntryRulesTest::nameBoxesTakeTheNameRule()
+{
+    QWidget parent;
+    QLineEdit *box = Controls::nameBox(&parent, u"txtName"_s, QRect(0, 0, 100, 20), 8);
+    QVERIFY(qobject_cast<const NameValidator *>(box->validator()));
+    fillBox(box, u"\u03a9mega"_s);
+    QCOMPARE(box->text(), u"mega"_s);
 }
 
 void EntryRulesTest::aFillRunsTheRuleWhateverTheBoxShowed_data()

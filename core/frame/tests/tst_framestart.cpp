@@ -6,7 +6,9 @@
 #include "testsupport.h"
 #include "version.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -30,6 +32,19 @@ public:
     }
 
     QLineEdit *box = nullptr;
+};
+
+// Notes the icon that each message's box would show: its owner's.
+class IconNotingSink : public CollectingSink
+{
+public:
+    void showError(QWidget *parent, const QString &title, const QString &text) override
+    {
+        icons.append(parent->windowIcon());
+        CollectingSink::showError(parent, title, text);
+    }
+
+    QList<QIcon> icons;
 };
 
 QMimeData *urlData(const QList<QUrl> &urls)
@@ -57,6 +72,7 @@ private Q_SLOTS:
     void startWithoutAFileChangesNothing();
     void startWithAFaultyFileReportsAsLoadDoes_data();
     void startWithAFaultyFileReportsAsLoadDoes();
+    void messagesAtStartShowTheProgramsIcon();
     void dropsOfOneLocalFileLoadIt_data();
     void dropsOfOneLocalFileLoadIt();
     void commandLineNamesTheFileByItsBytes_data();
@@ -120,6 +136,15 @@ void FrameStartTest::commandLineAsksFor_data()
     QTest::newRow("file that looks like an option")
         << QStringList{u"harborpad"_s, u"--"_s, u"-x.zst"_s} << Action::Open << here + u"/-x.zst"_s
         << QString();
+    QTest::newRow("empty argument")
+        << QStringList{u"rosterpad"_s, QString()} << Action::Open << QString() << QString();
+    QTest::newRow("empty argument beside a file")
+        << QStringList{u"rosterpad"_s, QString(), u"a.zst"_s, QString()} << Action::Open
+        << here + u"/a.zst"_s << QString();
+    QTest::newRow("Qt's own options")
+        << QStringList{u"ledgerpad"_s,      u"-platform"_s, u"offscreen"_s, u"-style=fusion"_s,
+                       u"--qwindowtitle"_s, u"a title"_s,   u"-reverse"_s,  u"a.zst"_s}
+        << Action::Open << here + u"/a.zst"_s << QString();
     QTest::newRow("two files") << QStringList{u"rosterpad"_s, u"a.zst"_s, u"b.zst"_s}
                                << Action::Misuse << QString()
                                << u"rosterpad: one file at most, not 2\n"
@@ -128,11 +153,21 @@ void FrameStartTest::commandLineAsksFor_data()
         << QStringList{u"/opt/ledgerpad"_s, u"--bogus"_s} << Action::Misuse << QString()
         << u"ledgerpad: Unknown option 'bogus'.\n"
            "Usage: ledgerpad [--help] [--version] [FILE]\n"_s;
+    QTest::newRow("unknown option among Qt's")
+        << QStringList{u"harborpad"_s, u"-platform"_s, u"offscreen"_s, u"-bogus"_s}
+        << Action::Misuse << QString()
+        << u"harborpad: Unknown option 'bogus'.\n"
+           "Usage: harborpad [--help] [--version] [FILE]\n"_s;
+    QTest::newRow("Qt's option without its value")
+        << QStringList{u"rosterpad"_s, u"-platform"_s} << Action::Misuse << QString()
+        << u"rosterpad: Missing value after '-platform'.\n"
+           "Usage: rosterpad [--help] [--version] [FILE]\n"_s;
     QTest::newRow("help wins over a file")
         << QStringList{u"harborpad"_s, u"a.zst"_s, u"--help"_s} << Action::Help << QString()
-        << u"Usage: harborpad [--help] [--version] [FILE]\n"_s;
-    QTest::newRow("short help") << QStringList{u"harborpad"_s, u"-h"_s} << Action::Help << QString()
-                                << u"Usage: harborpad [--help] [--version] [FILE]\n"_s;
+        << u"harborpad - edit what a test edits\nUsage: harborpad [--help] [--version] [FILE]\n"_s;
+    QTest::newRow("short help")
+        << QStringList{u"harborpad"_s, u"-h"_s} << Action::Help << QString()
+        << u"harborpad - edit what a test edits\nUsage: harborpad [--help] [--version] [FILE]\n"_s;
     QTest::newRow("version") << QStringList{u"rosterpad"_s, u"--version"_s} << Action::Version
                              << QString()
                              << u"rosterpad %1\n"_s.arg(QStringLiteral(CORVANTA_VERSION));
@@ -145,7 +180,7 @@ void FrameStartTest::commandLineAsksFor()
     QFETCH(QString, file);
     QFETCH(QString, output);
 
-    const Startup::Request request = Startup::parse(arguments);
+    const Startup::Request request = Startup::parse(arguments, u"edit what a test edits"_s);
     QCOMPARE(request.action, action);
     QCOMPARE(request.file, file);
     // Help goes on after its usage line; the rest is compared whole.
@@ -224,6 +259,19 @@ void FrameStartTest::startWithAFaultyFileReportsAsLoadDoes()
     m_chooser.answers = {std::nullopt};
     started.loadCommand();
     QCOMPARE(m_chooser.lastOffered, path(name));
+}
+
+// The window takes its icon only after its first frame, which a failure at start comes
+// before.
+void FrameStartTest::messagesAtStartShowTheProgramsIcon()
+{
+    QVERIFY(QApplication::windowIcon().isNull());
+    IconNotingSink sink;
+    StartFrame frame(&m_chooser, &sink);
+    const QImage emblem = frame.emblem().pixmap(32).toImage();
+    Startup::start(frame, StatePath::fromText(path(u"missing.zst"_s)));
+    QCOMPARE(sink.icons.size(), 1);
+    QCOMPARE(sink.icons.constFirst().pixmap(32).toImage(), emblem);
 }
 
 void FrameStartTest::dropsOfOneLocalFileLoadIt_data()
@@ -319,7 +367,7 @@ void FrameStartTest::commandLineNamesTheFileByItsBytes()
         text.append(QFile::decodeName(argument));
     const QString startedIn = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir->path()));
-    const Startup::Request request = Startup::parse(text, native);
+    const Startup::Request request = Startup::parse(text, QString(), native);
     QVERIFY(QDir::setCurrent(startedIn));
     QCOMPARE(request.action, Action::Open);
     QCOMPARE(request.nativeFile, nativePath(name));

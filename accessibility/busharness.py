@@ -1,0 +1,292 @@
+"""Runs one editor on a private accessibility bus under Xvfb and hands its tree to a check.
+
+The check scripts call run(program, state, checks). Everything started here is ended here,
+also when a check fails, and every wait is bounded, so a broken bus ends the test with a
+message rather than hanging it.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+try:
+    import pyatspi
+    from gi.repository import Atspi, GLib
+except ImportError as missing:
+    sys.exit(f"FAIL: {missing.name} is missing; debian-packages.txt names its package")
+
+WAIT_SECONDS = 30
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise CheckFailed(message)
+
+
+def wait_for(what, probe, seconds=WAIT_SECONDS):
+    """Polls probe() until it returns something true; fails naming what it waited for. The
+    bus's events are let in between: the client library learns of new programs from them."""
+    deadline = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while True:
+        while context.iteration(False):
+            pass
+        try:
+            result = probe()
+        except GLib.Error:  # an object that left the bus meanwhile
+            result = None
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise CheckFailed(f"gave up waiting for {what}")
+        time.sleep(0.1)
+
+
+def _start(command, **options):
+    return subprocess.Popen(command, start_new_session=True, **options)
+
+
+def _stop(process):
+    if process is None or process.poll() is not None:
+        return
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+        process.wait(timeout=5)
+    except (ProcessLookupError, subprocess.TimeoutExpired):
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        process.wait()
+
+
+def _start_display():
+    """Starts Xvfb on a display it chooses itself and returns (process, display)."""
+    read_end, write_end = os.pipe()
+    # Without -noreset the server resets once its last client has gone, and a program that
+    # connects meanwhile, the next one started, finds no display.
+    xvfb = _start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                  stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    chosen = b""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while not chosen.endswith(b"\n"):
+        if time.monotonic() > deadline or xvfb.poll() is not None:
+            _stop(xvfb)
+            raise CheckFailed("Xvfb did not start")
+        part = os.read(read_end, 16)
+        if not part:
+            break
+        chosen += part
+    os.close(read_end)
+    return xvfb, ":" + chosen.decode().strip()
+
+
+def find_application(name, pid):
+    """The program of that name and process on the bus; an ended one may linger there."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        try:
+            if app is not None and app.name == name and app.get_process_id() == pid:
+                return app
+        except Exception:  # an application that left the bus meanwhile
+            continue
+    return None
+
+
+def find(root, role=None, name=None, predicate=None):
+    """Every accessible under root (root too) with that role and name."""
+    found = []
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        if node is None:
+            continue
+        try:
+            if ((role is None or node.getRole() == role)
+                    and (name is None or node.name == name)
+                    and (predicate is None or predicate(node))):
+                found.append(node)
+            # The tab strip's 120 tabs hold nothing below them.
+            if node.getRoleName() != "page tab":
+                stack.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+        except GLib.Error:  # gone while the walk went on, as a closed dialog's controls
+            continue
+    return found
+
+
+def find_one(root, role=None, name=None):
+    found = find(root, role, name)
+    expect(len(found) == 1, f"expected one {role} named {name!r}, found {len(found)}")
+    return found[0]
+
+
+def states_of(node):
+    return set(node.getState().getStates())
+
+
+def pump(condition=None, seconds=WAIT_SECONDS):
+    """Lets the bus deliver events until condition() holds or the time is up; returns
+    whether it held. A condition that meets an object gone meanwhile does not hold yet."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        try:
+            if condition is not None and condition():
+                return True
+        except GLib.Error:
+            pass
+        if time.monotonic() > deadline:
+            return condition is None
+        time.sleep(0.05)
+
+
+def text_of(node):
+    return node.queryText().getText(0, -1)
+
+
+def window_of(app):
+    windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
+    frames = [window for window in windows if window.getRole() == pyatspi.ROLE_FRAME]
+    expect(len(frames) == 1, f"{app.name} shows {len(frames)} frames")
+    return frames[0]
+
+
+class EventLog:
+    """Collects the events of one kind from the moment it is made."""
+
+    def __init__(self, kind):
+        self.kind = kind
+        self.events = []
+        self._listener = self.events.append
+        pyatspi.Registry.registerEventListener(self._listener, kind)
+
+    def stop(self):
+        pyatspi.Registry.deregisterEventListener(self._listener, self.kind)
+
+
+def press_into_dialog(node):
+    """Presses a control that opens a modal dialog. Qt answers the press only once the
+    dialog has closed, so the call is left to time out while the dialog stays open."""
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    expect("Press" in names, f"{node.getRoleName()} {node.name!r} offers {names}, not Press")
+    Atspi.set_timeout(500, -1)
+    try:
+        action.doAction(names.index("Press"))
+    except GLib.Error:
+        pass
+    finally:
+        Atspi.set_timeout(-1, -1)
+
+
+def check_no_controller_of_window(app):
+    """No control claims to control a whole window."""
+    for node in find(app):
+        for relation in node.getRelationSet():
+            if relation.getRelationType() != pyatspi.RELATION_CONTROLLER_FOR:
+                continue
+            for i in range(relation.getNTargets()):
+                target = relation.getTarget(i)
+                expect(target.getRole() != pyatspi.ROLE_FRAME,
+                       f"{node.getRoleName()} {node.name!r} is the controller for the window")
+
+
+def check_separators(app, expected):
+    """The lines of a window are separators, and nothing but the window is a frame."""
+    window = window_of(app)
+    frames = [node for node in find(window) if node.getRole() == pyatspi.ROLE_FRAME]
+    expect(frames == [window] or len(frames) == 1,
+           f"{len(frames) - 1} controls of the window are frames")
+    lines = [node for node in find(window, role=pyatspi.ROLE_SEPARATOR)
+             if node.parent.getRole() not in (pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_MENU)]
+    expect(len(lines) == expected, f"the window has {len(lines)} separators, not {expected}")
+
+
+def running(process, name):
+    expect(process.poll() is None, f"{name} ended with status {process.returncode} at start")
+    return True
+
+
+def _exit_through_menu(app, editor):
+    """Ends the program as a reader would, with File, Exit, so that it leaves as it does for
+    a user, with its sanitizer reports if it was built with them."""
+    exit_item = find_one(app, pyatspi.ROLE_MENU_ITEM, "Exit")
+    action = exit_item.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    expect("Press" in names, f"File, Exit offers {names}, not Press")
+    action.doAction(names.index("Press"))
+    try:
+        status = editor.wait(timeout=WAIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise CheckFailed("File, Exit did not end the program")
+    expect(status == 0, f"the program ended with status {status}")
+
+
+def run(program, state_bytes, checks):
+    """Starts program once for each (check, load) of checks, with a state file holding
+    state_bytes given on its command line where load is true, and calls check(app, path).
+    All share one display and one accessibility bus, as a client library keeps its first."""
+    for tool in ("Xvfb", "dbus-daemon"):
+        if shutil.which(tool) is None:
+            print(f"FAIL: {tool} is not installed (see debian-packages.txt)", file=sys.stderr)
+            return 1
+    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+        print("FAIL: run this under dbus-run-session", file=sys.stderr)
+        return 1
+    started = []
+    folder = tempfile.mkdtemp(prefix="corvanta-a11y-")
+    name = os.path.basename(program)
+    log_path = os.path.join(folder, "program.log")
+    passed = False
+    try:
+        xvfb, display = _start_display()
+        started.append(xvfb)
+        os.environ["DISPLAY"] = display
+        os.environ["QT_QPA_PLATFORM"] = "xcb"
+        os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        started.append(_start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
+        wait_for("the accessibility bus", lambda: subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0)
+
+        path = os.path.join(folder, "game.zst")
+        for check, load in checks:
+            with open(path, "wb") as state:
+                state.write(state_bytes)
+            with open(log_path, "wb") as log:
+                editor = _start([program, path] if load else [program],
+                                stdout=subprocess.DEVNULL, stderr=log)
+            started.append(editor)
+            app = wait_for(f"{name} on the accessibility bus",
+                           lambda: running(editor, name) and find_application(name, editor.pid))
+            wait_for(f"{name}'s window", lambda: app.childCount > 0)
+            check(app, path)
+            _exit_through_menu(app, editor)
+            print(f"PASS: {name}, {check.__name__}")
+        passed = True
+    except CheckFailed as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+    except Exception:  # a broken bus or tree: say where
+        traceback.print_exc()
+    finally:
+        for process in reversed(started):
+            _stop(process)
+        if not passed and os.path.exists(log_path):
+            with open(log_path, errors="replace") as log:
+                sys.stderr.write(log.read())
+        shutil.rmtree(folder, ignore_errors=True)
+    return 0 if passed else 1

@@ -1,0 +1,14 @@
+#pragma once
+
+class QLineEdit;
+
+// Qt tells accessibility tools that every line edit is editable, read-only or disabled as it
+// may be. While a marked box is disabled, tools are handed an interface of ours instead,
+// which tells it read-only only; once enabled again, Qt's own, with all its text interfaces.
+namespace InertBoxAccessible {
+
+// Marks the box and hands tools the interface that fits its enabled state; call it again on
+// every change of that state.
+void follow(QLineEdit *box);
+
+} // namespace InertBoxAccessible
