@@ -21,10 +21,18 @@ except ImportError as missing:
     sys.exit(f"FAIL: {missing.name} is missing; debian-packages.txt names its package")
 
 WAIT_SECONDS = 30
+STATE_SIGNATURE = b"ZSNES Save State File"
 
 
 class CheckFailed(Exception):
     pass
+
+
+def blank_state(size):
+    """Zero bytes that begin as every state does, so that a load warns of nothing."""
+    state = bytearray(size)
+    state[:len(STATE_SIGNATURE)] = STATE_SIGNATURE
+    return state
 
 
 def expect(condition, message):
@@ -33,13 +41,9 @@ def expect(condition, message):
 
 
 def wait_for(what, probe, seconds=WAIT_SECONDS):
-    """Polls probe() until it returns something true; fails naming what it waited for. The
-    bus's events are let in between: the client library learns of new programs from them."""
+    """Polls probe() until it returns something true; fails naming what it waited for."""
     deadline = time.monotonic() + seconds
-    context = GLib.MainContext.default()
     while True:
-        while context.iteration(False):
-            pass
         try:
             result = probe()
         except GLib.Error:  # an object that left the bus meanwhile
@@ -72,11 +76,8 @@ def _stop(process):
 def _start_display():
     """Starts Xvfb on a display it chooses itself and returns (process, display)."""
     read_end, write_end = os.pipe()
-    # Without -noreset the server resets once its last client has gone, and a program that
-    # connects meanwhile, the next one started, finds no display.
     xvfb = _start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                  stderr=subprocess.DEVNULL)
+                   "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
     os.close(write_end)
     chosen = b""
     deadline = time.monotonic() + WAIT_SECONDS
@@ -216,11 +217,6 @@ def check_separators(app, expected):
     expect(len(lines) == expected, f"the window has {len(lines)} separators, not {expected}")
 
 
-def running(process, name):
-    expect(process.poll() is None, f"{name} ended with status {process.returncode} at start")
-    return True
-
-
 def _exit_through_menu(app, editor):
     """Ends the program as a reader would, with File, Exit, so that it leaves as it does for
     a user, with its sanitizer reports if it was built with them."""
@@ -272,7 +268,7 @@ def run(program, state_bytes, checks):
                                 stdout=subprocess.DEVNULL, stderr=log)
             started.append(editor)
             app = wait_for(f"{name} on the accessibility bus",
-                           lambda: running(editor, name) and find_application(name, editor.pid))
+                           lambda: editor.poll() is None and find_application(name, editor.pid))
             wait_for(f"{name}'s window", lambda: app.childCount > 0)
             check(app, path)
             _exit_through_menu(app, editor)

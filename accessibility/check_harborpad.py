@@ -7,7 +7,7 @@ import sys
 
 import pyatspi
 
-from busharness import (expect, find_one, pump, run, states_of, text_of, window_of,
+from busharness import (blank_state, expect, find_one, pump, run, states_of, text_of, window_of,
                         check_no_controller_of_window, check_separators)
 
 PORT_OFFSET = 32627
@@ -16,8 +16,8 @@ FILE_SIZE = 40000
 
 
 def ports_state():
-    """Zero bytes with ports named "Port <k>", none found."""
-    state = bytearray(FILE_SIZE)
+    """A blank state with ports named "Port <k>", none found."""
+    state = blank_state(FILE_SIZE)
     for port in range(1, 131):
         name = b"Port %d" % port
         at = PORT_OFFSET + (port - 1) * RECORD_SIZE

@@ -7,7 +7,7 @@ import sys
 
 import pyatspi
 
-from busharness import (expect, find, find_one, pump, run, text_of, window_of,
+from busharness import (blank_state, expect, find, find_one, pump, run, text_of, window_of,
                         check_no_controller_of_window, check_separators)
 
 FIRST_PORT_OFFSET = 32627
@@ -32,8 +32,8 @@ BOXES = {
 
 
 def misc_state():
-    """Zero bytes with a first port whose name fills all 13 bytes."""
-    state = bytearray(FILE_SIZE)
+    """A blank state with a first port whose name fills all 13 bytes."""
+    state = blank_state(FILE_SIZE)
     state[FIRST_PORT_OFFSET:FIRST_PORT_OFFSET + 13] = b"Constantinopl"
     return bytes(state)
 

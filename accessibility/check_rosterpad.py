@@ -7,7 +7,7 @@ import sys
 
 import pyatspi
 
-from busharness import (expect, find, find_one, press_into_dialog, pump, run, states_of,
+from busharness import (blank_state, expect, find, find_one, press_into_dialog, pump, run, states_of,
                         text_of, wait_for, window_of, EventLog, check_no_controller_of_window, check_separators)
 
 PARTY_OFFSET = 12815
@@ -36,8 +36,8 @@ NAME_BOXES = {
 
 
 def party_state():
-    """Zero bytes with every member named "Ana" and "Member<k>"."""
-    state = bytearray(FILE_SIZE)
+    """A blank state with every member named "Ana" and "Member<k>"."""
+    state = blank_state(FILE_SIZE)
     for member in range(1, 121):
         at = PARTY_OFFSET + (member - 1) * RECORD_SIZE
         state[at:at + 3] = b"Ana"
