@@ -41,9 +41,13 @@ def expect(condition, message):
 
 
 def wait_for(what, probe, seconds=WAIT_SECONDS):
-    """Polls probe() until it returns something true; fails naming what it waited for."""
+    """Polls probe() until it returns something true; fails naming what it waited for. The
+    bus's events are let in between: the client library learns of new programs from them."""
     deadline = time.monotonic() + seconds
+    context = GLib.MainContext.default()
     while True:
+        while context.iteration(False):
+            pass
         try:
             result = probe()
         except GLib.Error:  # an object that left the bus meanwhile
@@ -76,8 +80,11 @@ def _stop(process):
 def _start_display():
     """Starts Xvfb on a display it chooses itself and returns (process, display)."""
     read_end, write_end = os.pipe()
+    # Without -noreset the server resets once its last client has gone, and a program that
+    # connects meanwhile, the next one started, finds no display.
     xvfb = _start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+                   "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                  stderr=subprocess.DEVNULL)
     os.close(write_end)
     chosen = b""
     deadline = time.monotonic() + WAIT_SECONDS
@@ -217,6 +224,11 @@ def check_separators(app, expected):
     expect(len(lines) == expected, f"the window has {len(lines)} separators, not {expected}")
 
 
+def running(process, name):
+    expect(process.poll() is None, f"{name} ended with status {process.returncode} at start")
+    return True
+
+
 def _exit_through_menu(app, editor):
     """Ends the program as a reader would, with File, Exit, so that it leaves as it does for
     a user, with its sanitizer reports if it was built with them."""
@@ -268,7 +280,7 @@ def run(program, state_bytes, checks):
                                 stdout=subprocess.DEVNULL, stderr=log)
             started.append(editor)
             app = wait_for(f"{name} on the accessibility bus",
-                           lambda: editor.poll() is None and find_application(name, editor.pid))
+                           lambda: running(editor, name) and find_application(name, editor.pid))
             wait_for(f"{name}'s window", lambda: app.childCount > 0)
             check(app, path)
             _exit_through_menu(app, editor)
