@@ -7,9 +7,9 @@ import sys
 
 import pyatspi
 
-from busharness import (blank_state, expect, find, find_one, press_into_dialog, pump, run, states_of,
-                        text_of, wait_for, window_of, EventLog, check_no_controller_of_window,
-                        check_separators)
+from busharness import (blank_state, expect, find, find_one, press_into_dialog, pump, run,
+                        states_of, text_of, wait_for, window_of, EventLog,
+                        check_no_controller_of_window, check_separators)
 
 PARTY_OFFSET = 12815
 RECORD_SIZE = 50
