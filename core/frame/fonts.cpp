@@ -3,6 +3,10 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#ifdef _WIN32
+#include <QCoreApplication>
+#endif
+
 #include <algorithm>
 
 namespace Fonts {
@@ -13,7 +17,15 @@ namespace {
 // which costs more at start-up than building the rest of a window.
 QFont font(const QStringList &families, qreal points, bool bold)
 {
-    static const QStringList installed = QFontDatabase::families();
+    static const QStringList installed = [] {
+#ifdef _WIN32
+        // No face that Windows brings has Terminus's hand-set pixels, so the programs carry
+        // its TTF beside them.
+        QFontDatabase::addApplicationFont(QCoreApplication::applicationDirPath() +
+                                          QStringLiteral("/fonts/TerminusTTF.ttf"));
+#endif
+        return QFontDatabase::families();
+    }();
     const auto chosen = std::find_if(families.begin(), families.end(), [](const QString &f) {
         return installed.contains(f, Qt::CaseInsensitive);
     });
