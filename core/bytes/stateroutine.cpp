@@ -16,11 +16,12 @@ FileOutcome load(const QString &path, qint64 offset, std::span<char> into)
     return StateFile::readSpan(path, offset, into);
 }
 
-FileOutcome save(const QString &path, const QList<FilePatch> &patches)
+FileOutcome save(const QString &path, const QList<FilePatch> &patches,
+                 const StateFile::StillAsLoaded &stillAsLoaded)
 {
     if (path.isEmpty())
         return FileOutcome::skipped();
-    return StateFile::writePatches(path, patches);
+    return StateFile::writePatches(path, patches, stillAsLoaded);
 }
 
 } // namespace StateRoutine

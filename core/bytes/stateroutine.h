@@ -8,6 +8,7 @@ namespace StateRoutine {
 
 FileOutcome load(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out);
 FileOutcome load(const QString &path, qint64 offset, std::span<char> into);
-FileOutcome save(const QString &path, const QList<FilePatch> &patches);
+FileOutcome save(const QString &path, const QList<FilePatch> &patches,
+                 const StateFile::StillAsLoaded &stillAsLoaded = {});
 
 } // namespace StateRoutine

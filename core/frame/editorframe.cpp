@@ -5,6 +5,7 @@
 #include "filechooser.h"
 #include "fonts.h"
 #include "messagesink.h"
+#include "statefile.h"
 #include "twips.h"
 #include "waitcursor.h"
 #include "windowplacement.h"
@@ -99,8 +100,20 @@ void EditorFrame::loadCommand()
     openState(*chosen);
 }
 
-bool EditorFrame::openState(const QString &path)
+bool EditorFrame::openState(const QString &chosen)
 {
+    QString path = chosen;
+    // Windows redirects the saves of a 32-bit emulator under Program Files to the player's
+    // VirtualStore, which a 64-bit editor does not see.
+    if (const QString copy = StateFile::virtualStoreCopy(path);
+        !copy.isEmpty() &&
+        m_setup.messages->ask(
+            this, tr("Load"),
+            tr("Windows keeps the states that the emulator saves in \u201c%1\u201d in a copy "
+               "of its own, \u201c%2\u201d, which may be newer. Open that copy instead?")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copy)),
+            tr("Open the copy"), tr("Open this file")))
+        path = copy;
     m_lastChosen = path;
 
     const FileOutcome outcome = [&] {

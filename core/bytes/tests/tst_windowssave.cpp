@@ -1,0 +1,363 @@
+#include "statefile.h"
+#include "stateroutine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <aclapi.h>
+#include <memory>
+#include <sddl.h>
+#include <thread>
+#include <windows.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Wine's ReplaceFileW keeps neither the creation time nor the hidden attribute, and Wine has no
+// real ACLs or alternate streams: the rows for those run only where Windows itself runs.
+bool underWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+std::wstring wide(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+QByteArray bytesOf(qsizetype size, quint32 seed)
+{
+    QRandomGenerator generator(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The DACL of a file as text, or empty.
+QString daclOf(const QString &path)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(wide(path).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return {};
+    wchar_t *text = nullptr;
+    QString dacl;
+    if (ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr))
+        dacl = QString::fromWCharArray(text);
+    LocalFree(text);
+    LocalFree(descriptor);
+    return dacl;
+}
+
+bool setDacl(const QString &path, const wchar_t *sddl)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor,
+                                                              nullptr))
+        return false;
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted);
+    std::wstring name = wide(path);
+    const bool set =
+        SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
+                              DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, dacl, nullptr) == ERROR_SUCCESS;
+    LocalFree(descriptor);
+    return set;
+}
+
+} // namespace
+
+// How a state stands when the save begins.
+enum class Setup {
+    Ordinary,
+    ReadOnly,
+    TwoHardLinks,
+    HeldWithoutSharing,
+    HeldWithWriteSharing,
+    LongPath,
+    GreekName,
+    Hidden,
+    FolderRefusesNewFiles,
+    CreationTime,
+    AlternateStream,
+    Acl
+};
+Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(FileOutcome::Status)
+Q_DECLARE_METATYPE(FileOutcome::Problem)
+
+class WindowsSaveTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void saveOnWindows_data();
+    void saveOnWindows();
+    void checkRunsWhileOtherWritersAreKeptOut();
+    void secondSaveWaitsForTheFirstAndBothLand();
+    void virtualStoreCopyIsOffered();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    static QStringList entries(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot);
+    }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void WindowsSaveTest::saveOnWindows_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<bool>("windowsOnly");
+    QTest::addColumn<FileOutcome::Status>("status");
+    QTest::addColumn<FileOutcome::Problem>("problem");
+    using Status = FileOutcome::Status;
+    using Problem = FileOutcome::Problem;
+    QTest::newRow("ordinary") << Setup::Ordinary << false << Status::Done << Problem::None;
+    QTest::newRow("read-only attribute: refused, nothing changes")
+        << Setup::ReadOnly << false << Status::Failed << Problem::WriteProtected;
+    QTest::newRow("two hard links: written in place, both names see it")
+        << Setup::TwoHardLinks << false << Status::Done << Problem::None;
+    QTest::newRow("held open without sharing: in use")
+        << Setup::HeldWithoutSharing << false << Status::Failed << Problem::InUse;
+    QTest::newRow("held open with write sharing: written in place")
+        << Setup::HeldWithWriteSharing << false << Status::Done << Problem::None;
+    QTest::newRow("path longer than 260")
+        << Setup::LongPath << false << Status::Done << Problem::None;
+    QTest::newRow("Greek name") << Setup::GreekName << false << Status::Done << Problem::None;
+    QTest::newRow("hidden state stays hidden")
+        << Setup::Hidden << false << Status::Done << Problem::None;
+    // Wine running as root lets every folder take new files.
+    QTest::newRow("folder refuses new files: written in place")
+        << Setup::FolderRefusesNewFiles << true << Status::Done << Problem::None;
+    QTest::newRow("creation time kept")
+        << Setup::CreationTime << true << Status::Done << Problem::None;
+    QTest::newRow("alternate stream kept")
+        << Setup::AlternateStream << true << Status::Done << Problem::None;
+    QTest::newRow("ACL kept") << Setup::Acl << true << Status::Done << Problem::None;
+}
+
+void WindowsSaveTest::saveOnWindows()
+{
+    QFETCH(Setup, setup);
+    QFETCH(bool, windowsOnly);
+    QFETCH(FileOutcome::Status, status);
+    QFETCH(FileOutcome::Problem, problem);
+    if (windowsOnly && underWine())
+        QSKIP("Wine cannot show this; it runs where Windows itself runs.");
+
+    QString folder = m_dir->path();
+    QString name = u"game.zst"_s;
+    if (setup == Setup::LongPath) {
+        for (int level = 0; level < 3; ++level)
+            folder += u'/' + QString(100, QChar(u'a' + level));
+        QVERIFY(QDir().mkpath(folder));
+    } else if (setup == Setup::GreekName) {
+        name = u"\u03a0\u03b5\u03b9\u03c1\u03b1\u03c4\u03ad\u03c2.zst"_s;
+    }
+    const QString state = folder + u'/' + name;
+    QVERIFY(setup != Setup::LongPath || state.size() > 300);
+    const QByteArray bytes = StateFile::Signature.toByteArray() + bytesOf(3000, 1);
+    {
+        QFile file(state);
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    const std::wstring stateName = wide(state);
+    QStringList expectedEntries{name};
+    QString dacl;
+    FILETIME created = {};
+    HANDLE other = INVALID_HANDLE_VALUE;
+    switch (setup) {
+    case Setup::ReadOnly:
+        QVERIFY(SetFileAttributesW(stateName.c_str(), FILE_ATTRIBUTE_READONLY));
+        break;
+    case Setup::TwoHardLinks:
+        QVERIFY(CreateHardLinkW(wide(path(u"other.zs1"_s)).c_str(), stateName.c_str(), nullptr));
+        expectedEntries.append(u"other.zs1"_s);
+        break;
+    case Setup::HeldWithoutSharing:
+        other = CreateFileW(stateName.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, 0);
+        break;
+    case Setup::HeldWithWriteSharing:
+        // As a C runtime's fopen(…, "r+b") holds it: read and write sharing, no delete sharing.
+        other = CreateFileW(stateName.c_str(), GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, 0);
+        break;
+    case Setup::Hidden:
+        QVERIFY(SetFileAttributesW(stateName.c_str(), FILE_ATTRIBUTE_HIDDEN));
+        break;
+    case Setup::FolderRefusesNewFiles:
+        // The player may write the state but add nothing to its folder.
+        QVERIFY(setDacl(state, L"D:P(A;;FA;;;WD)"));
+        QVERIFY(setDacl(folder, L"D:P(A;;0x1200a9;;;WD)"));
+        break;
+    case Setup::CreationTime: {
+        HANDLE file = CreateFileW(stateName.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, 0, 0);
+        SYSTEMTIME longAgo = {2001, 2, 0, 3, 4, 5, 6, 0};
+        QVERIFY(SystemTimeToFileTime(&longAgo, &created));
+        QVERIFY(SetFileTime(file, &created, nullptr, nullptr));
+        CloseHandle(file);
+        break;
+    }
+    case Setup::AlternateStream: {
+        QFile stream(state + u":extra"_s);
+        QVERIFY(stream.open(QIODevice::WriteOnly));
+        QCOMPARE(stream.write("kept beside"), 11);
+        break;
+    }
+    case Setup::Acl:
+        QVERIFY(setDacl(state, L"D:P(A;;FA;;;WD)(A;;FR;;;BU)"));
+        dacl = daclOf(state);
+        QVERIFY(!dacl.isEmpty());
+        break;
+    default:
+        break;
+    }
+    if (setup == Setup::HeldWithoutSharing || setup == Setup::HeldWithWriteSharing)
+        QVERIFY(other != INVALID_HANDLE_VALUE);
+
+    const QList<FilePatch> patches{{30, "new values"}, {3050, "longer"}};
+    const FileOutcome outcome = StateRoutine::save(state, patches);
+    if (other != INVALID_HANDLE_VALUE)
+        CloseHandle(other);
+    const DWORD attributes = GetFileAttributesW(stateName.c_str());
+    SetFileAttributesW(stateName.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (setup == Setup::FolderRefusesNewFiles)
+        QVERIFY(setDacl(folder, L"D:P(A;;FA;;;WD)"));
+
+    QCOMPARE(outcome.status(), status);
+    QCOMPARE(outcome.problem(), problem);
+    QByteArray expected = bytes;
+    if (status == FileOutcome::Status::Done) {
+        expected.append(QByteArray(50, '\0'));
+        StateFile::applyPatches(expected, 0, patches);
+    } else {
+        // The system's own words, never the path.
+        QVERIFY(!outcome.reason().isEmpty());
+        QVERIFY2(!outcome.reason().contains(name), qPrintable(outcome.reason()));
+    }
+    QCOMPARE(read(state), expected);
+    QCOMPARE(entries(folder), expectedEntries);
+    if (setup == Setup::TwoHardLinks)
+        QCOMPARE(read(path(u"other.zs1"_s)), expected);
+    if (setup == Setup::ReadOnly)
+        QVERIFY(attributes & FILE_ATTRIBUTE_READONLY);
+    QCOMPARE(bool(attributes & FILE_ATTRIBUTE_HIDDEN), setup == Setup::Hidden);
+    if (setup == Setup::CreationTime) {
+        HANDLE file = CreateFileW(stateName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, 0);
+        FILETIME now = {};
+        QVERIFY(GetFileTime(file, &now, nullptr, nullptr));
+        CloseHandle(file);
+        QCOMPARE(CompareFileTime(&now, &created), 0);
+    }
+    if (setup == Setup::AlternateStream)
+        QCOMPARE(read(state + u":extra"_s), QByteArray("kept beside"));
+    if (setup == Setup::Acl)
+        QCOMPARE(daclOf(state), dacl);
+}
+
+void WindowsSaveTest::checkRunsWhileOtherWritersAreKeptOut()
+{
+    const QString state = path(u"game.zst"_s);
+    const QByteArray bytes = bytesOf(500, 2);
+    {
+        QFile file(state);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    DWORD refusal = 0;
+    bool readable = false;
+    const FileOutcome outcome =
+        StateFile::writePatches(state, {{5, "mine"}}, [&](const QList<QByteArray> &now) {
+            // Another writer, sharing everything, is kept out; a reader is not.
+            HANDLE writer = CreateFileW(wide(state).c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, 0);
+            refusal = writer == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+            if (writer != INVALID_HANDLE_VALUE)
+                CloseHandle(writer);
+            readable = read(state) == bytes;
+            return now == QList<QByteArray>{bytes.mid(5, 4)};
+        });
+    QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
+    QCOMPARE(refusal, DWORD(ERROR_SHARING_VIOLATION));
+    QVERIFY(readable);
+    QCOMPARE(read(state), bytes.left(5) + "mine" + bytes.mid(9));
+}
+
+void WindowsSaveTest::secondSaveWaitsForTheFirstAndBothLand()
+{
+    const QString state = path(u"game.zst"_s);
+    const QByteArray bytes = bytesOf(500, 3);
+    {
+        QFile file(state);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    // The second editor starts its save while the first holds the state.
+    FileOutcome second = FileOutcome::skipped();
+    std::thread secondEditor;
+    const FileOutcome first = StateFile::writePatches(state, {{10, "first"}}, [&](auto &) {
+        secondEditor = std::thread([&] {
+            second = StateFile::writePatches(state, {{400, "second"}});
+        });
+        return true;
+    });
+    secondEditor.join();
+    QVERIFY2(first.isDone(), qPrintable(first.reason()));
+    QVERIFY2(second.isDone(), qPrintable(second.reason()));
+    QByteArray expected = bytes;
+    expected.replace(10, 5, "first");
+    expected.replace(400, 6, "second");
+    QCOMPARE(read(state), expected);
+    QCOMPARE(entries(m_dir->path()), QStringList{u"game.zst"_s});
+}
+
+void WindowsSaveTest::virtualStoreCopyIsOffered()
+{
+    // Windows keeps a 32-bit program's writes under Program Files in the player's VirtualStore.
+    const QString programs = QDir::toNativeSeparators(path(u"Program Files (x86)"_s));
+    const QString local = QDir::toNativeSeparators(path(u"Local"_s));
+    QVERIFY(QDir().mkpath(programs + u"/Emu"_s));
+    const QString state = programs + u"\\Emu\\game.zs1"_s;
+    QFile(state).open(QIODevice::WriteOnly);
+    const QString copy = local + u"\\VirtualStore\\"_s + state.mid(3);
+    qputenv("ProgramFiles(x86)", programs.toLocal8Bit());
+    qputenv("LOCALAPPDATA", local.toLocal8Bit());
+
+    QCOMPARE(StateFile::virtualStoreCopy(state), QString());
+    QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+    QFile(copy).open(QIODevice::WriteOnly);
+    QCOMPARE(StateFile::virtualStoreCopy(state), copy);
+    QCOMPARE(StateFile::virtualStoreCopy(copy), QString());
+    QCOMPARE(StateFile::virtualStoreCopy(path(u"elsewhere.zs1"_s)), QString());
+}
+
+QTEST_GUILESS_MAIN(WindowsSaveTest)
+#include "tst_windowssave.moc"
