@@ -232,6 +232,7 @@ struct Shown
 int runSwitch(const QString &program, int rounds, int argc, char **argv)
 {
     QApplication app(argc, argv);
+    Startup::setUpApplication();
     QTemporaryDir dir;
     const QString path = writeSwitchState(dir);
     if (path.isEmpty())

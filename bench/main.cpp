@@ -5,6 +5,7 @@
 //   corvanta_bench --start [rounds]           (the start-up rows alone)
 //
 // Start-up runs under an X server: the one in DISPLAY, or an Xvfb the benchmark starts.
+// README.md beside this file notes what was measured where code is shaped for speed.
 
 #include "benchsupport.h"
 

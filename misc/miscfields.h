@@ -4,6 +4,10 @@
 
 #include <array>
 
+namespace MiscFields {
+constexpr qsizetype NameWidth = 13;
+}
+
 // The thirteen single values the misc program edits, in the order they are read and written.
 struct MiscField
 {
@@ -15,13 +19,46 @@ struct MiscField
     Kind kind;
     qint64 max; // the box's maximum; for the name, its width
 
-    qsizetype width() const;
+    constexpr qsizetype width() const
+    {
+        switch (kind) {
+        case Kind::Byte:
+            return 1;
+        case Kind::Int16:
+            return 2;
+        case Kind::Int32:
+            return 4;
+        case Kind::Name:
+            return MiscFields::NameWidth;
+        }
+        return 0;
+    }
 };
 
 namespace MiscFields {
 
-constexpr qsizetype NameWidth = 13;
+// Known at compile time, so that a table that must follow the fields in order can check
+// that it does. The name is the first port's; the port program writes the same bytes with
+// NUL padding.
+inline constexpr std::array<MiscField, 13> Fields = {{
+    {"txtWind", "Wind:", 11308, MiscField::Kind::Byte, 255},
+    {"txtCargo", "Cargo:", 12723, MiscField::Kind::Int16, 9999},
+    {"txtFlag", "P Flag.:", 12725, MiscField::Kind::Int16, 9999},
+    {"txtChest", "T Chest:", 12727, MiscField::Kind::Int16, 9999},
+    {"txtPortugal", "Portugal:", 12729, MiscField::Kind::Byte, 200},
+    {"txtSpain", "Spain:", 12730, MiscField::Kind::Byte, 200},
+    {"txtTurkey", "Turkey:", 12731, MiscField::Kind::Byte, 200},
+    {"txtEngland", "England:", 12732, MiscField::Kind::Byte, 200},
+    {"txtItaly", "Italy:", 12733, MiscField::Kind::Byte, 200},
+    {"txtHolland", "Holland:", 12734, MiscField::Kind::Byte, 200},
+    {"txtGold", "Gold:", 12807, MiscField::Kind::Int32, 999999999},
+    {"txtDays", "Days at Sea:", 19825, MiscField::Kind::Byte, 255},
+    {"txtPort", "Port Nm:", 32627, MiscField::Kind::Name, NameWidth},
+}};
 
-const std::array<MiscField, 13> &all();
+constexpr const std::array<MiscField, 13> &all()
+{
+    return Fields;
+}
 
 } // namespace MiscFields

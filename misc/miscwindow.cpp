@@ -10,27 +10,43 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <string_view>
+
 namespace {
 
-// Where each field's label and box stand, in field order: label left and top, box left, box
-// width.
+// Where each field's label and box stand: label left and top, box left, box width; and the
+// label's index in Label1, where the headings take 5, 11 and 12.
 struct Placement
 {
+    const char *box;
+    int labelIndex;
     QPoint label;
     int boxLeft;
     int boxWidth;
 };
 
-const Placement Placements[] = {
-    {{120, 600}, 840, 495},    {{120, 1080}, 840, 495},   {{120, 1560}, 840, 495},
-    {{120, 2040}, 840, 495},   {{1560, 600}, 2400, 615},  {{1560, 960}, 2400, 615},
-    {{1560, 1320}, 2400, 615}, {{1560, 1680}, 2400, 615}, {{1560, 2040}, 2400, 615},
-    {{1560, 2400}, 2400, 615}, {{3240, 600}, 3720, 975},  {{3240, 1080}, 4320, 375},
-    {{3240, 1560}, 3960, 735},
+constexpr Placement Placements[] = {
+    {"txtWind", 0, {120, 600}, 840, 495},       {"txtCargo", 1, {120, 1080}, 840, 495},
+    {"txtFlag", 2, {120, 1560}, 840, 495},      {"txtChest", 3, {120, 2040}, 840, 495},
+    {"txtPortugal", 4, {1560, 600}, 2400, 615}, {"txtSpain", 6, {1560, 960}, 2400, 615},
+    {"txtTurkey", 7, {1560, 1320}, 2400, 615},  {"txtEngland", 8, {1560, 1680}, 2400, 615},
+    {"txtItaly", 9, {1560, 2040}, 2400, 615},   {"txtHolland", 10, {1560, 2400}, 2400, 615},
+    {"txtGold", 13, {3240, 600}, 3720, 975},    {"txtDays", 14, {3240, 1080}, 4320, 375},
+    {"txtPort", 15, {3240, 1560}, 3960, 735},
 };
 
-// Label1's index for each field, in field order; the headings take 5, 11 and 12.
-const int LabelIndexes[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 13, 14, 15};
+// The window places the fields by index, so its table must name their boxes in field order.
+constexpr bool placementsFollowTheFields()
+{
+    if (std::size(Placements) != MiscFields::all().size())
+        return false;
+    for (std::size_t i = 0; i < std::size(Placements); ++i) {
+        if (std::string_view(Placements[i].box) != MiscFields::all()[i].box)
+            return false;
+    }
+    return true;
+}
+static_assert(placementsFollowTheFields());
 
 } // namespace
 
@@ -69,7 +85,7 @@ void MiscWindow::createFields()
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const MiscField &field = fields[i];
         const Placement &at = Placements[i];
-        Controls::label(clientArea(), QStringLiteral("Label1(%1)").arg(LabelIndexes[i]),
+        Controls::label(clientArea(), QStringLiteral("Label1(%1)").arg(at.labelIndex),
                         tr(field.label), twipsPoint(at.label.x(), at.label.y()), labelFont);
 
         const QString name = QString::fromLatin1(field.box);

@@ -221,10 +221,8 @@ void MemberStrip::drawPage(QPainter &painter, const QRegion &region)
     frame.tabBarSize = frame.tabBarRect.size();
     // No gap under the selected tab: in rows of tabs it need not stand on the page.
 
-    // The raster engine hands a fill of about a hundred spans or more to a pool of threads,
-    // and the page's two sides make that many at its height; starting the pool costs more
-    // than drawing the whole window. Bands of forty device rows draw the same frame on this
-    // thread, and only those that the region asks for.
+    // Drawn in bands of forty device rows, only those that the region asks for, so that each
+    // fill stays small enough for the painter to do on this thread (see bench/README.md).
     const int band = std::max(1, static_cast<int>(40 / devicePixelRatioF()));
     painter.save();
     for (int top = page.top(); top <= page.bottom(); top += band) {
@@ -258,9 +256,8 @@ void MemberStrip::paintEvent(QPaintEvent *event)
 
     drawPage(painter, region);
 
-    // Only the tabs in the region are drawn: a switch changes two of them, and drawing all
-    // 120 under the clip costs more than the rest of the switch. Tabs alike are drawn in one
-    // call each, and all captions in one glyph run.
+    // Only the tabs in the region are drawn, since a switch changes two of them; tabs alike
+    // are drawn in one call each, and all captions in one glyph run.
     const bool hovering = isEnabled();
     QList<QRect> plain;
     QList<int> captions;
@@ -318,8 +315,8 @@ MemberStrip::Digits MemberStrip::digitsFor(const QFont &font)
     if (runs.size() != 1 || runs.first().glyphIndexes().size() != text.size())
         return digits;
     digits.run = runs.first();
-    // Whole pixels, as figures stand on a classic tab: each digit is then drawn from one
-    // cached image, where fractional starts would rasterise it anew for each fraction.
+    // Whole pixels, as figures stand on a classic tab, so that each digit always lands alike
+    // and its drawn image can be reused.
     const QFontMetricsF metrics(font);
     for (QChar c : text)
         digits.advances.append(std::round(metrics.horizontalAdvance(c)));

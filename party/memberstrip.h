@@ -7,8 +7,7 @@
 #include <optional>
 
 // A tab strip that shows all party members' tabs at once, in rows above its page, each one
-// click away. It paints its tabs itself: 120 tab widgets would cost more to build than the
-// rest of the window together.
+// click away. It paints its tabs itself, so that the window builds no 120 tab widgets.
 class MemberStrip : public QWidget
 {
     Q_OBJECT
@@ -53,7 +52,7 @@ private:
     void drawCaptions(QPainter &painter, const QList<int> &tabs);
 
     // Captions are numbers, so their glyphs are laid out once per font and put together
-    // for each tab: shaping 120 texts anew costs as much as painting the whole window.
+    // for each tab, rather than 120 texts shaped anew.
     struct Digits
     {
         QGlyphRun run; // "0123456789", in the tab font

@@ -2,57 +2,6 @@
 
 #include "fieldkinds.h"
 
-using namespace FieldKinds;
-
-PartyRecord PartyRecord::fromBytes(QByteArrayView bytes)
-{
-    Q_ASSERT(bytes.size() >= Size);
-    PartyRecord r;
-    readBytes(bytes, 0, r.FName);
-    readBytes(bytes, 13, r.LName);
-    readBytes(bytes, 26, r.Gap1);
-    r.Flag = readByte(bytes, 28);
-    r.Anchor = readByte(bytes, 29);
-    r.BookNPen = readByte(bytes, 30);
-    r.Symbol = readByte(bytes, 31);
-    r.Hand = readByte(bytes, 32);
-    r.Sword = readByte(bytes, 33);
-    r.Heart = readByte(bytes, 34);
-    readBytes(bytes, 35, r.Gap2);
-    r.ShipL = readByte(bytes, 36);
-    r.SwordL = readByte(bytes, 37);
-    r.ShipR = readInt16(bytes, 38);
-    r.SwordR = readInt16(bytes, 40);
-    readBytes(bytes, 42, r.Gap3);
-    r.Skills = readByte(bytes, 48);
-    readBytes(bytes, 49, r.Gap4);
-    return r;
-}
-
-QByteArray PartyRecord::toBytes() const
-{
-    QByteArray bytes(Size, '\0');
-    writeBytes(bytes, 0, FName);
-    writeBytes(bytes, 13, LName);
-    writeBytes(bytes, 26, Gap1);
-    writeByte(bytes, 28, Flag);
-    writeByte(bytes, 29, Anchor);
-    writeByte(bytes, 30, BookNPen);
-    writeByte(bytes, 31, Symbol);
-    writeByte(bytes, 32, Hand);
-    writeByte(bytes, 33, Sword);
-    writeByte(bytes, 34, Heart);
-    writeBytes(bytes, 35, Gap2);
-    writeByte(bytes, 36, ShipL);
-    writeByte(bytes, 37, SwordL);
-    writeInt16(bytes, 38, ShipR);
-    writeInt16(bytes, 40, SwordR);
-    writeBytes(bytes, 42, Gap3);
-    writeByte(bytes, 48, Skills);
-    writeBytes(bytes, 49, Gap4);
-    return bytes;
-}
-
 qint64 PartyRecord::number(PartyField field) const
 {
     switch (field) {

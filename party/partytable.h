@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fieldkinds.h"
+#include "recordlayout.h"
 #include "recordtable.h"
 
 #include <QByteArray>
@@ -36,8 +37,11 @@ struct PartyRecord
     static constexpr bool LaidOutAsInFile = std::endian::native == std::endian::little;
     using Name = FixedText<NameWidth>;
 
-    static PartyRecord fromBytes(QByteArrayView bytes);
-    QByteArray toBytes() const;
+    static PartyRecord fromBytes(QByteArrayView bytes)
+    {
+        return RecordLayout::fromBytes<PartyRecord>(bytes);
+    }
+    QByteArray toBytes() const { return RecordLayout::toBytes(*this); }
     void padNamesWithNul();
 
     qint64 number(PartyField field) const;
@@ -62,6 +66,22 @@ struct PartyRecord
     std::array<char, 6> Gap3{};
     quint8 Skills = 0;
     std::array<char, 1> Gap4{};
+
+    // Every field's offset within the record, in the file's order: fromBytes() and toBytes()
+    // both walk this one list.
+    static constexpr auto layout()
+    {
+        using RecordLayout::field;
+        return std::tuple{field(0, &PartyRecord::FName),   field(13, &PartyRecord::LName),
+                          field(26, &PartyRecord::Gap1),   field(28, &PartyRecord::Flag),
+                          field(29, &PartyRecord::Anchor), field(30, &PartyRecord::BookNPen),
+                          field(31, &PartyRecord::Symbol), field(32, &PartyRecord::Hand),
+                          field(33, &PartyRecord::Sword),  field(34, &PartyRecord::Heart),
+                          field(35, &PartyRecord::Gap2),   field(36, &PartyRecord::ShipL),
+                          field(37, &PartyRecord::SwordL), field(38, &PartyRecord::ShipR),
+                          field(40, &PartyRecord::SwordR), field(42, &PartyRecord::Gap3),
+                          field(48, &PartyRecord::Skills), field(49, &PartyRecord::Gap4)};
+    }
 };
 
 // The 120 members, numbered from 1, as they stand back to back in the save state.

@@ -182,10 +182,10 @@ QLineEdit *PartyWindow::addNameBox(const QString &name, const QRect &geometry,
                                    PartyRecord::Name PartyRecord::*field)
 {
     QLineEdit *box = Controls::nameBox(m_panel, name, geometry, PartyRecord::NameWidth);
-    connect(box, &QLineEdit::textChanged, this, [this, field](const QString &text) {
+    attachChangeRule(box, [this, box, field] {
         if (!m_currentMember)
             return;
-        FieldKinds::setFixedText(m_table.record(m_currentMember).*field, text);
+        FieldKinds::setFixedText(m_table.record(m_currentMember).*field, box->text());
     });
     return box;
 }
@@ -196,12 +196,12 @@ void PartyWindow::showSelectedMember()
         return;
     m_currentMember = static_cast<quint8>(m_tabs->current());
     const PartyRecord &record = m_table.record(m_currentMember);
-    Controls::fill(m_firstName, FieldKinds::shownText(record.FName));
-    Controls::fill(m_lastName, FieldKinds::shownText(record.LName));
+    fillBox(m_firstName, FieldKinds::shownText(record.FName));
+    fillBox(m_lastName, FieldKinds::shownText(record.LName));
     // Each box's rule may clamp and store, so read the record afresh for every box.
     for (const NumberBox &number : std::as_const(m_numberBoxes))
-        Controls::fill(number.box, NumberRules::shownNumber(
-                                       m_table.record(m_currentMember).number(number.field)));
+        fillBox(number.box,
+                NumberRules::shownNumber(m_table.record(m_currentMember).number(number.field)));
 }
 
 void PartyWindow::moveToMember(int step)

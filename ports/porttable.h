@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fieldkinds.h"
+#include "recordlayout.h"
 #include "recordtable.h"
 
 // One port: its name, whether the player has found it, and bytes carried unchanged.
@@ -13,14 +14,26 @@ struct PortRecord
     // Every member is bytes, standing in the file's order.
     static constexpr bool LaidOutAsInFile = true;
 
-    static PortRecord fromBytes(QByteArrayView bytes);
-    QByteArray toBytes() const;
+    static PortRecord fromBytes(QByteArrayView bytes)
+    {
+        return RecordLayout::fromBytes<PortRecord>(bytes);
+    }
+    QByteArray toBytes() const { return RecordLayout::toBytes(*this); }
     void padNamesWithNul() { SpacesToNul(Name); }
 
     FixedText<NameWidth> Name{};
     std::array<char, 4> Gap1{};
     quint8 Found = 0;
     std::array<char, 4> Gap2{};
+
+    // Every field's offset within the record, in the file's order: fromBytes() and toBytes()
+    // both walk this one list.
+    static constexpr auto layout()
+    {
+        using RecordLayout::field;
+        return std::tuple{field(0, &PortRecord::Name), field(13, &PortRecord::Gap1),
+                          field(17, &PortRecord::Found), field(18, &PortRecord::Gap2)};
+    }
 };
 
 // The 130 ports, numbered from 1. The first port's name is the misc program's port name.

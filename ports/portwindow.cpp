@@ -1,6 +1,7 @@
 #include "portwindow.h"
 
 #include "controls.h"
+#include "entryrules.h"
 #include "focusmark.h"
 #include "fonts.h"
 #include "numberrules.h"
@@ -62,7 +63,7 @@ void PortWindow::createControls()
     m_name->setFrame(false);
     m_name->setFont(bold);
     FocusMark::attach(m_name);
-    connect(m_name, &QLineEdit::textChanged, this, &PortWindow::storeName);
+    attachChangeRule(m_name, [this] { storeName(m_name->text()); });
 
     m_found = new QCheckBox(tr("Port Found!"), clientArea());
     m_found->setObjectName(QStringLiteral("chkPort"));
@@ -103,7 +104,7 @@ int PortWindow::selectedPort() const
 void PortWindow::showSelectedPort()
 {
     const PortRecord &port = m_table.record(selectedPort());
-    Controls::fill(m_name, FieldKinds::shownText(port.Name));
+    fillBox(m_name, FieldKinds::shownText(port.Name));
     m_found->setChecked(port.Found == PortRecord::FoundMark);
     // While the player types a position, the box keeps what they typed.
     if (!m_positionTyped)

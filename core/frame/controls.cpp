@@ -11,8 +11,8 @@ namespace Controls {
 namespace {
 
 // The size adjustSize() gives these labels, plain text with no frame, margin, indent or word
-// wrap: their text's box. QLabel's own size hint lays the text out three times (at no width,
-// at the widest and at its default width), which without word wrap all come to this one.
+// wrap: their text's box, here from one layout of the text rather than the size hint's
+// several.
 void sizeToText(QLabel *label)
 {
     if (label->text().isEmpty()) { // sized as if it held one character
@@ -52,6 +52,8 @@ QLineEdit *textBox(QWidget *parent, const QString &name, const QRect &geometry)
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setGeometry(geometry);
+    // A dropped file is a state for the window to load, never text for the box.
+    box->setAcceptDrops(false);
     return box;
 }
 
@@ -62,14 +64,6 @@ QLineEdit *nameBox(QWidget *parent, const QString &name, const QRect &geometry, 
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     return box;
-}
-
-void fill(QLineEdit *box, const QString &text)
-{
-    if (box->text() == text)
-        Q_EMIT box->textChanged(text);
-    else
-        box->setText(text);
 }
 
 namespace {

@@ -19,16 +19,12 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
 QLabel *label(QWidget *parent, const QString &name, const QString &text, const QPoint &at,
               const QFont &font);
 
+// A box that leaves drops to its window.
 QLineEdit *textBox(QWidget *parent, const QString &name, const QRect &geometry);
 
 // A box for a name field: single-byte characters only, at most maxLength of them where
 // maxLength is above 0.
 QLineEdit *nameBox(QWidget *parent, const QString &name, const QRect &geometry, int maxLength = 0);
-
-// Shows a text in a box through the box's change rule, also where the box already shows
-// that text: QLineEdit::setText announces nothing then, yet a rule must run on every fill,
-// since a name's rule is what turns the record's raw bytes after its first NUL into padding.
-void fill(QLineEdit *box, const QString &text);
 
 // Sets the background and text colours in every state, so disabled boxes keep them too.
 void setColours(QWidget *widget, const QColor &background, const QColor &text);

@@ -3,7 +3,6 @@
 #include "aboutbox.h"
 #include "appicon.h"
 #include "filechooser.h"
-#include "fonts.h"
 #include "messagesink.h"
 #include "statefile.h"
 #include "twips.h"
@@ -11,7 +10,6 @@
 #include "windowplacement.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -55,19 +53,14 @@ EditorFrame::EditorFrame(const FrameSetup &setup, QWidget *parent)
                     Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                     Qt::WindowCloseButtonHint) &
                    ~Qt::WindowMaximizeButtonHint);
-    // The application's font too, not only the window's: a new text box lays out its empty
-    // text in the application's font before it takes its own, and a font that no control
-    // shows would cost a font load before the window first shows.
-    QApplication::setFont(Fonts::arial(8.25));
-    setFont(QApplication::font());
 
     m_client = new QWidget(this);
     m_client->setFixedSize(twips(m_setup.clientTwips.width()), twips(m_setup.clientTwips.height()));
     setCentralWidget(m_client);
     createMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The boxes leave drops to the window, so that a drag over any control comes here.
     setAcceptDrops(true);
-    qApp->installEventFilter(this);
 }
 
 void EditorFrame::createMenus()
@@ -173,6 +166,7 @@ void EditorFrame::showEvent(QShowEvent *event)
     if (m_placed)
         return;
     m_placed = true;
+    windowHandle()->installEventFilter(this);
     // A window that opens where nobody sees it, on another desktop or minimised, is not
     // exposed; its entry in the task bar still wants the icon.
     QTimer::singleShot(EmblemAtTheLatest, this, &EditorFrame::takeEmblem);
@@ -229,37 +223,16 @@ void EditorFrame::takeEmblem()
     if (m_emblemTaken)
         return;
     m_emblemTaken = true;
+    if (windowHandle())
+        windowHandle()->removeEventFilter(this);
     setWindowIcon(emblem());
 }
 
-// The boxes would take a dropped file's name as text; the whole window is one drop target
-// for a state instead, so drags over any of its controls come here.
 bool EditorFrame::eventFilter(QObject *watched, QEvent *event)
 {
     // Taking an icon draws the window system's copies of it, which would hold up the first
     // frame; queued from the first exposure, they are drawn once that frame is on the screen.
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
         QMetaObject::invokeMethod(this, &EditorFrame::takeEmblem, Qt::QueuedConnection);
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::DragLeave:
-    case QEvent::Drop:
-        break;
-    default:
-        return QMainWindow::eventFilter(watched, event);
-    }
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget == this || !isAncestorOf(widget))
-        return QMainWindow::eventFilter(watched, event);
-    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-        auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (droppedState(drag->mimeData()))
-            drag->acceptProposedAction();
-        else
-            drag->ignore();
-    } else if (event->type() == QEvent::Drop) {
-        dropEvent(static_cast<QDropEvent *>(event));
-    }
-    return true;
+    return QMainWindow::eventFilter(watched, event);
 }

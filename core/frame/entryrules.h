@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QString>
 #include <QValidator>
 #include <QtGlobal>
 
@@ -11,11 +13,32 @@ class QLineEdit;
 // change rule at once, nested, before this returns; the nested run finds the text in range.
 void ClampEntry(QLineEdit *box, qint64 max);
 
+// Makes `rule` the box's change rule: it runs on every change of the box's text, typed or set
+// by the program, and on every fillBox().
+void attachChangeRule(QLineEdit *box, std::function<void()> rule);
+
+// Shows a text in a box and runs the box's change rules, also where the box already shows
+// that text and so announces no change: a rule must run on every fill, since a name's rule
+// is what turns the record's raw bytes after its first NUL into padding.
+void fillBox(QLineEdit *box, const QString &text);
+
 // Makes `store` the box's change rule after ClampEntry. The rule runs on every change of the
 // text, typed or set by the program, so a shown value passes the same clamp as a typed one.
 // It reads the box as it stands after ClampEntry: a nested setText reaches later slots of the
 // same signal in reverse order, so the text the signal carried may already be stale.
 void attachNumberRule(QLineEdit *box, qint64 max, std::function<void(qint64)> store = {});
+
+// A change rule held by its box, so that a fill can find and run it.
+class ChangeRule : public QObject
+{
+    Q_OBJECT
+public:
+    ChangeRule(QLineEdit *box, std::function<void()> rule);
+    void run() const { m_rule(); }
+
+private:
+    std::function<void()> m_rule;
+};
 
 // Name boxes hold single-byte characters only: a character that a name byte cannot hold is
 // refused as it is typed or pasted, rather than stored as a substitute.

@@ -12,9 +12,8 @@
 namespace Fonts {
 namespace {
 
-// Names the first family that is installed. Asking Qt for a missing family by name, even
-// through QFontDatabase::hasFamily(), makes it resolve aliases and search every fallback,
-// which costs more at start-up than building the rest of a window.
+// Names the first family that is installed, looked up in the list of installed families:
+// asking for a missing family by name sets off a search of every fallback at start-up.
 QFont font(const QStringList &families, qreal points, bool bold)
 {
     static const QStringList installed = [] {

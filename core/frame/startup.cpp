@@ -1,6 +1,8 @@
 #include "startup.h"
 
 #include "editorframe.h"
+#include "fonts.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -69,6 +71,13 @@ Request parse(const QStringList &arguments)
     return request;
 }
 
+void setUpApplication()
+{
+    // The application's font, not only the window's, so that no control lays out its text
+    // in a font that the window never shows.
+    QApplication::setFont(Fonts::arial(8.25));
+}
+
 void start(EditorFrame &window, const QString &file)
 {
     window.show();
@@ -112,6 +121,7 @@ int run(int argc, char *argv[], const std::function<std::unique_ptr<EditorFrame>
         std::fputs(qPrintable(request.output), stdout);
         return 0;
     }
+    setUpApplication();
     const std::unique_ptr<EditorFrame> window = makeWindow();
     start(*window, request.file);
     return app.exec();

@@ -23,6 +23,10 @@ struct Request
 // Reads arguments, the program's name first.
 Request parse(const QStringList &arguments);
 
+// Sets what every editor's application holds before its window is built: the font of the
+// controls. Tests that build windows of their own call it too.
+void setUpApplication();
+
 // Shows the window, then opens file in it as Load would. An empty file opens nothing.
 void start(EditorFrame &window, const QString &file);
 

@@ -1,3 +1,5 @@
+#include "version.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>

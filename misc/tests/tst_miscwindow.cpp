@@ -1,5 +1,6 @@
 #include "miscfields.h"
 #include "miscwindow.h"
+#include "startup.h"
 #include "testsupport.h"
 #include "twips.h"
 
@@ -37,6 +38,7 @@ class MiscWindowTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { Startup::setUpApplication(); }
     void init();
     void cleanup() { m_ui.stop(); }
 

@@ -5,8 +5,7 @@
 #include "testsupport.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QDropEvent>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -21,6 +20,7 @@ class PartyStartTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { Startup::setUpApplication(); }
     void init();
 
     void startedWithAStateEditsAndSavesIt();
@@ -101,12 +101,9 @@ void PartyStartTest::aStateDroppedOnANameBoxLoadsIt()
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path(u"other.zs4"_s))});
     data.setText(path(u"other.zs4"_s));
-    QDragEnterEvent enter(name->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(name, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(name->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(name, &drop);
-    QVERIFY(drop.isAccepted());
+    const DropAnswer answer = dropOnto(name, &data);
+    QVERIFY(answer.entered);
+    QVERIFY(answer.dropped);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(window.currentFile(), path(u"other.zs4"_s));
     // Member 2 was never shown, so it holds the dropped file's bytes exactly.

@@ -1,6 +1,6 @@
 #include "fieldkinds.h"
-#include "partytable.h"
 #include "partyroutines.h"
+#include "partytable.h"
 #include "testsupport.h"
 
 #include <QTemporaryDir>
@@ -47,6 +47,7 @@ private Q_SLOTS:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
 
     void recordFieldsSitAtTheirOffsets();
+    void membersLieAsTheFileHoldsThem();
     void loadReadsEveryRecordAsItsFields();
     void saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps();
     void shipROfTheLastRecordLandsAtItsOffsets();
@@ -58,6 +59,15 @@ private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+// A table of these records loads by one copy of the file's bytes, which holds only while
+// each member lies at its field's offset.
+void PartyTableTest::membersLieAsTheFileHoldsThem()
+{
+    if (!PartyRecord::LaidOutAsInFile)
+        QSKIP("Loaded field by field on this machine");
+    QVERIFY(RecordLayout::membersLieAtTheirOffsets<PartyRecord>());
+}
 
 void PartyTableTest::recordFieldsSitAtTheirOffsets()
 {

@@ -1,6 +1,7 @@
 #include "memberstrip.h"
 #include "partystates.h"
 #include "partywindow.h"
+#include "startup.h"
 #include "testsupport.h"
 
 #include <QAccessible>
@@ -20,6 +21,7 @@ class PartyWindowTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { Startup::setUpApplication(); }
     void init();
     void cleanup() { m_ui.stop(); }
 

@@ -1,6 +1,6 @@
 #include "fieldkinds.h"
-#include "porttable.h"
 #include "portroutines.h"
+#include "porttable.h"
 #include "testsupport.h"
 
 #include <QTemporaryDir>
@@ -17,6 +17,7 @@ private Q_SLOTS:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
 
     void recordFieldsSitAtTheirOffsets();
+    void membersLieAsTheFileHoldsThem();
     void saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps();
     void foundMarkIsWrittenAtItsOffset();
     void selectsPortOneOnlyAfterASuccessfulLoadOrSave();
@@ -25,6 +26,15 @@ private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+// A table of these records loads by one copy of the file's bytes, which holds only while
+// each member lies at its field's offset.
+void PortTableTest::membersLieAsTheFileHoldsThem()
+{
+    if (!PortRecord::LaidOutAsInFile)
+        QSKIP("Loaded field by field on this machine");
+    QVERIFY(RecordLayout::membersLieAtTheirOffsets<PortRecord>());
+}
 
 void PortTableTest::recordFieldsSitAtTheirOffsets()
 {

@@ -1,4 +1,5 @@
 #include "portwindow.h"
+#include "startup.h"
 #include "testsupport.h"
 #include "twips.h"
 
@@ -39,6 +40,7 @@ class PortWindowTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { Startup::setUpApplication(); }
     void init();
     void cleanup() { m_ui.stop(); }
 

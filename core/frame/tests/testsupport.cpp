@@ -2,10 +2,27 @@
 
 #include "twips.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 namespace TestSupport {
+
+DropAnswer dropOnto(QWidget *over, const QMimeData *data)
+{
+    QWidget *top = over->window();
+    const QPoint at = over->mapTo(top, over->rect().center());
+    DropAnswer answer;
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(top->windowHandle(), &enter);
+    answer.entered = enter.isAccepted();
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(top->windowHandle(), &drop);
+    answer.dropped = drop.isAccepted();
+    return answer;
+}
 
 void typeText(QWidget *widget, const QString &text)
 {

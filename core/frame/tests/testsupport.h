@@ -13,6 +13,7 @@
 #include <optional>
 
 class QLabel;
+class QMimeData;
 
 // Stand-ins and checks shared by the window tests.
 
@@ -54,6 +55,17 @@ void verifyBlackClientArea(const QWidget *client, const QSize &twipsSize);
 // A label at the table's place (in logical pixels), sized to its text: with the font in use
 // its size comes within a few pixels of the table's.
 void verifyLabelPlacement(const QLabel *label, const QRect &expected);
+
+// Whether the window took a drag's entry and then its drop.
+struct DropAnswer
+{
+    bool entered = false;
+    bool dropped = false;
+};
+
+// Drags data onto the middle of `over` and drops it there, delivered to its window as the
+// window system delivers them, so that the window chooses which control takes the drop.
+DropAnswer dropOnto(QWidget *over, const QMimeData *data);
 
 // Types any text, also characters that QTest::keyClicks cannot (it takes ASCII only).
 void typeText(QWidget *widget, const QString &text);

@@ -4,6 +4,7 @@
 #include "filechooser.h"
 #include "fonts.h"
 #include "probeframe.h"
+#include "startup.h"
 #include "testsupport.h"
 #include "twips.h"
 #include "windowplacement.h"
@@ -52,6 +53,7 @@ class EditorFrameTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { Startup::setUpApplication(); }
     void init();
     void menuHasItsCaptionsAndShortcuts_data();
     void menuHasItsCaptionsAndShortcuts();
@@ -487,7 +489,8 @@ void EditorFrameTest::frameSaysASaveThatCannotBeReadBackWasSaved()
     frame.saveCommand();
     QCOMPARE(sink.titles, QStringList{u"Read back failed"_s});
     const QString text = sink.texts.value(0);
-    QVERIFY2(text.startsWith(u"Saved \u201c%1\u201d"_s.arg(QDir::toNativeSeparators(path(u"one.zst"_s)))),
+    QVERIFY2(text.startsWith(
+                 u"Saved \u201c%1\u201d"_s.arg(QDir::toNativeSeparators(path(u"one.zst"_s)))),
              qPrintable(text));
     QVERIFY2(text.contains(u"Input/output error"_s), qPrintable(text));
     QVERIFY2(!text.contains(u"Could not save"_s), qPrintable(text));

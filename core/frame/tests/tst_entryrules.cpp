@@ -1,5 +1,6 @@
 #include "entryrules.h"
 
+#include "numberrules.h"
 #include "testsupport.h"
 
 #include <QLineEdit>
@@ -18,6 +19,8 @@ private Q_SLOTS:
     void ruleThatRewritesItsTextRunsTwice_data();
     void ruleThatRewritesItsTextRunsTwice();
     void shownNegativeValueBecomesZero();
+    void aFillRunsTheRuleWhateverTheBoxShowed_data();
+    void aFillRunsTheRuleWhateverTheBoxShowed();
     void nameBoxesRefuseCharactersBeyondOneByte();
 };
 
@@ -116,6 +119,35 @@ void EntryRulesTest::nameBoxesRefuseCharactersBeyondOneByte()
     box.setValidator(new NameValidator(&box));
     TestSupport::typeText(&box, u"S\u00e3o \u20ac\u0141x\u00ff"_s);
     QCOMPARE(box.text(), u"S\u00e3o x\u00ff"_s);
+}
+
+void EntryRulesTest::aFillRunsTheRuleWhateverTheBoxShowed_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("filled");
+    QTest::newRow("another text") << u"12"_s << u"34"_s;
+    QTest::newRow("the same text") << u"34"_s << u"34"_s;
+    QTest::newRow("the same text, clamped") << u"150"_s << u"150"_s;
+    QTest::newRow("empty after empty") << QString() << QString();
+}
+
+// A record's value must reach the record through the box's rule on every fill, also where
+// the box already showed that text and so announces no change.
+void EntryRulesTest::aFillRunsTheRuleWhateverTheBoxShowed()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, filled);
+
+    QLineEdit box;
+    box.setText(before);
+    QStringList seen;
+    attachChangeRule(&box, [&] { seen.append(u"rule saw "_s + box.text()); });
+    qint64 held = -1;
+    attachNumberRule(&box, 100, [&held](qint64 value) { held = value; });
+    fillBox(&box, filled);
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.constFirst(), u"rule saw "_s + filled);
+    QCOMPARE(held, NumberRules::storedNumber(filled, 100));
 }
 
 QTEST_MAIN(EntryRulesTest)

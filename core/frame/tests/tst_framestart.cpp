@@ -1,10 +1,12 @@
+#include "controls.h"
 #include "editorframe.h"
+#include "fonts.h"
 #include "probeframe.h"
 #include "startup.h"
 #include "testsupport.h"
+#include "version.h"
 
-#include <QApplication>
-#include <QDropEvent>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -21,8 +23,7 @@ class StartFrame : public ProbeFrame
 public:
     StartFrame(ScriptedChooser *chooser, CollectingSink *sink) : ProbeFrame(chooser, sink)
     {
-        box = new QLineEdit(clientArea());
-        box->setGeometry(10, 10, 100, 20);
+        box = Controls::textBox(clientArea(), u"box"_s, QRect(10, 10, 100, 20));
     }
 
     QLineEdit *box = nullptr;
@@ -44,6 +45,7 @@ class FrameStartTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { Startup::setUpApplication(); }
     void init();
 
     void commandLineAsksFor_data();
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void startWithAFaultyFileReportsAsLoadDoes();
     void dropsOfOneLocalFileLoadIt_data();
     void dropsOfOneLocalFileLoadIt();
+    void windowsTakeTheFontSetAtStart();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -234,13 +237,9 @@ void FrameStartTest::dropsOfOneLocalFileLoadIt()
     data->setText(urls.isEmpty() ? u"some text"_s : path(u"two.zs1"_s));
 
     QWidget *target = onABox ? static_cast<QWidget *>(frame.box) : frame.centralWidget();
-    const QPointF at = QPointF(target->rect().center());
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    QCOMPARE(enter.isAccepted(), loads);
-    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(target, &drop);
-    QCOMPARE(drop.isAccepted(), loads);
+    const DropAnswer answer = dropOnto(target, data.get());
+    QCOMPARE(answer.entered, loads);
+    QCOMPARE(answer.dropped, loads);
     QCOMPARE(frame.loaded.size(), 1); // not before the drop has ended
     QCoreApplication::sendPostedEvents();
 
@@ -251,6 +250,15 @@ void FrameStartTest::dropsOfOneLocalFileLoadIt()
     QCOMPARE(frame.held, loads ? QByteArray("2222") : QByteArray("1111"));
     QCOMPARE(frame.box->text(), u"kept"_s);
     QVERIFY(m_sink.texts.isEmpty());
+}
+
+// The font is the application's, set once before any window: a window and its boxes take
+// it without setting it themselves.
+void FrameStartTest::windowsTakeTheFontSetAtStart()
+{
+    const StartFrame frame(&m_chooser, &m_sink);
+    QCOMPARE(frame.font(), Fonts::arial(8.25));
+    QCOMPARE(frame.box->font(), Fonts::arial(8.25));
 }
 
 QTEST_MAIN(FrameStartTest)
