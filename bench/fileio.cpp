@@ -3,12 +3,12 @@
 
 #include "benchsupport.h"
 #include "miscfields.h"
-#include "numberrules.h"
-#include "partytable.h"
-#include "porttable.h"
 #include "miscroutines.h"
+#include "numberrules.h"
 #include "partyroutines.h"
+#include "partytable.h"
 #include "portroutines.h"
+#include "porttable.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -172,12 +172,12 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *
             std::fprintf(stderr, "cannot write %s\n", native.constData());
             continue;
         }
-        PartyTable party;
-        PortTable ports;
+        PartyTable party, partyAsLoaded;
+        PortTable ports, portsAsLoaded;
         QStringList miscTexts;
-        if (!Process::LoadParty(path, party).isDone() ||
-            !Process::LoadPorts(path, ports).isDone() ||
-            !Process::LoadMisc(path, &miscTexts).isDone()) {
+        if (!Process::LoadParty(native, party, partyAsLoaded).isDone() ||
+            !Process::LoadPorts(native, ports, portsAsLoaded).isDone() ||
+            !Process::LoadMisc(native, &miscTexts).isDone()) {
             std::fprintf(stderr, "cannot load %s\n", native.constData());
             continue;
         }
@@ -194,10 +194,10 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *
             appendRows(c, u"load ÷ pread floor, "_s + sizeName(size), u"us"_s, 1, rows);
         };
         load(u"rosterpad"_s, {{Span{PartyTable::Offset, size_t(PartyTable::Size)}}},
-             [&] { return Process::LoadParty(path, party).isDone(); });
-        load(u"ledgerpad"_s, misc, [&] { return Process::LoadMisc(path, &miscTexts).isDone(); });
+             [&] { return Process::LoadParty(native, party, partyAsLoaded).isDone(); });
+        load(u"ledgerpad"_s, misc, [&] { return Process::LoadMisc(native, &miscTexts).isDone(); });
         load(u"harborpad"_s, {{Span{PortTable::Offset, size_t(PortTable::Size)}}},
-             [&] { return Process::LoadPorts(path, ports).isDone(); });
+             [&] { return Process::LoadPorts(native, ports, portsAsLoaded).isDone(); });
 
         QStringList reread;
         QList<Contender> saves{
@@ -207,15 +207,17 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *
              }},
             {u"rosterpad"_s,
              [&] {
-                 return Process::SaveParty(path, party).isDone();
+                 return Process::SaveParty(native, party, partyAsLoaded, SaveCheck::AgainstLoad)
+                     .isDone();
              }},
             {u"ledgerpad"_s,
              [&] {
-                 return Process::SaveMisc(path, miscTexts, &reread).isDone();
+                 return Process::SaveMisc(native, miscTexts, &miscTexts, &reread).isDone();
              }},
             {u"harborpad"_s,
              [&] {
-                 return Process::SavePorts(path, ports).isDone();
+                 return Process::SavePorts(native, ports, portsAsLoaded, SaveCheck::AgainstLoad)
+                     .isDone();
              }},
         };
         const bool big = size > (100 << 20);

@@ -51,13 +51,13 @@ QByteArray storedBytes(const MiscField &field, const QString &text)
 
 } // namespace
 
-FileOutcome LoadMisc(const QString &path, QStringList *texts)
+FileOutcome LoadMisc(const QByteArray &nativePath, QStringList *texts)
 {
     QList<FileSpan> spans;
     for (const MiscField &field : MiscFields::all())
         spans.append({field.offset, field.width()});
     QList<QByteArray> read;
-    const FileOutcome outcome = StateRoutine::load(path, spans, &read);
+    const FileOutcome outcome = StateRoutine::load(nativePath, spans, &read);
     if (!outcome.isDone())
         return outcome;
     texts->clear();
@@ -66,7 +66,8 @@ FileOutcome LoadMisc(const QString &path, QStringList *texts)
     return outcome;
 }
 
-FileOutcome SaveMisc(const QString &path, const QStringList &texts, QStringList *reread)
+FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
+                     const QStringList *asLoaded, QStringList *reread)
 {
     Q_ASSERT(texts.size() == qsizetype(MiscFields::all().size()));
     QList<FilePatch> patches;
@@ -74,10 +75,20 @@ FileOutcome SaveMisc(const QString &path, const QStringList &texts, QStringList 
         const MiscField &field = MiscFields::all()[i];
         patches.append({field.offset, storedBytes(field, texts.at(i))});
     }
-    const FileOutcome outcome = StateRoutine::save(path, patches);
-    if (!outcome.isDone())
+    StateFile::StillAsLoaded stillAsLoaded;
+    if (asLoaded) {
+        stillAsLoaded = [asLoaded](const QList<QByteArray> &now) {
+            for (qsizetype i = 0; i < now.size(); ++i) {
+                if (shownValue(MiscFields::all()[i], now.at(i)) != asLoaded->at(i))
+                    return false;
+            }
+            return true;
+        };
+    }
+    const FileOutcome outcome = StateRoutine::save(nativePath, patches, stillAsLoaded);
+    if (!outcome.holdsNewContents())
         return outcome;
-    return FileOutcome::savedThenReread(LoadMisc(path, reread));
+    return FileOutcome::savedThenReread(outcome, LoadMisc(nativePath, reread));
 }
 
 } // namespace Process

@@ -2,7 +2,7 @@
 
 #include "fileoutcome.h"
 
-#include <QString>
+#include <QByteArray>
 #include <QStringList>
 
 // The misc program's load and save routines. The values live in the window's boxes, so the
@@ -11,10 +11,12 @@ namespace Process {
 
 // Reads all thirteen fields before handing back any text, so a failing read leaves the boxes
 // as they were. A field beyond the end of a short file reads as 0.
-FileOutcome LoadMisc(const QString &path, QStringList *texts);
+FileOutcome LoadMisc(const QByteArray &nativePath, QStringList *texts);
 
 // Writes every field from its text, the name padded with spaces, then reads the fields back
-// into `reread`.
-FileOutcome SaveMisc(const QString &path, const QStringList &texts, QStringList *reread);
+// into `reread`. Given the texts that the last load read, it first checks that the file's
+// fields still show them, and where any differs writes nothing and gives ChangedOnDisk.
+FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
+                     const QStringList *asLoaded, QStringList *reread);
 
 } // namespace Process

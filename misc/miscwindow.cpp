@@ -52,6 +52,8 @@ static_assert(placementsFollowTheFields());
 
 MiscWindow::MiscWindow(FileChooser *chooser, MessageSink *messages, QWidget *parent)
     : EditorFrame({tr("Corvanta Misc. Editor"), QSize(4785, 2820), QColor(0xB0, 0x7A, 0x22), 2,
+                   tr("The values in %1 have changed on disk since it was loaded (perhaps the "
+                      "emulator saved it)."),
                    chooser, messages},
                   parent)
 {
@@ -115,20 +117,27 @@ void MiscWindow::setBoxTexts(const QStringList &texts)
         m_boxes.at(i)->setText(texts.at(i));
 }
 
-FileOutcome MiscWindow::loadState(const QString &path)
+FileOutcome MiscWindow::loadState(const QByteArray &nativePath)
 {
     QStringList texts;
-    const FileOutcome outcome = Process::LoadMisc(path, &texts);
-    if (outcome.isDone())
+    const FileOutcome outcome = Process::LoadMisc(nativePath, &texts);
+    if (outcome.isDone()) {
         setBoxTexts(texts);
+        m_asLoaded = texts;
+    }
     return outcome;
 }
 
-FileOutcome MiscWindow::saveState(const QString &path)
+FileOutcome MiscWindow::saveState(const QByteArray &nativePath, SaveCheck check)
 {
     QStringList reread;
-    const FileOutcome outcome = Process::SaveMisc(path, boxTexts(), &reread);
-    if (outcome.isDone())
+    // Before the first load there is nothing to compare with.
+    const bool compares = check == SaveCheck::AgainstLoad && !m_asLoaded.isEmpty();
+    const FileOutcome outcome =
+        Process::SaveMisc(nativePath, boxTexts(), compares ? &m_asLoaded : nullptr, &reread);
+    if (outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed) {
         setBoxTexts(reread);
+        m_asLoaded = reread;
+    }
     return outcome;
 }

@@ -16,8 +16,8 @@ public:
                         QWidget *parent = nullptr);
 
 protected:
-    FileOutcome loadState(const QString &path) override;
-    FileOutcome saveState(const QString &path) override;
+    FileOutcome loadState(const QByteArray &nativePath) override;
+    FileOutcome saveState(const QByteArray &nativePath, SaveCheck check) override;
 
 private:
     void createHeadings();
@@ -26,4 +26,5 @@ private:
     void setBoxTexts(const QStringList &texts);
 
     QList<QLineEdit *> m_boxes; // in field order
+    QStringList m_asLoaded;     // the fields' texts as the file held them at the last load
 };

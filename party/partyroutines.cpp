@@ -1,17 +1,18 @@
 #include "partyroutines.h"
 
-#include "partytable.h"
+#include "tableroutines.h"
 
 namespace Process {
 
-FileOutcome LoadParty(const QString &path, PartyTable &table)
+FileOutcome LoadParty(const QByteArray &nativePath, PartyTable &table, PartyTable &asLoaded)
 {
-    return table.load(path);
+    return TableRoutines::load(nativePath, table, asLoaded);
 }
 
-FileOutcome SaveParty(const QString &path, PartyTable &table)
+FileOutcome SaveParty(const QByteArray &nativePath, PartyTable &table, PartyTable &asLoaded,
+                      SaveCheck check)
 {
-    return table.save(path);
+    return TableRoutines::save(nativePath, table, asLoaded, check);
 }
 
 } // namespace Process

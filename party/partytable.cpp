@@ -33,6 +33,17 @@ qint64 PartyRecord::number(PartyField field) const
     return 0;
 }
 
+bool PartyRecord::showsAsSame(const PartyRecord &other) const
+{
+    for (int field = int(PartyField::Flag); field <= int(PartyField::Skills); ++field) {
+        if (number(PartyField(field)) != other.number(PartyField(field)))
+            return false;
+    }
+    return FieldKinds::shownText(FName) == FieldKinds::shownText(other.FName) &&
+           FieldKinds::shownText(LName) == FieldKinds::shownText(other.LName) &&
+           Gap1 == other.Gap1 && Gap2 == other.Gap2 && Gap3 == other.Gap3 && Gap4 == other.Gap4;
+}
+
 void PartyRecord::setNumber(PartyField field, qint64 value)
 {
     const auto byte = static_cast<quint8>(std::clamp<qint64>(value, 0, 255));

@@ -45,6 +45,9 @@ struct PartyRecord
     void padNamesWithNul();
 
     qint64 number(PartyField field) const;
+    // Whether the window would show both records alike: names as their shown text, numbers
+    // as numbers, and gap bytes, which no window shows but the table writes, exactly.
+    bool showsAsSame(const PartyRecord &other) const;
     // The rules clamp first, so `value` always fits the field's kind.
     void setNumber(PartyField field, qint64 value);
 

@@ -37,6 +37,8 @@ QFrame *separator(QWidget *parent, const QString &name, int top)
 
 PartyWindow::PartyWindow(FileChooser *chooser, MessageSink *messages, QWidget *parent)
     : EditorFrame({tr("Corvanta Party Editor v1.0"), QSize(4950, 7575), QColor(0x2E, 0x6E, 0xA8), 1,
+                   tr("The party in %1 has changed on disk since it was loaded (perhaps the "
+                      "emulator saved it)."),
                    chooser, messages},
                   parent)
 {
@@ -210,14 +212,14 @@ void PartyWindow::moveToMember(int step)
     m_tabs->setCurrent((m_tabs->current() - 1 + step + count) % count + 1);
 }
 
-FileOutcome PartyWindow::loadState(const QString &path)
+FileOutcome PartyWindow::loadState(const QByteArray &nativePath)
 {
-    return Process::LoadParty(path, m_table);
+    return Process::LoadParty(nativePath, m_table, m_asLoaded);
 }
 
-FileOutcome PartyWindow::saveState(const QString &path)
+FileOutcome PartyWindow::saveState(const QByteArray &nativePath, SaveCheck check)
 {
-    return Process::SaveParty(path, m_table);
+    return Process::SaveParty(nativePath, m_table, m_asLoaded, check);
 }
 
 void PartyWindow::afterLoad()

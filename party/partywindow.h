@@ -22,8 +22,8 @@ public:
     int currentMember() const { return m_currentMember; }
 
 protected:
-    FileOutcome loadState(const QString &path) override;
-    FileOutcome saveState(const QString &path) override;
+    FileOutcome loadState(const QByteArray &nativePath) override;
+    FileOutcome saveState(const QByteArray &nativePath, SaveCheck check) override;
     void afterLoad() override;
 
 private:
@@ -45,6 +45,7 @@ private:
     void moveToMember(int step);
 
     PartyTable m_table;
+    PartyTable m_asLoaded; // the party as the file held it at the last load or save
     quint8 m_currentMember = 0;
     MemberStrip *m_tabs = nullptr;
     QWidget *m_panel = nullptr;

@@ -1,21 +1,25 @@
 #include "portroutines.h"
 
+#include "tableroutines.h"
+
 namespace Process {
 
-FileOutcome LoadPorts(const QString &path, PortTable &table,
+FileOutcome LoadPorts(const QByteArray &nativePath, PortTable &table, PortTable &asLoaded,
                       const std::function<void()> &selectPortOne)
 {
-    const FileOutcome outcome = table.load(path);
+    const FileOutcome outcome = TableRoutines::load(nativePath, table, asLoaded);
     if (outcome.isDone() && selectPortOne)
         selectPortOne();
     return outcome;
 }
 
-FileOutcome SavePorts(const QString &path, PortTable &table,
-                      const std::function<void()> &selectPortOne)
+FileOutcome SavePorts(const QByteArray &nativePath, PortTable &table, PortTable &asLoaded,
+                      SaveCheck check, const std::function<void()> &selectPortOne)
 {
-    const FileOutcome outcome = table.save(path);
-    if (outcome.isDone() && selectPortOne)
+    const FileOutcome outcome = TableRoutines::save(nativePath, table, asLoaded, check);
+    const bool reread =
+        outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed;
+    if (reread && selectPortOne)
         selectPortOne();
     return outcome;
 }

@@ -2,21 +2,23 @@
 
 #include "fileoutcome.h"
 #include "porttable.h"
+#include "savecheck.h"
 
-#include <QString>
+#include <QByteArray>
 
 #include <functional>
 
 // The port program's load and save routines. Each asks the window, through `selectPortOne`,
 // to select and show port 1 once the table holds the file's ports; without a window it is
-// left empty.
+// left empty. `asLoaded` holds the ports as the file held them at the last load or save.
 namespace Process {
 
-FileOutcome LoadPorts(const QString &path, PortTable &table,
+FileOutcome LoadPorts(const QByteArray &nativePath, PortTable &table, PortTable &asLoaded,
                       const std::function<void()> &selectPortOne = {});
 
-// Writes the table, names with NUL padding, and reads it back.
-FileOutcome SavePorts(const QString &path, PortTable &table,
-                      const std::function<void()> &selectPortOne = {});
+// Writes the table, names with NUL padding, and reads it back. With SaveCheck::AgainstLoad,
+// a file whose ports no longer show as `asLoaded` is left as it is: ChangedOnDisk.
+FileOutcome SavePorts(const QByteArray &nativePath, PortTable &table, PortTable &asLoaded,
+                      SaveCheck check, const std::function<void()> &selectPortOne = {});
 
 } // namespace Process

@@ -20,6 +20,10 @@ struct PortRecord
     }
     QByteArray toBytes() const { return RecordLayout::toBytes(*this); }
     void padNamesWithNul() { SpacesToNul(Name); }
+    // Whether the window would show both ports alike: the name as its shown text, so that
+    // the misc program's space padding of port 1's name is no change, the mark as a number,
+    // and the gap bytes exactly.
+    bool showsAsSame(const PortRecord &other) const;
 
     FixedText<NameWidth> Name{};
     std::array<char, 4> Gap1{};

@@ -44,6 +44,8 @@ protected:
 
 PortWindow::PortWindow(FileChooser *chooser, MessageSink *messages, QWidget *parent)
     : EditorFrame({tr("Corvanta Ports Editor"), QSize(4125, 1560), QColor(0x2E, 0x8A, 0x5A), 3,
+                   tr("The ports in %1 have changed on disk since it was loaded (perhaps the "
+                      "emulator saved it)."),
                    chooser, messages},
                   parent)
 {
@@ -139,14 +141,14 @@ void PortWindow::positionTyped()
     m_selector->setValue(static_cast<int>(storedNumber(m_position->text(), PortTable::Count)));
 }
 
-FileOutcome PortWindow::loadState(const QString &path)
+FileOutcome PortWindow::loadState(const QByteArray &nativePath)
 {
-    return Process::LoadPorts(path, m_table, [this] { selectPortOne(); });
+    return Process::LoadPorts(nativePath, m_table, m_asLoaded, [this] { selectPortOne(); });
 }
 
-FileOutcome PortWindow::saveState(const QString &path)
+FileOutcome PortWindow::saveState(const QByteArray &nativePath, SaveCheck check)
 {
-    return Process::SavePorts(path, m_table, [this] { selectPortOne(); });
+    return Process::SavePorts(nativePath, m_table, m_asLoaded, check, [this] { selectPortOne(); });
 }
 
 void PortWindow::afterLoad()

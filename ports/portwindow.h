@@ -20,8 +20,8 @@ public:
     int selectedPort() const;
 
 protected:
-    FileOutcome loadState(const QString &path) override;
-    FileOutcome saveState(const QString &path) override;
+    FileOutcome loadState(const QByteArray &nativePath) override;
+    FileOutcome saveState(const QByteArray &nativePath, SaveCheck check) override;
     void afterLoad() override;
 
 private:
@@ -33,6 +33,7 @@ private:
     void positionTyped();
 
     PortTable m_table;
+    PortTable m_asLoaded; // the ports as the file held them at the last load or save
     QLineEdit *m_name = nullptr;
     QCheckBox *m_found = nullptr;
     QScrollBar *m_selector = nullptr;

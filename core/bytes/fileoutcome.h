@@ -9,10 +9,16 @@ class FileOutcome
 public:
     // SavedNotReread: the file holds the new contents, but reading them back failed.
     // SavedUnconfirmed: the new contents hold the state's name, but the system could not
-    // confirm that they reached the disk.
-    // ChangedOnDisk: nothing was written, since this program's own values in the file differ
-    // from what the load read.
+    // confirm that they reached the disk (the folder's sync failed after the rename).
+    // ChangedOnDisk: nothing was written, since this program's own values in the file are no
+    // longer what the load read.
     enum class Status { Done, Skipped, Failed, SavedNotReread, SavedUnconfirmed, ChangedOnDisk };
+
+    // Missing: no such file, or it was deleted meanwhile. WriteProtected: opening it for
+    // reading and writing is refused (mode bits, ACL, read-only mount, immutable, read-only
+    // attribute). InUse: another program holds it. NoRoom: disk full, quota or file too
+    // large. Changed: another program kept changing it while saving. Unreadable: an I/O error,
+    // or unreadable for another reason, at load.
     enum class Problem {
         None,
         Missing,
@@ -26,54 +32,85 @@ public:
         Other
     };
 
-    static FileOutcome done() { return FileOutcome(Status::Done, {}); }
-    static FileOutcome skipped() { return FileOutcome(Status::Skipped, {}); }
-    static FileOutcome failed(const QString &reason) { return failed(Problem::Other, reason); }
-    static FileOutcome failed(Problem problem, const QString &reason, bool mayBeDamaged = false)
+    static FileOutcome done() { return FileOutcome(Status::Done, Problem::None, {}); }
+    static FileOutcome skipped() { return FileOutcome(Status::Skipped, Problem::None, {}); }
+    static FileOutcome failed(Problem problem, const QString &reason)
     {
-        FileOutcome outcome(Status::Failed, reason);
-        outcome.m_problem = problem;
-        outcome.m_mayBeDamaged = mayBeDamaged;
+        return FileOutcome(Status::Failed, problem, reason);
+    }
+    static FileOutcome failed(const QString &reason) { return failed(Problem::Other, reason); }
+    // The in-place write failed and putting the old bytes back failed too.
+    static FileOutcome damaged(Problem problem, const QString &reason)
+    {
+        FileOutcome outcome = failed(problem, reason);
+        outcome.m_mayBeDamaged = true;
         return outcome;
     }
     static FileOutcome savedUnconfirmed(const QString &reason)
     {
-        return FileOutcome(Status::SavedUnconfirmed, reason);
+        return FileOutcome(Status::SavedUnconfirmed, Problem::Other, reason);
     }
-    static FileOutcome changedOnDisk() { return FileOutcome(Status::ChangedOnDisk, {}); }
-    // A load that read the file. A non-empty `writeProtectedReason` says that opening it for
-    // reading and writing was refused, so it was read read-only.
-    static FileOutcome loaded(const QString &writeProtectedReason, bool notAState)
+    static FileOutcome changedOnDisk()
     {
-        FileOutcome outcome(Status::Done, writeProtectedReason);
-        outcome.m_writeProtected = !writeProtectedReason.isEmpty();
-        outcome.m_notAState = notAState;
-        return outcome;
+        return FileOutcome(Status::ChangedOnDisk, Problem::Changed, {});
     }
     // The outcome of a save whose read-back gave `reread`.
     static FileOutcome savedThenReread(const FileOutcome &reread)
     {
-        return reread.isFailed() ? FileOutcome(Status::SavedNotReread, reread.reason()) : reread;
+        return reread.isFailed()
+                   ? FileOutcome(Status::SavedNotReread, reread.problem(), reread.reason())
+                   : reread;
+    }
+    // The same, for any save that left the new contents in the file: a save that could not be
+    // confirmed stays so, whatever the read-back gave.
+    static FileOutcome savedThenReread(const FileOutcome &saved, const FileOutcome &reread)
+    {
+        return saved.status() == Status::SavedUnconfirmed ? saved : savedThenReread(reread);
+    }
+
+    // A successful load notes that opening the file for writing was refused, with the reason.
+    FileOutcome withWriteProtectedNote(const QString &reason) const
+    {
+        FileOutcome outcome = *this;
+        outcome.m_writeProtected = true;
+        outcome.m_writeProtectedReason = reason;
+        return outcome;
+    }
+    // A successful load notes that the file does not begin as every state does.
+    FileOutcome withNotAStateNote() const
+    {
+        FileOutcome outcome = *this;
+        outcome.m_notAState = true;
+        return outcome;
     }
 
     Status status() const { return m_status; }
+    Problem problem() const { return m_problem; }
     bool isDone() const { return m_status == Status::Done; }
     bool isFailed() const { return m_status == Status::Failed; }
-    Problem problem() const { return m_problem; }
-    // The system's own words, never a path.
+    // Whether the file holds the new contents: saved, with or without a read-back.
+    bool holdsNewContents() const
+    {
+        return m_status == Status::Done || m_status == Status::SavedNotReread ||
+               m_status == Status::SavedUnconfirmed;
+    }
+    // The system's own words (strerror), never a path nor a sentence of ours.
     QString reason() const { return m_reason; }
-    // An in-place write failed and putting the old bytes back failed too.
     bool mayBeDamaged() const { return m_mayBeDamaged; }
     bool writeProtected() const { return m_writeProtected; }
-    // The file does not begin as every save state does.
+    QString writeProtectedReason() const { return m_writeProtectedReason; }
     bool notAState() const { return m_notAState; }
 
 private:
-    FileOutcome(Status status, const QString &reason) : m_status(status), m_reason(reason) {}
+    FileOutcome(Status status, Problem problem, const QString &reason)
+        : m_status(status), m_problem(problem), m_reason(reason)
+    {
+    }
 
     Status m_status;
-    Problem m_problem = Problem::None;
+    Problem m_problem;
     QString m_reason;
+    QString m_writeProtectedReason;
     bool m_mayBeDamaged = false;
     bool m_writeProtected = false;
     bool m_notAState = false;

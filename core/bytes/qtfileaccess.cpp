@@ -5,102 +5,107 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <optional>
 
 namespace QtFileAccess {
 namespace {
 
+using Problem = FileOutcome::Problem;
+
 constexpr qint64 BlockSize = 1 << 20;
 
-// The refusal of a path that cannot be a state, before anything opens it, since opening a
-// FIFO would wait for a writer; nullopt where it can be one.
-std::optional<FileOutcome> refusalOf(const QFileInfo &info)
+FileOutcome failedAs(const QFileDevice &file, bool loading)
 {
-    if (!info.exists()) {
-        // The open says why in the system's words.
-        QFile file(info.filePath());
-        const bool appeared = file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly);
-        return FileOutcome::failed(FileOutcome::Problem::Missing,
-                                   appeared ? QString() : file.errorString());
+    switch (file.error()) {
+    case QFileDevice::PermissionsError:
+        return FileOutcome::failed(Problem::WriteProtected, file.errorString());
+    case QFileDevice::ResourceError:
+        return FileOutcome::failed(Problem::NoRoom, file.errorString());
+    default:
+        if (!QFileInfo::exists(file.fileName()))
+            return FileOutcome::failed(Problem::Missing, file.errorString());
+        return FileOutcome::failed(loading ? Problem::Unreadable : Problem::Other,
+                                   file.errorString());
     }
-    if (info.isDir())
-        return FileOutcome::failed(FileOutcome::Problem::Folder, {});
-    if (!info.isFile())
-        return FileOutcome::failed(FileOutcome::Problem::NotAFile, {});
-    return std::nullopt;
 }
 
-// Fills each span from the open file, zeros past its end; false where a read failed.
-bool readInto(QFile &file, const QList<FileSpan> &spans, QList<QByteArray> *out)
+// The refusal of a path that cannot be a state, before anything opens it, since opening a
+// FIFO would wait for a writer; Done where it can be one.
+FileOutcome refusalOf(const QFileInfo &info)
 {
+    if (info.isDir())
+        return FileOutcome::failed(Problem::Folder, {});
+    if (info.exists() && !info.isFile())
+        return FileOutcome::failed(Problem::NotAFile, {});
+    return FileOutcome::done();
+}
+
+// Opens the state for reading and writing, as a save would, and read-only with the note where
+// that is refused; notes a file that does not begin as a state.
+FileOutcome openForLoad(QFile &file)
+{
+    if (const FileOutcome refusal = refusalOf(QFileInfo(file.fileName())); !refusal.isDone())
+        return refusal;
+    FileOutcome outcome = FileOutcome::done();
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        if (file.error() != QFileDevice::PermissionsError && QFileInfo::exists(file.fileName()))
+            return failedAs(file, true);
+        outcome = outcome.withWriteProtectedNote(file.errorString());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+            return failedAs(file, true);
+    }
+    if (file.read(StateFile::Signature.size()) != StateFile::Signature)
+        outcome = outcome.withNotAStateNote();
+    return outcome;
+}
+
+// Reads the spans from the open file, zeros past its end.
+bool readFrom(QFile &file, const QList<FileSpan> &spans, QList<QByteArray> *out)
+{
+    QList<QByteArray> chunks;
+    chunks.reserve(spans.size());
     const qint64 size = file.size();
-    out->clear();
     for (const FileSpan &span : spans) {
         QByteArray chunk;
         if (span.offset < size) {
-            if (!file.seek(span.offset))
-                return false;
-            chunk = file.read(std::min(span.length, size - span.offset));
-            if (chunk.size() != std::min(span.length, size - span.offset))
+            const qint64 within = std::min(span.length, size - span.offset);
+            if (!file.seek(span.offset) || (chunk = file.read(within)).size() != within)
                 return false;
         }
         chunk.append(span.length - chunk.size(), '\0');
-        out->append(chunk);
+        chunks.append(chunk);
     }
+    *out = chunks;
     return true;
 }
 
-// Opens for reading and writing where the system allows it, else for reading with the reason
-// of the refusal, then reads the spans and the state's first bytes in the same open.
-FileOutcome load(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out)
-{
-    if (const auto refusal = refusalOf(QFileInfo(path)))
-        return *refusal;
-    QFile file(path);
-    QString refusedWrite;
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        refusedWrite = file.errorString();
-        if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-            return FileOutcome::failed(FileOutcome::Problem::Unreadable, file.errorString());
-    }
-    QList<FileSpan> wanted = spans;
-    wanted.append({0, StateFile::Signature.size()});
-    QList<QByteArray> read;
-    if (!readInto(file, wanted, &read))
-        return FileOutcome::failed(FileOutcome::Problem::Unreadable, file.errorString());
-    const QByteArray head = read.takeLast();
-    const bool notAState =
-        file.size() < StateFile::Signature.size() || QByteArrayView(head) != StateFile::Signature;
-    *out = read;
-    return FileOutcome::loaded(refusedWrite, notAState);
-}
-
-// Copies the source with the patches put in, block by block, so that a state of any size
-// needs little memory; every write and the final flush are checked, since commit() can
-// report success after a short write or a failed flush.
-QString copyWithPatches(QFile &source, QSaveFile &target, const QList<FilePatch> &patches)
+// Copies the file block by block, so that a file of any size needs little memory. Every
+// write and the final flush are checked, since commit() can report success after a short
+// write or a failed flush.
+FileOutcome copyWithPatches(QFile &source, QSaveFile &target, const QList<FilePatch> &patches)
 {
     const qint64 size = source.size();
+    if (!source.seek(0))
+        return failedAs(source, false);
     for (qint64 at = 0; at < size; at += BlockSize) {
         const qint64 wanted = std::min(BlockSize, size - at);
-        if (!source.seek(at))
-            return source.errorString();
         QByteArray block = source.read(wanted);
         if (block.size() != wanted)
-            return source.errorString();
+            return source.error() != QFileDevice::NoError
+                       ? failedAs(source, false)
+                       : FileOutcome::failed(Problem::Changed, {});
         StateFile::applyPatches(block, at, patches);
         if (target.write(block) != block.size())
-            return target.errorString();
+            return failedAs(target, false);
     }
     if (const qint64 end = StateFile::endOf(patches); end > size) {
         QByteArray tail(end - size, '\0');
         StateFile::applyPatches(tail, size, patches);
         if (target.write(tail) != tail.size())
-            return target.errorString();
+            return failedAs(target, false);
     }
     if (!target.flush())
-        return target.errorString();
-    return {};
+        return failedAs(target, false);
+    return FileOutcome::done();
 }
 
 // Puts the old bytes of the first `count` patches back and the old length; false where that
@@ -132,7 +137,7 @@ FileOutcome writeInPlace(QFile &file, QList<FilePatch> patches)
         if (patch.offset < oldSize) {
             const qint64 within = std::min<qint64>(patch.bytes.size(), oldSize - patch.offset);
             if (!file.seek(patch.offset) || (bytes = file.read(within)).size() != within)
-                return FileOutcome::failed(FileOutcome::Problem::Other, file.errorString());
+                return failedAs(file, false);
         }
         old.append(bytes);
     }
@@ -142,9 +147,10 @@ FileOutcome writeInPlace(QFile &file, QList<FilePatch> patches)
         const bool written =
             file.seek(patch.offset) && file.write(patch.bytes) == patch.bytes.size();
         if (!written || (i + 1 == patches.size() && !file.flush())) {
-            const QString reason = file.errorString();
-            const bool restored = restore(file, patches, old, i + 1, oldSize);
-            return FileOutcome::failed(FileOutcome::Problem::Other, reason, !restored);
+            const FileOutcome failure = failedAs(file, false);
+            if (!restore(file, patches, old, i + 1, oldSize))
+                return FileOutcome::damaged(failure.problem(), failure.reason());
+            return failure;
         }
     }
     return FileOutcome::done();
@@ -154,13 +160,19 @@ FileOutcome writeInPlace(QFile &file, QList<FilePatch> patches)
 
 FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out)
 {
-    return load(path, spans, out);
+    QFile file(path);
+    const FileOutcome outcome = openForLoad(file);
+    if (!outcome.isDone())
+        return outcome;
+    if (!readFrom(file, spans, out))
+        return failedAs(file, true);
+    return outcome;
 }
 
 FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into)
 {
     QList<QByteArray> read;
-    const FileOutcome outcome = load(path, {{offset, qint64(into.size())}}, &read);
+    const FileOutcome outcome = readSpans(path, {{offset, qint64(into.size())}}, &read);
     if (outcome.isDone())
         std::copy(read.constFirst().cbegin(), read.constFirst().cend(), into.begin());
     return outcome;
@@ -170,32 +182,37 @@ FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
                          const StateFile::StillAsLoaded &stillAsLoaded)
 {
     const QFileInfo info(path);
-    if (const auto refusal = refusalOf(info))
-        return *refusal;
-
-    // Writing to the link's target keeps a symbolic link a link.
-    QFile source(info.canonicalFilePath());
-    if (!source.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return FileOutcome::failed(FileOutcome::Problem::WriteProtected, source.errorString());
+    if (const FileOutcome refusal = refusalOf(info); !refusal.isDone())
+        return refusal;
+    // Opened for writing, so that write protection refuses the save as it does the in-place
+    // write; through the link's target, so that a symbolic link stays a link.
+    QFile source(info.exists() ? info.canonicalFilePath() : path);
+    if (!source.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return failedAs(source, false);
     if (stillAsLoaded) {
         QList<QByteArray> now;
-        if (!readInto(source, StateFile::spansOf(patches), &now))
-            return FileOutcome::failed(FileOutcome::Problem::Other, source.errorString());
+        if (!readFrom(source, StateFile::spansOf(patches), &now))
+            return failedAs(source, false);
         if (!stillAsLoaded(now))
             return FileOutcome::changedOnDisk();
     }
 
     QSaveFile target(source.fileName());
+    // Qt's own fallback would write the whole file in place, unguarded.
     target.setDirectWriteFallback(false);
-    if (!target.open(QIODevice::WriteOnly))
+    if (!target.open(QIODevice::WriteOnly)) {
+        // The folder takes no new file, but the file itself is writable: only the fields'
+        // bytes are written, in place.
         return writeInPlace(source, patches);
-    if (const QString failure = copyWithPatches(source, target, patches); !failure.isEmpty()) {
-        target.cancelWriting();
-        return FileOutcome::failed(FileOutcome::Problem::Other, failure);
     }
+    if (const FileOutcome copied = copyWithPatches(source, target, patches); !copied.isDone()) {
+        target.cancelWriting();
+        return copied;
+    }
+    // Some systems cannot replace a file that is still open.
     source.close();
     if (!target.commit())
-        return FileOutcome::failed(FileOutcome::Problem::Other, target.errorString());
+        return failedAs(target, false);
     return FileOutcome::done();
 }
 

@@ -54,8 +54,8 @@ public:
     const Record &record(int k) const { return m_records[k - 1]; }
 
     // Replaces the table with the file's, and only where the whole read succeeds; bytes that
-    // a short file lacks read as zero.
-    FileOutcome load(const QString &path)
+    // a short file lacks read as zero. `path` is a QString or the file's bytes (statepath.h).
+    template <typename Path> FileOutcome load(const Path &path)
     {
         std::array<char, Size> read;
         const FileOutcome outcome = StateRoutine::load(path, Offset, read);
@@ -65,12 +65,15 @@ public:
     }
 
     // Writes the table in one write, then reads it back, so that it holds what the file holds.
-    FileOutcome save(const QString &path)
+    // `stillAsLoaded` gets the table's bytes as the file holds them at the save.
+    template <typename Path>
+    FileOutcome save(const Path &path, const StateFile::StillAsLoaded &stillAsLoaded = {})
     {
-        const FileOutcome outcome = StateRoutine::save(path, {{Offset, bytesForSave()}});
-        if (!outcome.isDone())
+        const FileOutcome outcome =
+            StateRoutine::save(path, {{Offset, bytesForSave()}}, stillAsLoaded);
+        if (!outcome.holdsNewContents())
             return outcome;
-        return FileOutcome::savedThenReread(load(path));
+        return FileOutcome::savedThenReread(outcome, load(path));
     }
 
 private:

@@ -1,16 +1,14 @@
 #include "statefile.h"
+#include "statepath.h"
 
 #include <algorithm>
 
-// Each system's calls live in a file of their own; Qt's files serve every other system, and
-// Linux too where CORVANTA_QT_FILE_ACCESS is set, so that their route is built and tested.
-#if defined(CORVANTA_QT_FILE_ACCESS)
-#include "qtfileaccess.h"
-namespace Route = QtFileAccess;
-#elif defined(__linux__)
+// Each system's calls live in a file of their own; this file only picks one. The Linux route
+// takes the path's bytes; Windows names a file by its UTF-16 text, and Qt's files by text.
+#if defined(CORVANTA_POSIX_FILE_ACCESS)
 #include "posixfileaccess.h"
 namespace Route = PosixFileAccess;
-#elif defined(_WIN32)
+#elif defined(CORVANTA_WINDOWS_FILE_ACCESS)
 #include "windowsfileaccess.h"
 namespace Route = WindowsFileAccess;
 #else
@@ -19,6 +17,18 @@ namespace Route = QtFileAccess;
 #endif
 
 namespace StateFile {
+namespace {
+
+auto routePath(const QByteArray &nativePath)
+{
+#ifdef CORVANTA_POSIX_FILE_ACCESS
+    return nativePath;
+#else
+    return StatePath::toText(nativePath);
+#endif
+}
+
+} // namespace
 
 qint64 endOf(const QList<FilePatch> &patches)
 {
@@ -26,15 +36,6 @@ qint64 endOf(const QList<FilePatch> &patches)
     for (const FilePatch &patch : patches)
         end = std::max(end, patch.offset + patch.bytes.size());
     return end;
-}
-
-QList<FileSpan> spansOf(const QList<FilePatch> &patches)
-{
-    QList<FileSpan> spans;
-    spans.reserve(patches.size());
-    for (const FilePatch &patch : patches)
-        spans.append({patch.offset, patch.bytes.size()});
-    return spans;
 }
 
 void applyPatches(QByteArray &block, qint64 blockOffset, const QList<FilePatch> &patches)
@@ -49,36 +50,56 @@ void applyPatches(QByteArray &block, qint64 blockOffset, const QList<FilePatch> 
     }
 }
 
+QList<FileSpan> spansOf(const QList<FilePatch> &patches)
+{
+    QList<FileSpan> spans;
+    spans.reserve(patches.size());
+    for (const FilePatch &patch : patches)
+        spans.append({patch.offset, patch.bytes.size()});
+    return spans;
+}
+
+FileOutcome readSpans(const QByteArray &nativePath, const QList<FileSpan> &spans,
+                      QList<QByteArray> *out)
+{
+    return Route::readSpans(routePath(nativePath), spans, out);
+}
+
+FileOutcome readSpan(const QByteArray &nativePath, qint64 offset, std::span<char> into)
+{
+    return Route::readSpan(routePath(nativePath), offset, into);
+}
+
+FileOutcome writePatches(const QByteArray &nativePath, const QList<FilePatch> &patches,
+                         const StillAsLoaded &stillAsLoaded)
+{
+    return Route::writePatches(routePath(nativePath), patches, stillAsLoaded);
+}
+
+QByteArray virtualStoreCopy(const QByteArray &nativePath)
+{
+#ifdef CORVANTA_WINDOWS_FILE_ACCESS
+    return StatePath::fromText(WindowsFileAccess::virtualStoreCopy(routePath(nativePath)));
+#else
+    Q_UNUSED(nativePath);
+    return {};
+#endif
+}
+
 FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out)
 {
-    return Route::readSpans(path, spans, out);
+    return readSpans(StatePath::fromText(path), spans, out);
 }
 
 FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into)
 {
-    return Route::readSpan(path, offset, into);
+    return readSpan(StatePath::fromText(path), offset, into);
 }
 
 FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
                          const StillAsLoaded &stillAsLoaded)
 {
-#if defined(__linux__) && !defined(CORVANTA_QT_FILE_ACCESS)
-    // The Linux route does not take the check yet.
-    Q_UNUSED(stillAsLoaded);
-    return Route::writePatches(path, patches);
-#else
-    return Route::writePatches(path, patches, stillAsLoaded);
-#endif
-}
-
-QString virtualStoreCopy(const QString &path)
-{
-#if defined(_WIN32) && !defined(CORVANTA_QT_FILE_ACCESS)
-    return Route::virtualStoreCopy(path);
-#else
-    Q_UNUSED(path);
-    return {};
-#endif
+    return writePatches(StatePath::fromText(path), patches, stillAsLoaded);
 }
 
 } // namespace StateFile

@@ -10,6 +10,16 @@
 #include <functional>
 #include <span>
 
+// On Linux and on Windows the state is reached through the system's own calls
+// (posixfileaccess.h, windowsfileaccess.h); a build that defines CORVANTA_QT_FILE_ACCESS, and
+// every other system, goes through Qt's files (qtfileaccess.h).
+#if defined(CORVANTA_QT_FILE_ACCESS)
+#elif defined(__linux__)
+#define CORVANTA_POSIX_FILE_ACCESS 1
+#elif defined(_WIN32)
+#define CORVANTA_WINDOWS_FILE_ACCESS 1
+#endif
+
 // A run of bytes at a byte offset (from 0) of a save-state file.
 struct FileSpan
 {
@@ -24,48 +34,61 @@ struct FilePatch
 };
 
 // Byte-level access to a save-state file by path. The file is open only inside one call.
+//
+// Each function takes the path either as text or as the exact bytes by which the system names
+// the file (`nativePath`, see statepath.h). A text path is turned into bytes by
+// QFile::encodeName; a name that is not valid in the locale's encoding survives only as bytes.
 namespace StateFile {
 
-// Every state begins with these bytes; a load notes a file that does not.
-inline constexpr QByteArrayView Signature{"ZSNES Save State File"};
+// The first bytes of every state; a load notes a file that does not begin with them.
+inline constexpr QByteArrayView Signature = "ZSNES Save State File";
 
-// Given the file's current bytes at each patch's span (zeros past its end), says whether
-// they still show what the load showed. The save calls it with its lock held.
+// Called by a save, with the save's lock held, with the file's bytes as they are now at each
+// patch's span (zero past the end), in the patches' order. Returns true when they still show
+// what the load showed; false stops the save before it writes anything (ChangedOnDisk). It is
+// called again each time the save starts over on contents that another program wrote.
 using StillAsLoaded = std::function<bool(const QList<QByteArray> &now)>;
 
 // Reads each span in one read. Bytes beyond the end of the file read as zero. Never creates
-// a file, and refuses what is not a regular file before opening it, since opening a FIFO
-// for reading would block until some other program writes to it.
+// a file, and refuses what is not a regular file, without blocking on a FIFO. The file is
+// opened for reading and writing as a save would open it; where that is refused it is read
+// read-only and the outcome carries the writeProtected() note. An outcome of a file that does
+// not begin with Signature carries the notAState() note.
 FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out);
+FileOutcome readSpans(const QByteArray &nativePath, const QList<FileSpan> &spans,
+                      QList<QByteArray> *out);
 // The same for one span of into.size() bytes, read straight into the caller's memory, which
 // holds nothing to rely on where the read fails.
 FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into);
+FileOutcome readSpan(const QByteArray &nativePath, qint64 offset, std::span<char> into);
 
 // Writes the patches over the file's current bytes, extending it with zeros where a patch
 // lies beyond its end; every other byte, the length, the holes of a sparse file and, on
-// Linux, the owner, mode bits, extended attributes and ACLs stay. The new contents replace
-// the old in one step once they are on disk, so a crash leaves either the old file or the
-// new one whole, and success is reported only when the new contents are durable. Where the
-// file must keep its identity (other hard links, an owner or group the saver cannot give a
-// new file) or its folder takes no new file, only the patches' bytes are written in place,
-// with room made first and the old bytes put back if a write fails. A file that is no longer
-// there is reported, not created again.
-// Where `stillAsLoaded` is given and says no, nothing is written and the outcome is
-// ChangedOnDisk; an empty one means no check.
+// Linux, the owner, mode bits, extended attributes and ACLs stay. A file that opening for
+// reading and writing refuses is not written (WriteProtected); one that is no longer there is
+// reported, never created again. Bytes that another program wrote meanwhile stay: saves of
+// this layer wait for one another, and a save starts over on contents that changed under it.
+// Where the file must keep its identity (other hard links, an owner or group the saver cannot
+// give a new file, a mount of its own) or its folder takes no new file, only the patches'
+// bytes are written in place. `stillAsLoaded`, where given, is asked before anything is
+// written.
 FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
                          const StillAsLoaded &stillAsLoaded = {});
+FileOutcome writePatches(const QByteArray &nativePath, const QList<FilePatch> &patches,
+                         const StillAsLoaded &stillAsLoaded = {});
 
-// On Windows, where `path` lies under Program Files and the system keeps a redirected copy
-// of it in the player's VirtualStore, the copy's path; elsewhere empty.
-QString virtualStoreCopy(const QString &path);
-
-// The span that each patch covers.
-QList<FileSpan> spansOf(const QList<FilePatch> &patches);
+// On Windows, where the state lies under Program Files and the system keeps the player's
+// redirected copy of it in the VirtualStore (what a 32-bit emulator there reads and writes),
+// that copy's path; elsewhere, and where there is no copy, empty.
+QByteArray virtualStoreCopy(const QByteArray &nativePath);
 
 // The furthest patch end, or 0.
 qint64 endOf(const QList<FilePatch> &patches);
 
 // Puts the patches' bytes into a block that stands at `blockOffset` of the file.
 void applyPatches(QByteArray &block, qint64 blockOffset, const QList<FilePatch> &patches);
+
+// The spans that the patches cover, in their order.
+QList<FileSpan> spansOf(const QList<FilePatch> &patches);
 
 } // namespace StateFile

@@ -1,27 +1,48 @@
 #include "stateroutine.h"
 
 namespace StateRoutine {
+namespace {
 
-FileOutcome load(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out)
+template <typename Path, typename Work> FileOutcome unlessEmpty(const Path &path, Work work)
 {
     if (path.isEmpty())
         return FileOutcome::skipped();
-    return StateFile::readSpans(path, spans, out);
+    return work();
+}
+
+} // namespace
+
+FileOutcome load(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out)
+{
+    return unlessEmpty(path, [&] { return StateFile::readSpans(path, spans, out); });
+}
+
+FileOutcome load(const QByteArray &nativePath, const QList<FileSpan> &spans, QList<QByteArray> *out)
+{
+    return unlessEmpty(nativePath, [&] { return StateFile::readSpans(nativePath, spans, out); });
 }
 
 FileOutcome load(const QString &path, qint64 offset, std::span<char> into)
 {
-    if (path.isEmpty())
-        return FileOutcome::skipped();
-    return StateFile::readSpan(path, offset, into);
+    return unlessEmpty(path, [&] { return StateFile::readSpan(path, offset, into); });
+}
+
+FileOutcome load(const QByteArray &nativePath, qint64 offset, std::span<char> into)
+{
+    return unlessEmpty(nativePath, [&] { return StateFile::readSpan(nativePath, offset, into); });
 }
 
 FileOutcome save(const QString &path, const QList<FilePatch> &patches,
                  const StateFile::StillAsLoaded &stillAsLoaded)
 {
-    if (path.isEmpty())
-        return FileOutcome::skipped();
-    return StateFile::writePatches(path, patches, stillAsLoaded);
+    return unlessEmpty(path, [&] { return StateFile::writePatches(path, patches, stillAsLoaded); });
+}
+
+FileOutcome save(const QByteArray &nativePath, const QList<FilePatch> &patches,
+                 const StateFile::StillAsLoaded &stillAsLoaded)
+{
+    return unlessEmpty(nativePath,
+                       [&] { return StateFile::writePatches(nativePath, patches, stillAsLoaded); });
 }
 
 } // namespace StateRoutine

@@ -2,9 +2,11 @@
 
 #include "aboutbox.h"
 #include "appicon.h"
+#include "chosenname.h"
 #include "filechooser.h"
 #include "messagesink.h"
-#include "statefile.h"
+#include "outcomewords.h"
+#include "statepath.h"
 #include "twips.h"
 #include "waitcursor.h"
 #include "windowplacement.h"
@@ -93,59 +95,80 @@ void EditorFrame::loadCommand()
     openState(*chosen);
 }
 
-bool EditorFrame::openState(const QString &chosen)
+bool EditorFrame::openState(const QString &path)
 {
-    QString path = chosen;
-    // Windows redirects the saves of a 32-bit emulator under Program Files to the player's
-    // VirtualStore, which a 64-bit editor does not see.
-    if (const QString copy = StateFile::virtualStoreCopy(path);
-        !copy.isEmpty() &&
-        m_setup.messages->ask(
-            this, tr("Load"),
-            tr("Windows keeps the states that the emulator saves in \u201c%1\u201d in a copy "
-               "of its own, \u201c%2\u201d, which may be newer. Open that copy instead?")
-                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copy)),
-            tr("Open the copy"), tr("Open this file")))
-        path = copy;
-    m_lastChosen = path;
+    if (!ChosenName::namesOneFile(path)) {
+        m_lastChosen = path;
+        tell(OutcomeWords::nameNotKept(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return openNativeState(StatePath::fromText(path));
+}
+
+bool EditorFrame::openNativeState(const QByteArray &nativePath)
+{
+    m_lastChosen = StatePath::toText(nativePath);
 
     const FileOutcome outcome = [&] {
         const WaitCursor wait;
-        return loadState(path);
+        return loadState(nativePath);
     }();
     if (outcome.isFailed()) {
-        reportFailure(tr("Load failed"),
-                      tr("Could not load \u201c%1\u201d.").arg(QDir::toNativeSeparators(path)),
-                      outcome);
+        tell(OutcomeWords::loadFailed(outcome, QDir::toNativeSeparators(m_lastChosen)));
         return false;
     }
-    m_currentFile = path;
+    m_currentFile = nativePath;
+    m_askBeforeSaving = outcome.notAState();
     afterLoad();
+    tellAboutLoad(outcome);
     return true;
+}
+
+QString EditorFrame::currentFile() const
+{
+    return StatePath::toText(m_currentFile);
+}
+
+// Once, after the window shows the values, so that the player learns it before editing.
+void EditorFrame::tellAboutLoad(const FileOutcome &outcome)
+{
+    const QString shown = QDir::toNativeSeparators(currentFile());
+    if (outcome.writeProtected())
+        tell(OutcomeWords::writeProtectedNote(outcome, shown));
+    if (outcome.notAState())
+        tell(OutcomeWords::notAStateNote(shown));
 }
 
 void EditorFrame::saveCommand()
 {
     if (!m_saveAction->isEnabled())
         return;
-    const FileOutcome outcome = [&] {
-        // Before any load there is no file, and nothing to wait for.
-        const WaitCursor wait(!m_currentFile.isEmpty());
-        return saveState(m_currentFile);
-    }();
-    if (outcome.status() == FileOutcome::Status::SavedNotReread) {
-        reportFailure(tr("Read back failed"),
-                      tr("Saved \u201c%1\u201d, but reading it back failed, so the window may not "
-                         "show what the file now holds.")
-                          .arg(QDir::toNativeSeparators(m_currentFile)),
-                      outcome);
-    } else if (outcome.isFailed()) {
-        reportFailure(tr("Save failed"),
-                      tr("Could not save \u201c%1\u201d. Your changes are still here, so you "
-                         "can save again.")
-                          .arg(QDir::toNativeSeparators(m_currentFile)),
-                      outcome);
+    const QString shown = QDir::toNativeSeparators(currentFile());
+    if (m_askBeforeSaving && !m_currentFile.isEmpty()) {
+        if (!asks(OutcomeWords::notAStateQuestion(shown)))
+            return;
+        m_askBeforeSaving = false;
     }
+    FileOutcome outcome = saveWithWait(SaveCheck::AgainstLoad);
+    if (outcome.status() == FileOutcome::Status::ChangedOnDisk) {
+        if (!asks(OutcomeWords::changedOnDiskQuestion(m_setup.changedOnDisk, shown)))
+            return;
+        outcome = saveWithWait(SaveCheck::None);
+    }
+    switch (outcome.status()) {
+    case FileOutcome::Status::Done:
+    case FileOutcome::Status::Skipped:
+        break;
+    default:
+        tell(OutcomeWords::saveFailed(outcome, shown));
+    }
+}
+
+FileOutcome EditorFrame::saveWithWait(SaveCheck check)
+{
+    // Before any load there is no file, and nothing to wait for.
+    const WaitCursor wait(!m_currentFile.isEmpty());
+    return saveState(m_currentFile, check);
 }
 
 void EditorFrame::aboutCommand()
@@ -154,10 +177,15 @@ void EditorFrame::aboutCommand()
     about.exec();
 }
 
-void EditorFrame::reportFailure(const QString &title, const QString &text,
-                                const FileOutcome &outcome)
+bool EditorFrame::asks(const OutcomeWords::Message &question)
 {
-    m_setup.messages->showError(this, title, text + QStringLiteral("\n\n") + outcome.reason());
+    return m_setup.messages->askToGoOn(this, question.title, question.text,
+                                       OutcomeWords::goOnAnswer());
+}
+
+void EditorFrame::tell(const OutcomeWords::Message &message)
+{
+    m_setup.messages->showError(this, message.title, message.text);
 }
 
 void EditorFrame::showEvent(QShowEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileoutcome.h"
+#include "savecheck.h"
 
 #include <QColor>
 #include <QIcon>
@@ -17,13 +18,20 @@ class QDragEnterEvent;
 class QDropEvent;
 class QMimeData;
 
+namespace OutcomeWords {
+struct Message;
+}
+
 // What a program tells the shared frame about itself.
 struct FrameSetup
 {
     QString caption;
     QSize clientTwips;
-    QColor accent;                   // colour of the program's icon
-    int seriesNumber;                // shown in the About box
+    QColor accent;    // colour of the program's icon
+    int seriesNumber; // shown in the About box
+    // The program's sentence, with %1 for the path, that says its values changed on disk
+    // since they were loaded.
+    QString changedOnDisk;
     FileChooser *chooser = nullptr;  // the open dialog unless a test puts in its own
     MessageSink *messages = nullptr; // message boxes unless a test puts in its own
 };
@@ -36,13 +44,17 @@ class EditorFrame : public QMainWindow
 public:
     explicit EditorFrame(const FrameSetup &setup, QWidget *parent = nullptr);
 
-    // The file that Save writes to: the last one that loaded, empty before that.
-    QString currentFile() const { return m_currentFile; }
+    // The file that Save writes to: the last one that loaded, empty before that. Save opens
+    // it by its bytes; the text is for showing.
+    QByteArray currentNativeFile() const { return m_currentFile; }
+    QString currentFile() const;
 
     void loadCommand();
-    // Loads path as if the open dialog had chosen it: the command line and drops come here.
-    // Returns whether it loaded.
+    // Loads path as if the open dialog had chosen it: drops come here. A name that the text
+    // cannot hold unchanged is refused with a message. Returns whether it loaded.
     bool openState(const QString &path);
+    // Loads the file of exactly these bytes: the command line comes here.
+    bool openNativeState(const QByteArray &nativePath);
     void saveCommand();
     void aboutCommand();
 
@@ -54,8 +66,10 @@ protected:
     QWidget *clientArea() const { return m_client; }
     QAction *saveAction() const { return m_saveAction; }
 
-    virtual FileOutcome loadState(const QString &path) = 0;
-    virtual FileOutcome saveState(const QString &path) = 0;
+    virtual FileOutcome loadState(const QByteArray &nativePath) = 0;
+    // With SaveCheck::AgainstLoad, a save whose own values in the file differ from those
+    // that the last load read writes nothing and gives ChangedOnDisk.
+    virtual FileOutcome saveState(const QByteArray &nativePath, SaveCheck check) = 0;
     // The program's own steps after a load that succeeded.
     virtual void afterLoad() {}
 
@@ -70,13 +84,18 @@ private:
     void createMenus();
     void takeEmblem();
     static std::optional<QString> droppedState(const QMimeData *data);
-    void reportFailure(const QString &title, const QString &text, const FileOutcome &outcome);
+    FileOutcome saveWithWait(SaveCheck check);
+    void tellAboutLoad(const FileOutcome &outcome);
+    bool asks(const OutcomeWords::Message &question);
+    void tell(const OutcomeWords::Message &message);
 
     FrameSetup m_setup;
     QWidget *m_client = nullptr;
     QAction *m_saveAction = nullptr;
     QString m_lastChosen;
-    QString m_currentFile;
+    QByteArray m_currentFile;
+    // A file that does not begin as a state does is saved into only once the player agreed.
+    bool m_askBeforeSaving = false;
     bool m_placed = false;
     bool m_emblemTaken = false;
 };

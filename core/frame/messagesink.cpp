@@ -8,17 +8,25 @@ void BoxMessageSink::showError(QWidget *parent, const QString &title, const QStr
     QMessageBox::warning(parent, title, text);
 }
 
-bool MessageSink::ask(QWidget *, const QString &, const QString &, const QString &, const QString &)
+bool BoxMessageSink::askToGoOn(QWidget *parent, const QString &title, const QString &text,
+                               const QString &goOn)
 {
-    return false;
+    QMessageBox box(parent);
+    const QAbstractButton *goOnButton = prepareQuestion(box, title, text, goOn);
+    box.exec();
+    return box.clickedButton() == goOnButton;
 }
 
-bool BoxMessageSink::ask(QWidget *parent, const QString &title, const QString &text,
-                         const QString &accept, const QString &reject)
+QAbstractButton *BoxMessageSink::prepareQuestion(QMessageBox &box, const QString &title,
+                                                 const QString &text, const QString &goOn)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-    QPushButton *yes = box.addButton(accept, QMessageBox::AcceptRole);
-    box.setDefaultButton(box.addButton(reject, QMessageBox::RejectRole));
-    box.exec();
-    return box.clickedButton() == yes;
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(title);
+    box.setText(text);
+    QPushButton *goOnButton = box.addButton(goOn, QMessageBox::AcceptRole);
+    // Enter and Escape both keep the file as it is: going on must be chosen on purpose.
+    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    return goOnButton;
 }

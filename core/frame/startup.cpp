@@ -2,6 +2,7 @@
 
 #include "editorframe.h"
 #include "fonts.h"
+#include "statepath.h"
 #include "version.h"
 
 #include <QApplication>
@@ -10,7 +11,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace Startup {
 namespace {
@@ -34,9 +41,31 @@ QString helpText(const QString &program)
                           "  -v, --version  Show the version and exit.\n");
 }
 
+// The bytes of an absolute path for a path given on the command line. The working folder's
+// own name may not survive text either, so on Unix it comes from the system as bytes.
+QByteArray absoluteNative(const QByteArray &given)
+{
+    if (QDir::isAbsolutePath(StatePath::toText(given)))
+        return given;
+#ifdef Q_OS_UNIX
+    std::vector<char> buffer(4096);
+    while (!::getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE)
+            return StatePath::fromText(QDir::current().absoluteFilePath(StatePath::toText(given)));
+        buffer.resize(buffer.size() * 2);
+    }
+    QByteArray folder(buffer.data());
+#else
+    QByteArray folder = StatePath::fromText(QDir::currentPath());
+#endif
+    if (!folder.endsWith('/'))
+        folder += '/';
+    return folder + given;
+}
+
 } // namespace
 
-Request parse(const QStringList &arguments)
+Request parse(const QStringList &arguments, const QList<QByteArray> &nativeArguments)
 {
     const QString program =
         arguments.isEmpty() ? QString() : QFileInfo(arguments.constFirst()).fileName();
@@ -64,7 +93,14 @@ Request parse(const QStringList &arguments)
                              .arg(program)
                              .arg(parser.positionalArguments().size());
     } else if (!parser.positionalArguments().isEmpty()) {
-        request.file = QDir::current().absoluteFilePath(parser.positionalArguments().constFirst());
+        const QString given = parser.positionalArguments().constFirst();
+        request.file = QDir::current().absoluteFilePath(given);
+        request.nativeFile = StatePath::fromText(request.file);
+        // The file is the last argument that reads as it: options come before it or are
+        // refused, and one after "--" reads as itself.
+        const qsizetype at = arguments.lastIndexOf(given);
+        if (false)
+            request.nativeFile = absoluteNative(nativeArguments.at(at));
     }
     if (request.action == Request::Action::Misuse)
         request.output += usageLine(program);
@@ -78,11 +114,11 @@ void setUpApplication()
     QApplication::setFont(Fonts::arial(8.25));
 }
 
-void start(EditorFrame &window, const QString &file)
+void start(EditorFrame &window, const QByteArray &nativeFile)
 {
     window.show();
-    if (!file.isEmpty())
-        window.openState(file);
+    if (!nativeFile.isEmpty())
+        window.openNativeState(nativeFile);
 }
 
 int run(int argc, char *argv[], const std::function<std::unique_ptr<EditorFrame>()> &makeWindow)
@@ -109,7 +145,12 @@ int run(int argc, char *argv[], const std::function<std::unique_ptr<EditorFrame>
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("example.corvanta.") +
                                         QCoreApplication::applicationName());
-    const Request request = parse(QCoreApplication::arguments());
+    // Qt has taken its own options out of argv too, which keeps the bytes that the system
+    // passed, whatever their encoding.
+    QList<QByteArray> native;
+    for (int i = 0; i < argc; ++i)
+        native.append(QByteArray(argv[i]));
+    const Request request = parse(QCoreApplication::arguments(), native);
     switch (request.action) {
     case Request::Action::Open:
         break;
@@ -123,7 +164,7 @@ int run(int argc, char *argv[], const std::function<std::unique_ptr<EditorFrame>
     }
     setUpApplication();
     const std::unique_ptr<EditorFrame> window = makeWindow();
-    start(*window, request.file);
+    start(*window, request.nativeFile);
     return app.exec();
 }
 

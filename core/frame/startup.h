@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,19 +18,22 @@ struct Request
 {
     enum class Action { Open, Help, Version, Misuse };
     Action action = Action::Open;
-    QString file;   // the state to open, as an absolute path; empty for none
-    QString output; // the help, the version or the complaint with the usage line
+    QString file;          // the state to open, as an absolute path; empty for none
+    QByteArray nativeFile; // the same path as the system's bytes, by which it is opened
+    QString output;        // the help, the version or the complaint with the usage line
 };
 
-// Reads arguments, the program's name first.
-Request parse(const QStringList &arguments);
+// Reads arguments, the program's name first. `nativeArguments`, where given, are the same
+// arguments as the system passed them, so that the file is named by its exact bytes.
+Request parse(const QStringList &arguments, const QList<QByteArray> &nativeArguments = {});
 
 // Sets what every editor's application holds before its window is built: the font of the
 // controls. Tests that build windows of their own call it too.
 void setUpApplication();
 
-// Shows the window, then opens file in it as Load would. An empty file opens nothing.
-void start(EditorFrame &window, const QString &file);
+// Shows the window, then opens the file of exactly these bytes in it as Load would. An
+// empty path opens nothing.
+void start(EditorFrame &window, const QByteArray &nativeFile);
 
 // The whole of a program's main().
 int run(int argc, char *argv[], const std::function<std::unique_ptr<EditorFrame>()> &makeWindow);

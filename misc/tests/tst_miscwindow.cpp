@@ -146,7 +146,7 @@ void MiscWindowTest::loadedValuesAreShownClampedAndSavedAsShown()
     QFETCH(QString, shown);
     QFETCH(QByteArray, saved);
 
-    QByteArray bytes = randomBytes(StateSize, 31);
+    QByteArray bytes = stateBytes(StateSize, 31);
     bytes.replace(offset, inFile.size(), inFile);
     writeFile(path(u"game.zst"_s), bytes);
     load(u"game.zst"_s);
@@ -161,7 +161,7 @@ void MiscWindowTest::loadedValuesAreShownClampedAndSavedAsShown()
 
 void MiscWindowTest::saveChangesOnlyTheFieldsBytes()
 {
-    const QByteArray bytes = randomBytes(StateSize, 32);
+    const QByteArray bytes = stateBytes(StateSize, 32);
     writeFile(path(u"game.zst"_s), bytes);
     load(u"game.zst"_s);
     retype(u"txtSpain"_s, u"123"_s);
@@ -207,7 +207,7 @@ void MiscWindowTest::eachBoxStoresItsFieldClampedAtItsOffset()
     QFETCH(int, width);
     QFETCH(qint64, max);
 
-    QByteArray bytes = randomBytes(StateSize, 38);
+    QByteArray bytes = stateBytes(StateSize, 38);
     for (qsizetype at : fieldOffsets())
         bytes[at] = '\0';
     bytes.replace(32627, 13, "Faro         ");
@@ -251,7 +251,7 @@ void MiscWindowTest::saveShowsWhatTheFileHolds()
     QFETCH(QString, name);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    writeFile(path(u"game.zst"_s), randomBytes(StateSize, 39));
+    writeFile(path(u"game.zst"_s), stateBytes(StateSize, 39));
     load(u"game.zst"_s);
     retype(name, typed);
     QCOMPARE(box(name)->text(), typed);
@@ -369,7 +369,7 @@ void MiscWindowTest::typedValuesAreClampedAtOnce()
 
 void MiscWindowTest::portNameIsSavedWithSpacePadding()
 {
-    writeFile(path(u"game.zst"_s), randomBytes(StateSize, 33));
+    writeFile(path(u"game.zst"_s), stateBytes(StateSize, 33));
     load(u"game.zst"_s);
     retype(u"txtPort"_s, u"Faro"_s);
     m_ui.window->saveCommand();
@@ -382,7 +382,7 @@ void MiscWindowTest::portNameIsSavedWithSpacePadding()
 
 void MiscWindowTest::textTypedBeforeTheFirstLoadTouchesNoFile()
 {
-    QByteArray bytes = randomBytes(StateSize, 34);
+    QByteArray bytes = stateBytes(StateSize, 34);
     bytes.replace(12807, 4, QByteArrayView("\xd2\x04\x00\x00", 4));
     bytes.replace(32627, 13, QByteArrayView("Faro\0\0\0\0\0\0\0\0\0", 13));
     writeFile(path(u"game.zst"_s), bytes);
@@ -399,7 +399,7 @@ void MiscWindowTest::textTypedBeforeTheFirstLoadTouchesNoFile()
 
 void MiscWindowTest::fieldsBeyondAShortFileReadZeroAndSaveExtendsIt()
 {
-    const QByteArray bytes = randomBytes(12800, 35);
+    const QByteArray bytes = stateBytes(12800, 35);
     writeFile(path(u"short.zst"_s), bytes);
     load(u"short.zst"_s);
     QCOMPARE(box(u"txtGold"_s)->text(), u"0"_s);
@@ -416,7 +416,7 @@ void MiscWindowTest::fieldsBeyondAShortFileReadZeroAndSaveExtendsIt()
 
 void MiscWindowTest::failedLoadLeavesEveryBoxAndTheSaveTarget()
 {
-    writeFile(path(u"game.zst"_s), randomBytes(StateSize, 36));
+    writeFile(path(u"game.zst"_s), stateBytes(StateSize, 36));
     load(u"game.zst"_s);
     retype(u"txtWind"_s, u"9"_s);
     QStringList before;
@@ -436,7 +436,7 @@ void MiscWindowTest::failedLoadLeavesEveryBoxAndTheSaveTarget()
 
 void MiscWindowTest::failedSaveKeepsTheBoxes()
 {
-    writeFile(path(u"game.zst"_s), randomBytes(StateSize, 37));
+    writeFile(path(u"game.zst"_s), stateBytes(StateSize, 37));
     load(u"game.zst"_s);
     retype(u"txtGold"_s, u"777"_s);
     QVERIFY(QFile::remove(path(u"game.zst"_s)));

@@ -10,7 +10,7 @@
 // seed.
 inline QByteArray plainPartyState(quint32 seed = 21)
 {
-    QByteArray bytes = TestSupport::randomBytes(PartyTable::End + 100, seed);
+    QByteArray bytes = TestSupport::stateBytes(PartyTable::End + 100, seed);
     for (int member = 1; member <= PartyTable::Count; ++member) {
         const qint64 r = PartyTable::offsetOf(member);
         bytes.replace(r, 13, QByteArrayView("Ana\0\0\0\0\0\0\0\0\0\0", 13));

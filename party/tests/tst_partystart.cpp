@@ -57,7 +57,7 @@ void PartyStartTest::startedWithAStateEditsAndSavesIt()
     QVERIFY(QDir::setCurrent(m_dir->path()));
     const Startup::Request request = Startup::parse({u"rosterpad"_s, u"GAME.ZST"_s});
     QVERIFY(QDir::setCurrent(startedIn));
-    Startup::start(window, request.file);
+    Startup::start(window, request.nativeFile);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     // The closing steps ran: Save and the panel are enabled and member 1 shows.
@@ -82,7 +82,7 @@ void PartyStartTest::startedWithAFaultyStateStaysAsBeforeAnyLoad()
 {
     QVERIFY(QDir(m_dir->path()).mkdir(u"folder.zst"_s));
     PartyWindow window(&m_chooser, &m_sink);
-    Startup::start(window, path(u"folder.zst"_s));
+    Startup::start(window, QFile::encodeName(path(u"folder.zst"_s)));
     QVERIFY(window.isVisible());
     QCOMPARE(m_sink.titles, QStringList{u"Load failed"_s});
     QVERIFY(!window.findChild<QAction *>(u"mnuFileSave"_s)->isEnabled());
@@ -94,7 +94,7 @@ void PartyStartTest::startedWithAFaultyStateStaysAsBeforeAnyLoad()
 void PartyStartTest::aStateDroppedOnANameBoxLoadsIt()
 {
     PartyWindow window(&m_chooser, &m_sink);
-    Startup::start(window, path(u"GAME.ZST"_s));
+    Startup::start(window, QFile::encodeName(path(u"GAME.ZST"_s)));
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QLineEdit *name = box(window, u"txtFName"_s);
 

@@ -26,7 +26,7 @@ QByteArray withNamePaddingAsNul(QByteArray bytes)
 // Random bytes with spaces planted in the names, so that padding occurs in every record.
 QByteArray randomState(qsizetype size, quint32 seed)
 {
-    QByteArray bytes = randomBytes(size, seed);
+    QByteArray bytes = stateBytes(size, seed);
     for (int k = 0; k < PartyTable::Count; ++k) {
         const qsizetype record = PartyTable::Offset + k * PartyRecord::Size;
         bytes.replace(record, 13,
@@ -57,6 +57,7 @@ private Q_SLOTS:
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
+    QByteArray native(const QString &name) const { return QFile::encodeName(path(name)); }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -99,10 +100,10 @@ void PartyTableTest::recordFieldsSitAtTheirOffsets()
 // must read each member as the field-by-field reading does, the 16-bit numbers included.
 void PartyTableTest::loadReadsEveryRecordAsItsFields()
 {
-    const QByteArray bytes = randomBytes(PartyTable::End, 16);
+    const QByteArray bytes = stateBytes(PartyTable::End, 16);
     writeFile(path(u"game.zst"_s), bytes);
-    PartyTable table;
-    QVERIFY(Process::LoadParty(path(u"game.zst"_s), table).isDone());
+    PartyTable table, asLoaded;
+    QVERIFY(Process::LoadParty(native(u"game.zst"_s), table, asLoaded).isDone());
     for (int k = 1; k <= PartyTable::Count; ++k) {
         const PartyRecord expected = PartyRecord::fromBytes(
             QByteArrayView(bytes).sliced(PartyTable::offsetOf(k), PartyRecord::Size));
@@ -119,9 +120,10 @@ void PartyTableTest::saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps()
 {
     const QByteArray bytes = randomState(20000, 11);
     writeFile(path(u"game.zst"_s), bytes);
-    PartyTable table;
-    QVERIFY(Process::LoadParty(path(u"game.zst"_s), table).isDone());
-    QVERIFY(Process::SaveParty(path(u"game.zst"_s), table).isDone());
+    PartyTable table, asLoaded;
+    QVERIFY(Process::LoadParty(native(u"game.zst"_s), table, asLoaded).isDone());
+    QVERIFY(Process::SaveParty(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
+                .isDone());
 
     const QByteArray saved = readFile(path(u"game.zst"_s));
     QCOMPARE(saved, withNamePaddingAsNul(bytes));
@@ -137,10 +139,11 @@ void PartyTableTest::shipROfTheLastRecordLandsAtItsOffsets()
 {
     const QByteArray bytes = randomState(PartyTable::End, 12);
     writeFile(path(u"game.zst"_s), bytes);
-    PartyTable table;
-    QVERIFY(Process::LoadParty(path(u"game.zst"_s), table).isDone());
+    PartyTable table, asLoaded;
+    QVERIFY(Process::LoadParty(native(u"game.zst"_s), table, asLoaded).isDone());
     table.record(120).setNumber(PartyField::ShipR, 9999);
-    QVERIFY(Process::SaveParty(path(u"game.zst"_s), table).isDone());
+    QVERIFY(Process::SaveParty(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
+                .isDone());
 
     const QByteArray saved = readFile(path(u"game.zst"_s));
     QCOMPARE(differingOffsets(saved, withNamePaddingAsNul(bytes)),
@@ -150,16 +153,17 @@ void PartyTableTest::shipROfTheLastRecordLandsAtItsOffsets()
 
 void PartyTableTest::shortFileLoadsZerosAndSaveExtendsIt()
 {
-    const QByteArray bytes = randomBytes(PartyTable::Offset + 70, 13);
+    const QByteArray bytes = stateBytes(PartyTable::Offset + 70, 13);
     writeFile(path(u"short.zst"_s), bytes);
-    PartyTable table;
-    QVERIFY(Process::LoadParty(path(u"short.zst"_s), table).isDone());
+    PartyTable table, asLoaded;
+    QVERIFY(Process::LoadParty(native(u"short.zst"_s), table, asLoaded).isDone());
     QCOMPARE(table.record(1).toBytes(), bytes.mid(PartyTable::Offset, 50));
     QCOMPARE(table.record(2).toBytes(),
              bytes.mid(PartyTable::Offset + 50, 20) + QByteArray(30, '\0'));
     QCOMPARE(table.record(120).toBytes(), QByteArray(50, '\0'));
 
-    QVERIFY(Process::SaveParty(path(u"short.zst"_s), table).isDone());
+    QVERIFY(Process::SaveParty(native(u"short.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
+                .isDone());
     const QByteArray saved = readFile(path(u"short.zst"_s));
     QCOMPARE(saved.size(), PartyTable::End);
     QCOMPARE(saved.first(PartyTable::Offset), bytes.first(PartyTable::Offset));
@@ -170,20 +174,21 @@ void PartyTableTest::shortFileLoadsZerosAndSaveExtendsIt()
 void PartyTableTest::failedLoadKeepsTheTable()
 {
     writeFile(path(u"game.zst"_s), randomState(PartyTable::End, 14));
-    PartyTable table;
-    QVERIFY(Process::LoadParty(path(u"game.zst"_s), table).isDone());
+    PartyTable table, asLoaded;
+    QVERIFY(Process::LoadParty(native(u"game.zst"_s), table, asLoaded).isDone());
     const QByteArray before = table.toBytes();
-    QVERIFY(Process::LoadParty(path(u"missing.zst"_s), table).isFailed());
-    QVERIFY(Process::LoadParty(m_dir->path(), table).isFailed());
+    QVERIFY(Process::LoadParty(native(u"missing.zst"_s), table, asLoaded).isFailed());
+    QVERIFY(Process::LoadParty(QFile::encodeName(m_dir->path()), table, asLoaded).isFailed());
     QCOMPARE(table.toBytes(), before);
 }
 
 void PartyTableTest::saveReadsTheFileBack()
 {
     writeFile(path(u"game.zst"_s), randomState(PartyTable::End, 15));
-    PartyTable table;
-    QVERIFY(Process::LoadParty(path(u"game.zst"_s), table).isDone());
-    QVERIFY(Process::SaveParty(path(u"game.zst"_s), table).isDone());
+    PartyTable table, asLoaded;
+    QVERIFY(Process::LoadParty(native(u"game.zst"_s), table, asLoaded).isDone());
+    QVERIFY(Process::SaveParty(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
+                .isDone());
     QCOMPARE(table.toBytes(), readFile(path(u"game.zst"_s)).sliced(PartyTable::Offset));
     QCOMPARE(FieldKinds::shownText(table.record(1).FName), u"Ana"_s);
     QCOMPARE(FieldKinds::shownText(table.record(2).FName), u"Las Palmas"_s);

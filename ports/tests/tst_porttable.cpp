@@ -24,6 +24,7 @@ private Q_SLOTS:
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
+    QByteArray native(const QString &name) const { return QFile::encodeName(path(name)); }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -47,14 +48,15 @@ void PortTableTest::recordFieldsSitAtTheirOffsets()
 
 void PortTableTest::saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps()
 {
-    QByteArray bytes = randomBytes(PortTable::End + 500, 41);
+    QByteArray bytes = stateBytes(PortTable::End + 500, 41);
     for (int port = 1; port <= PortTable::Count; port += 3)
         bytes.replace(PortTable::offsetOf(port), 13, "Las Palmas   ");
     writeFile(path(u"game.zst"_s), bytes);
 
-    PortTable table;
-    QVERIFY(Process::LoadPorts(path(u"game.zst"_s), table).isDone());
-    QVERIFY(Process::SavePorts(path(u"game.zst"_s), table).isDone());
+    PortTable table, asLoaded;
+    QVERIFY(Process::LoadPorts(native(u"game.zst"_s), table, asLoaded).isDone());
+    QVERIFY(Process::SavePorts(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
+                .isDone());
     const QByteArray saved = readFile(path(u"game.zst"_s));
 
     QByteArray expected = bytes;
@@ -73,34 +75,40 @@ void PortTableTest::saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps()
 
 void PortTableTest::foundMarkIsWrittenAtItsOffset()
 {
-    const QByteArray bytes = randomBytes(PortTable::End, 42);
+    const QByteArray bytes = stateBytes(PortTable::End, 42);
     writeFile(path(u"game.zst"_s), bytes);
-    PortTable table;
-    QVERIFY(Process::LoadPorts(path(u"game.zst"_s), table).isDone());
+    PortTable table, asLoaded;
+    QVERIFY(Process::LoadPorts(native(u"game.zst"_s), table, asLoaded).isDone());
     table.record(2).Found = PortRecord::FoundMark;
-    QVERIFY(Process::SavePorts(path(u"game.zst"_s), table).isDone());
+    QVERIFY(Process::SavePorts(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
+                .isDone());
     QCOMPARE(readFile(path(u"game.zst"_s)).at(32666), '\x16');
     table.record(2).Found = 0;
-    QVERIFY(Process::SavePorts(path(u"game.zst"_s), table).isDone());
+    QVERIFY(Process::SavePorts(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
+                .isDone());
     QCOMPARE(readFile(path(u"game.zst"_s)).at(32666), '\0');
 }
 
 void PortTableTest::selectsPortOneOnlyAfterASuccessfulLoadOrSave()
 {
-    writeFile(path(u"game.zst"_s), randomBytes(PortTable::End, 43));
-    PortTable table;
+    writeFile(path(u"game.zst"_s), stateBytes(PortTable::End, 43));
+    PortTable table, asLoaded;
     int selections = 0;
     const auto select = [&selections] {
         ++selections;
     };
-    QVERIFY(Process::LoadPorts(path(u"game.zst"_s), table, select).isDone());
+    QVERIFY(Process::LoadPorts(native(u"game.zst"_s), table, asLoaded, select).isDone());
     QCOMPARE(selections, 1);
-    QVERIFY(Process::SavePorts(path(u"game.zst"_s), table, select).isDone());
+    QVERIFY(
+        Process::SavePorts(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad, select)
+            .isDone());
     QCOMPARE(selections, 2);
-    QVERIFY(Process::LoadPorts(path(u"missing.zst"_s), table, select).isFailed());
-    QVERIFY(Process::SavePorts(path(u"missing.zst"_s), table, select).isFailed());
+    QVERIFY(Process::LoadPorts(native(u"missing.zst"_s), table, asLoaded, select).isFailed());
+    QVERIFY(Process::SavePorts(native(u"missing.zst"_s), table, asLoaded, SaveCheck::AgainstLoad,
+                               select)
+                .isFailed());
     QCOMPARE(selections, 2);
-    QVERIFY(Process::LoadPorts(path(u"game.zst"_s), table).isDone());
+    QVERIFY(Process::LoadPorts(native(u"game.zst"_s), table, asLoaded).isDone());
 }
 
 QTEST_GUILESS_MAIN(PortTableTest)

@@ -23,7 +23,7 @@ namespace {
 // Ports named "Port 1" to "Port 130"; every third one found; port 5 with a mark of 5.
 QByteArray portState()
 {
-    QByteArray bytes = randomBytes(PortTable::End + 200, 51);
+    QByteArray bytes = stateBytes(PortTable::End + 200, 51);
     for (int port = 1; port <= PortTable::Count; ++port) {
         bytes.replace(PortTable::offsetOf(port), 13,
                       QByteArray("Port " + QByteArray::number(port)).leftJustified(13, '\0'));
@@ -469,7 +469,7 @@ void PortWindowTest::saveShowsPortOneReadBack()
 
 void PortWindowTest::saveWithoutEditsChangesOnlyNamePadding()
 {
-    QByteArray bytes = randomBytes(PortTable::End + 300, 52);
+    QByteArray bytes = stateBytes(PortTable::End + 300, 52);
     bytes.replace(PortTable::offsetOf(1), 13, QByteArrayView("Faro \0 x y \x90  ", 13));
     writeFile(path(u"random.zst"_s), bytes);
     load(u"random.zst"_s);

@@ -1,6 +1,6 @@
+#include "bytefixtures.h"
 #include "faultinject/savecase.h"
 #include "statefile.h"
-#include "bytefixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <grp.h>
 #include <memory>
 #include <sys/mount.h>
@@ -30,9 +31,14 @@ constexpr qsizetype StateSize = 300000;
 struct ChildRun
 {
     int exitCode = -1;
+    FileOutcome::Status status = FileOutcome::Status::Skipped;
+    FileOutcome::Problem problem = FileOutcome::Problem::None;
+    bool damaged = false;
     QString reason;
     long calls = 0;
     QString failedCall;
+    // The counted calls in their order.
+    QStringList order;
     QStringList created;
 };
 
@@ -57,16 +63,32 @@ QProcessEnvironment faultEnvironment(const QString &folder, const QString &repor
     return env;
 }
 
-ChildRun runChild(const QString &what, const QString &state, const QProcessEnvironment &env)
+void startChild(QProcess &child, const QString &what, const QString &state,
+                const QProcessEnvironment &env)
 {
-    QProcess child;
+    QFile::remove(env.value(u"CORVANTA_FAULT_REPORT"_s));
     child.setProcessEnvironment(env);
     child.start(QStringLiteral(CORVANTA_SAVECHILD_PATH), {what, state});
+}
+
+// What a finished child said, and what the fault library reported of it.
+ChildRun resultOf(QProcess &child, const QProcessEnvironment &env)
+{
     ChildRun run;
     if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit)
         return run;
     run.exitCode = child.exitCode();
-    run.reason = QString::fromLocal8Bit(child.readAllStandardOutput());
+    for (const QString &line : QString::fromLocal8Bit(child.readAllStandardOutput()).split(u'\n')) {
+        const QString value = line.section(u'=', 1);
+        if (line.startsWith(u"status="_s))
+            run.status = FileOutcome::Status(value.toInt());
+        else if (line.startsWith(u"problem="_s))
+            run.problem = FileOutcome::Problem(value.toInt());
+        else if (line.startsWith(u"damaged="_s))
+            run.damaged = value == u"1"_s;
+        else if (line.startsWith(u"reason="_s))
+            run.reason = value;
+    }
     const QStringList lines =
         QString::fromLocal8Bit(readFile(env.value(u"CORVANTA_FAULT_REPORT"_s))).split(u'\n');
     for (const QString &line : lines) {
@@ -74,10 +96,19 @@ ChildRun runChild(const QString &what, const QString &state, const QProcessEnvir
             run.calls = line.mid(6).toLong();
         else if (line.startsWith(u"failed="_s))
             run.failedCall = line.mid(7);
+        else if (line.startsWith(u"order="_s))
+            run.order = line.mid(6).split(u',', Qt::SkipEmptyParts);
         else if (!line.isEmpty())
             run.created.append(line);
     }
     return run;
+}
+
+ChildRun runChild(const QString &what, const QString &state, const QProcessEnvironment &env)
+{
+    QProcess child;
+    startChild(child, what, state, env);
+    return resultOf(child, env);
 }
 
 QStringList entriesOf(const QString &folder)
@@ -134,7 +165,6 @@ QByteArray groupReadMaskReadWriteAcl()
     return acl;
 }
 
-
 } // namespace
 
 class SaveFaultsTest : public QObject
@@ -162,22 +192,43 @@ private Q_SLOTS:
     void saveKeepsWhatTheFileHasBesidesItsBytes();
     void fullDiskIsReportedAndChangesNothing_data();
     void fullDiskIsReportedAndChangesNothing();
+    void copyIsSyncedBeforeItTakesTheNameAndTheFolderAfter_data();
+    void copyIsSyncedBeforeItTakesTheNameAndTheFolderAfter();
+    void killAtEveryCallLeavesTheOldOrTheNewFile_data();
+    void killAtEveryCallLeavesTheOldOrTheNewFile();
+    void anotherProgramDuringTheSaveKeepsItsBytes_data();
+    void anotherProgramDuringTheSaveKeepsItsBytes();
+    void systemAnswersThatTakeAnotherRoute_data();
+    void systemAnswersThatTakeAnotherRoute();
 
 private:
     QString state() const { return m_folder + u"/game.zst"_s; }
+    // The environment of a child that saves by the route of that name.
+    QProcessEnvironment environmentFor(const QString &route) const;
     QProcessEnvironment environment() const { return faultEnvironment(m_folder, m_report); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;
     QString m_report;
-    int m_runs = 0, m_torn = 0, m_tornAndSaidSo = 0, m_wrongReports = 0, m_leftovers = 0;
+    int m_runs = 0, m_torn = 0, m_tornAndSaidSo = 0, m_wrongReports = 0, m_leftovers = 0,
+        m_damagedByOneFault = 0;
 };
+
+QProcessEnvironment SaveFaultsTest::environmentFor(const QString &route) const
+{
+    QProcessEnvironment env = environment();
+    if (route == u"named temporary"_s)
+        env.insert(u"CORVANTA_FAULT_NO_TMPFILE"_s, u"1"_s);
+    if (route == u"in place"_s)
+        env.insert(u"CORVANTA_FAULT_REFUSE_CREATE"_s, u"EACCES"_s);
+    return env;
+}
 
 void SaveFaultsTest::cleanupTestCase()
 {
     qInfo("fault runs %d: torn %d (and %d more that the report said may be damaged), wrong "
-          "reports %d, leftovers %d",
-          m_runs, m_torn, m_tornAndSaidSo, m_wrongReports, m_leftovers);
+          "reports %d, leftovers %d, may be damaged after one fault %d",
+          m_runs, m_torn, m_tornAndSaidSo, m_wrongReports, m_leftovers, m_damagedByOneFault);
 }
 
 void SaveFaultsTest::faultAtAnyCallLeavesTheOldOrTheNewFile_data()
@@ -200,11 +251,7 @@ void SaveFaultsTest::faultAtAnyCallLeavesTheOldOrTheNewFile()
     QFETCH(QString, mode);
     const QByteArray old = randomBytes(StateSize, 11);
     const QByteArray fresh = patched(old, SaveCase::patches());
-    QProcessEnvironment env = environment();
-    if (route == u"named temporary")
-        env.insert(u"CORVANTA_FAULT_NO_TMPFILE"_s, u"1"_s);
-    if (route == u"in place")
-        env.insert(u"CORVANTA_FAULT_REFUSE_CREATE"_s, u"EACCES"_s);
+    QProcessEnvironment env = environmentFor(route);
 
     writeFile(state(), old);
     env.insert(u"CORVANTA_FAULT_AT"_s, u"0"_s);
@@ -223,11 +270,24 @@ void SaveFaultsTest::faultAtAnyCallLeavesTheOldOrTheNewFile()
         const ChildRun run = runChild(u"fields"_s, state(), env);
         const QByteArray now = readFile(state());
         const bool whole = now == old || now == fresh;
-        const bool saidDamaged = run.reason.contains(u"may be damaged"_s);
+        const bool saidDamaged = run.damaged;
+        using Status = FileOutcome::Status;
+        // Saved with no fault met, saved after the rename met one, or failed with the
+        // system's reason; the file then holds what the outcome says.
         const bool wrongReport =
-            (run.exitCode == 0 && (now != fresh || !run.failedCall.isEmpty())) ||
-            (run.exitCode != 0 && run.exitCode != 1) ||
-            (run.exitCode == 1 && run.reason.contains(u"Unknown error"_s));
+            (run.status == Status::Done && (now != fresh || !run.failedCall.isEmpty())) ||
+            (run.status == Status::SavedUnconfirmed && now != fresh) ||
+            (run.status == Status::Failed &&
+             ((now == fresh && !saidDamaged) || run.reason.isEmpty() ||
+              run.reason.contains(u"Unknown error"_s))) ||
+            (run.status != Status::Done && run.status != Status::SavedUnconfirmed &&
+             run.status != Status::Failed) ||
+            run.reason.contains(m_folder);
+        const bool damagedByOneFault = mode == u"once"_s && saidDamaged;
+        m_damagedByOneFault += damagedByOneFault;
+        if (damagedByOneFault)
+            faults.append(u"call %1 (%2): one fault left a file that may be damaged"_s.arg(n).arg(
+                run.failedCall));
         const bool leftover = entriesOf(m_folder) != QStringList{u"game.zst"_s};
         ++m_runs;
         m_torn += !whole && !saidDamaged;
@@ -237,9 +297,9 @@ void SaveFaultsTest::faultAtAnyCallLeavesTheOldOrTheNewFile()
         if (!whole && !saidDamaged)
             faults.append(u"call %1 (%2): torn; %3"_s.arg(n).arg(run.failedCall, run.reason));
         if (wrongReport)
-            faults.append(u"call %1 (%2): exit %3, %4"_s.arg(n)
+            faults.append(u"call %1 (%2): status %3, %4"_s.arg(n)
                               .arg(run.failedCall)
-                              .arg(run.exitCode)
+                              .arg(int(run.status))
                               .arg(run.reason));
         if (leftover)
             faults.append(u"call %1 (%2): left %3"_s.arg(n).arg(run.failedCall,
@@ -302,7 +362,8 @@ void SaveFaultsTest::saveThatCannotBeReadBackSaysItSaved()
     env.insert(u"CORVANTA_FAULT_AT"_s, QString::number(counted.calls));
     env.insert(u"CORVANTA_FAULT_ERRNO"_s, u"EIO"_s);
     const ChildRun run = runChild(u"table"_s, state(), env);
-    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.status, FileOutcome::Status::SavedNotReread);
     QVERIFY2(run.reason.contains(u"Input/output error"_s), qPrintable(run.reason));
     QCOMPARE(readFile(state()), fresh);
 }
@@ -316,14 +377,17 @@ void SaveFaultsTest::killedSaveLeavesTheOldOrTheNewFile()
     writeFile(state(), old);
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(QProcess::execute(child, {u"fields"_s, state()}), 0);
+    QProcess first;
+    first.start(child, {u"fields"_s, state()});
+    QVERIFY(first.waitForFinished(120000));
+    QCOMPARE(first.exitCode(), 0);
     const qint64 whole = std::max<qint64>(1000, timer.nsecsElapsed() / 1000);
     QCOMPARE(readFile(state()), fresh);
 
     QRandomGenerator random(15);
     const QRegularExpression stateFilter =
         QRegularExpression::fromWildcard(u"*.zs*"_s, Qt::CaseInsensitive);
-    int leftOld = 0, leftNew = 0, torn = 0, leftovers = 0, killedBetweenLinkAndRename = 0;
+    int leftOld = 0, leftNew = 0, torn = 0, leftovers = 0, killedAroundTheExchange = 0;
     constexpr int Runs = 25;
     for (int i = 0; i < Runs; ++i) {
         if (i == 0 || readFile(state()) != old)
@@ -339,22 +403,24 @@ void SaveFaultsTest::killedSaveLeavesTheOldOrTheNewFile()
         leftNew += now == fresh;
         torn += now != old && now != fresh;
         // Linux cannot give an unnamed file a name that replaces another in one step, so a kill
-        // inside the link, before the rename, leaves a whole hidden copy of the new contents.
+        // inside the link, before the exchange, leaves a whole hidden copy of the new contents,
+        // and one after the exchange, before the old contents go, a whole copy of the old.
         for (const QString &entry : entriesOf(m_folder)) {
             if (entry == u"game.zst"_s)
                 continue;
             const QString leftover = m_folder + u'/' + entry;
+            const QByteArray held = readFile(leftover);
             if (entry.startsWith(u'.') && !stateFilter.match(entry).hasMatch() &&
-                readFile(leftover) == fresh)
-                ++killedBetweenLinkAndRename;
+                (held == fresh || held == old))
+                ++killedAroundTheExchange;
             else
                 ++leftovers;
             QFile::remove(leftover);
         }
     }
     qInfo("kill runs %d: old %d, new %d, torn %d, leftovers %d, whole hidden copies left by a "
-          "kill between link and rename %d",
-          Runs, leftOld, leftNew, torn, leftovers, killedBetweenLinkAndRename);
+          "kill around the exchange %d",
+          Runs, leftOld, leftNew, torn, leftovers, killedAroundTheExchange);
     QCOMPARE(torn, 0);
     QCOMPARE(leftovers, 0);
 }
@@ -483,10 +549,266 @@ void SaveFaultsTest::fullDiskIsReportedAndChangesNothing()
 
     const FileOutcome outcome = StateFile::writePatches(state(), {{patchAt, "new bytes"}});
     QVERIFY(outcome.isFailed());
+    QCOMPARE(outcome.problem(), FileOutcome::Problem::NoRoom);
     QVERIFY2(outcome.reason().contains(u"No space left on device"_s), qPrintable(outcome.reason()));
-    QVERIFY2(outcome.reason().contains(state()), qPrintable(outcome.reason()));
+    QVERIFY2(!outcome.reason().contains(state()), qPrintable(outcome.reason()));
     QCOMPARE(readFile(state()), old);
     QCOMPARE(entriesOf(m_folder), before);
+}
+
+void SaveFaultsTest::copyIsSyncedBeforeItTakesTheNameAndTheFolderAfter_data()
+{
+    // Each row: the calls that must come in this order, and the calls that write the new
+    // contents, none of which may come after the first of those.
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QStringList>("inOrder");
+    const QStringList copyWrites = {u"pwrite"_s, u"ftruncate"_s, u"fchown"_s, u"fchmod"_s,
+                                    u"fsetxattr"_s};
+    QTest::addColumn<QStringList>("writes");
+    QTest::newRow("unnamed temporary")
+        << u"unnamed temporary"_s
+        << QStringList{u"fsync(file)"_s, u"linkat"_s, u"renameat2"_s, u"fsync(folder)"_s}
+        << copyWrites;
+    QTest::newRow("named temporary")
+        << u"named temporary"_s << QStringList{u"fsync(file)"_s, u"renameat2"_s, u"fsync(folder)"_s}
+        << copyWrites;
+    QTest::newRow("in place") << u"in place"_s << QStringList{u"fdatasync"_s}
+                              << QStringList{u"pwrite"_s, u"ftruncate"_s, u"fallocate"_s};
+}
+
+void SaveFaultsTest::copyIsSyncedBeforeItTakesTheNameAndTheFolderAfter()
+{
+    QFETCH(QString, route);
+    QFETCH(QStringList, inOrder);
+    QFETCH(QStringList, writes);
+    writeFile(state(), randomBytes(StateSize, 18));
+    QProcessEnvironment env = environmentFor(route);
+    env.insert(u"CORVANTA_FAULT_AT"_s, u"0"_s);
+    const ChildRun run = runChild(u"fields"_s, state(), env);
+    QCOMPARE(run.status, FileOutcome::Status::Done);
+    const QString order = run.order.join(u',');
+
+    qsizetype at = -1;
+    for (const QString &call : inOrder) {
+        const qsizetype found = run.order.indexOf(call, at + 1);
+        QVERIFY2(found > at, qPrintable(call + u" missing or out of order in "_s + order));
+        at = found;
+    }
+    const qsizetype firstSync = run.order.indexOf(inOrder.first());
+    QVERIFY2(run.order.indexOf(u"pwrite"_s) >= 0 && run.order.indexOf(u"pwrite"_s) < firstSync,
+             qPrintable(order));
+    for (qsizetype i = firstSync; i < run.order.size(); ++i)
+        QVERIFY2(!writes.contains(run.order.at(i)), qPrintable(order));
+}
+
+void SaveFaultsTest::killAtEveryCallLeavesTheOldOrTheNewFile_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("mustStayWhole");
+    QTest::newRow("unnamed temporary") << u"unnamed temporary"_s << true;
+    QTest::newRow("named temporary") << u"named temporary"_s << true;
+    // Writes that are not one step cannot promise a whole file: this row counts.
+    QTest::newRow("in place") << u"in place"_s << false;
+}
+
+void SaveFaultsTest::killAtEveryCallLeavesTheOldOrTheNewFile()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, mustStayWhole);
+    const QByteArray old = randomBytes(StateSize, 19);
+    const QByteArray fresh = patched(old, SaveCase::patches());
+    QProcessEnvironment env = environmentFor(route);
+    writeFile(state(), old);
+    env.insert(u"CORVANTA_FAULT_AT"_s, u"0"_s);
+    const ChildRun counted = runChild(u"fields"_s, state(), env);
+    QCOMPARE(counted.status, FileOutcome::Status::Done);
+
+    env.insert(u"CORVANTA_FAULT_MODE"_s, u"kill"_s);
+    int leftOld = 0, leftNew = 0, hiddenWhole = 0, hiddenPart = 0;
+    QStringList torn, strays;
+    for (long n = 1; n <= counted.calls; ++n) {
+        writeFile(state(), old);
+        env.insert(u"CORVANTA_FAULT_AT"_s, QString::number(n));
+        const ChildRun run = runChild(u"fields"_s, state(), env);
+        QVERIFY2(run.exitCode == -1, qPrintable(u"call %1 was not killed"_s.arg(n)));
+        const QByteArray now = readFile(state());
+        leftOld += now == old;
+        leftNew += now == fresh;
+        if (now != old && now != fresh)
+            torn.append(QString::number(n));
+        for (const QString &entry : entriesOf(m_folder)) {
+            if (entry == u"game.zst"_s)
+                continue;
+            const QByteArray held = readFile(m_folder + u'/' + entry);
+            // A named copy is there from its first byte on, so a kill while it is written
+            // leaves part of it, under its hidden name that the open dialog does not offer.
+            if (entry.startsWith(u'.') && (held == old || held == fresh))
+                ++hiddenWhole;
+            else if (entry.startsWith(u'.') && entry.endsWith(u".tmp"_s))
+                ++hiddenPart;
+            else
+                strays.append(entry);
+            QFile::remove(m_folder + u'/' + entry);
+        }
+    }
+    qInfo("%s: killed at each of %ld calls: old %d, new %d, torn %lld, whole hidden copies %d, "
+          "hidden parts of a copy %d",
+          qPrintable(route), counted.calls, leftOld, leftNew, torn.size(), hiddenWhole, hiddenPart);
+    QVERIFY2(strays.isEmpty(), qPrintable(strays.join(u' ')));
+    if (mustStayWhole)
+        QVERIFY2(torn.isEmpty(), qPrintable(u"torn by a kill at call "_s + torn.join(u',')));
+}
+
+void SaveFaultsTest::anotherProgramDuringTheSaveKeepsItsBytes_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("route");
+    for (const char *route : {"unnamed temporary", "named temporary", "in place"})
+        QTest::addRow("another of our saves, %s", route)
+            << u"our save"_s << QString::fromLatin1(route);
+    QTest::addRow("a write without a lock") << u"plain write"_s << u"unnamed temporary"_s;
+    QTest::addRow("a write without a lock, no exchange") << u"plain write"_s << u"no exchange"_s;
+    QTest::addRow("another file renamed over it") << u"renamed over"_s << u"unnamed temporary"_s;
+    QTest::addRow("another file renamed over it, no exchange")
+        << u"renamed over"_s << u"no exchange"_s;
+    QTest::addRow("deleted and made again") << u"made again"_s << u"unnamed temporary"_s;
+    QTest::addRow("deleted") << u"deleted"_s << u"unnamed temporary"_s;
+}
+
+// One save sits in its sync, holding its lock, while another program works on the state; the
+// state then holds both programs' bytes, or the save says that the state is gone.
+void SaveFaultsTest::anotherProgramDuringTheSaveKeepsItsBytes()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, route);
+    const QByteArray old = randomBytes(StateSize, 20);
+    writeFile(state(), old);
+    const QString fifo = m_dir->filePath(u"hold"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    QProcessEnvironment env =
+        environmentFor(route == u"no exchange"_s ? u"unnamed temporary"_s : route);
+    if (route == u"no exchange"_s) {
+        env.insert(u"CORVANTA_FAULT_CALL"_s, u"renameat2"_s);
+        env.insert(u"CORVANTA_FAULT_CALL_ERRNO"_s, u"EINVAL"_s);
+    }
+    QProcessEnvironment held = env;
+    held.insert(u"CORVANTA_FAULT_HOLD"_s, fifo);
+    QProcess first;
+    startChild(first, u"fields"_s, state(), held);
+    // Opening the FIFO for writing waits for the held save to open it for reading.
+    int hold = -1;
+    while ((hold = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) <
+           0) {
+        QVERIFY2(errno == ENXIO, qPrintable(qt_error_string(errno)));
+        QVERIFY2(first.state() != QProcess::NotRunning || !first.waitForFinished(0),
+                 "the save ended before its sync");
+        QTest::qWait(5);
+    }
+
+    QByteArray expected = old;
+    QProcess second;
+    QProcessEnvironment secondEnv = env;
+    secondEnv.insert(u"CORVANTA_FAULT_REPORT"_s, m_dir->filePath(u"second report"_s));
+    if (meanwhile == u"our save"_s) {
+        startChild(second, u"other"_s, state(), secondEnv);
+        expected = patched(expected, SaveCase::otherPatches());
+        // It waits for the lock, or, with none, saves at once.
+        while (second.state() != QProcess::NotRunning &&
+               !readFile(u"/proc/locks"_s).contains("->")) {
+            second.waitForFinished(5);
+        }
+    } else if (meanwhile == u"plain write"_s) {
+        // The emulator's own save: other bytes, and a longer file.
+        QFile file(state());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(50000) && file.write("emulator") == 8);
+        QVERIFY(file.seek(old.size()) && file.write("more of the emulator's") == 22);
+        expected.replace(50000, 8, "emulator");
+        expected.append("more of the emulator's");
+    } else if (meanwhile == u"renamed over"_s || meanwhile == u"made again"_s) {
+        expected = randomBytes(StateSize, 21);
+        const QString other = m_dir->filePath(u"other.zst"_s);
+        writeFile(meanwhile == u"renamed over"_s ? other : state() + u".new"_s, expected);
+        if (meanwhile == u"renamed over"_s) {
+            QVERIFY(::rename(QFile::encodeName(other).constData(),
+                             QFile::encodeName(state()).constData()) == 0);
+        } else {
+            QVERIFY(QFile::remove(state()));
+            QVERIFY(QFile::rename(state() + u".new"_s, state()));
+        }
+    } else {
+        QVERIFY(QFile::remove(state()));
+    }
+    ::close(hold);
+
+    const ChildRun firstRun = resultOf(first, held);
+    if (meanwhile == u"deleted"_s) {
+        QCOMPARE(firstRun.status, FileOutcome::Status::Failed);
+        QCOMPARE(firstRun.problem, FileOutcome::Problem::Missing);
+        QCOMPARE(entriesOf(m_folder), QStringList());
+        return;
+    }
+    QVERIFY2(firstRun.status == FileOutcome::Status::Done, qPrintable(firstRun.reason));
+    if (meanwhile == u"our save"_s) {
+        const ChildRun secondRun = resultOf(second, secondEnv);
+        QVERIFY2(secondRun.status == FileOutcome::Status::Done, qPrintable(secondRun.reason));
+    }
+    expected = patched(expected, SaveCase::patches());
+    const QByteArray now = readFile(state());
+    QCOMPARE(now.size(), expected.size());
+    if (now != expected)
+        QFAIL(qPrintable(u"bytes differ at %1"_s.arg(differingOffsets(now, expected).first())));
+    QCOMPARE(entriesOf(m_folder), QStringList{u"game.zst"_s});
+}
+
+void SaveFaultsTest::systemAnswersThatTakeAnotherRoute_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<FileOutcome::Status>("status");
+    QTest::addColumn<bool>("inPlace");
+    using Status = FileOutcome::Status;
+    QTest::newRow("no owners on this file system")
+        << u"fchown"_s << u"ENOSYS"_s << Status::Done << true;
+    QTest::newRow("owner refused") << u"fchown"_s << u"EPERM"_s << Status::Done << true;
+    QTest::newRow("mode refused") << u"fchmod"_s << u"EPERM"_s << Status::Done << true;
+    QTest::newRow("a file mounted on its own")
+        << u"renameat2"_s << u"EBUSY"_s << Status::Done << true;
+    QTest::newRow("name on another file system")
+        << u"renameat2"_s << u"EXDEV"_s << Status::Done << true;
+    QTest::newRow("no exchange on this file system")
+        << u"renameat2"_s << u"EINVAL"_s << Status::Done << false;
+    QTest::newRow("close interrupted after the sync")
+        << u"close"_s << u"EINTR"_s << Status::Done << false;
+    QTest::newRow("folder sync failed after the rename")
+        << u"fsync(folder)"_s << u"EIO"_s << Status::SavedUnconfirmed << false;
+}
+
+void SaveFaultsTest::systemAnswersThatTakeAnotherRoute()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, error);
+    QFETCH(FileOutcome::Status, status);
+    QFETCH(bool, inPlace);
+    const QByteArray old = randomBytes(StateSize, 22);
+    writeFile(state(), old);
+    struct stat before = {};
+    QCOMPARE(::stat(QFile::encodeName(state()).constData(), &before), 0);
+    QProcessEnvironment env = environment();
+    env.insert(u"CORVANTA_FAULT_CALL"_s, call);
+    env.insert(u"CORVANTA_FAULT_CALL_ERRNO"_s, error);
+    const ChildRun run = runChild(u"fields"_s, state(), env);
+
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.failedCall == call, qPrintable(run.order.join(u',')));
+    if (status == FileOutcome::Status::SavedUnconfirmed)
+        QVERIFY2(run.reason.contains(u"Input/output error"_s), qPrintable(run.reason));
+    QCOMPARE(readFile(state()), patched(old, SaveCase::patches()));
+    struct stat after = {};
+    QCOMPARE(::stat(QFile::encodeName(state()).constData(), &after), 0);
+    QCOMPARE(after.st_ino == before.st_ino, inPlace);
+    QCOMPARE(entriesOf(m_folder), QStringList{u"game.zst"_s});
 }
 
 QTEST_MAIN(SaveFaultsTest)

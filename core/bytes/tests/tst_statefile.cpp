@@ -1,6 +1,6 @@
+#include "bytefixtures.h"
 #include "statefile.h"
 #include "stateroutine.h"
-#include "bytefixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,16 +74,20 @@ void StateFileTest::readsSpansAndZeroFillsPastTheEnd()
 void StateFileTest::unreadablePathsFailWithoutCreatingAFile_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<FileOutcome::Problem>("problem");
     QTest::addColumn<QString>("reasonPart");
-    QTest::newRow("missing") << u"missing.zst"_s << u"No such file"_s;
-    QTest::newRow("folder") << u"folder.zst"_s << u"folder"_s;
-    QTest::newRow("fifo") << u"fifo.zst"_s << u"not a regular file"_s;
-    QTest::newRow("through a file") << u"plain.zst/inner.zst"_s << u"Not a directory"_s;
+    using Problem = FileOutcome::Problem;
+    QTest::newRow("missing") << u"missing.zst"_s << Problem::Missing << u"No such file"_s;
+    QTest::newRow("folder") << u"folder.zst"_s << Problem::Folder << u"Is a directory"_s;
+    QTest::newRow("fifo") << u"fifo.zst"_s << Problem::NotAFile << QString();
+    QTest::newRow("through a file")
+        << u"plain.zst/inner.zst"_s << Problem::Missing << u"Not a directory"_s;
 }
 
 void StateFileTest::unreadablePathsFailWithoutCreatingAFile()
 {
     QFETCH(QString, name);
+    QFETCH(FileOutcome::Problem, problem);
     QFETCH(QString, reasonPart);
     QVERIFY(QDir(m_dir->path()).mkpath(u"folder.zst"_s));
     QCOMPARE(mkfifo(QFile::encodeName(path(u"fifo.zst"_s)).constData(), 0600), 0);
@@ -93,8 +97,10 @@ void StateFileTest::unreadablePathsFailWithoutCreatingAFile()
     QList<QByteArray> read{"untouched"};
     const FileOutcome outcome = StateFile::readSpans(path(name), {{0, 4}}, &read);
     QVERIFY(outcome.isFailed());
+    QCOMPARE(outcome.problem(), problem);
     QVERIFY2(outcome.reason().contains(reasonPart, Qt::CaseInsensitive),
              qPrintable(outcome.reason()));
+    QVERIFY2(!outcome.reason().contains(name), qPrintable(outcome.reason()));
     QCOMPARE(read, QList<QByteArray>{"untouched"});
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System), before);
 }
@@ -224,8 +230,9 @@ void StateFileTest::failedWriteKeepsTheOldFileWhole()
         const FileOutcome outcome =
             StateFile::writePatches(target, {{10, "changed"}, {200010, "longer"}});
         const QString reason = outcome.reason();
-        if (!outcome.isFailed() || !reason.contains(u"File too large"_s) ||
-            !reason.contains(target) || reason.contains(u"Unknown error"_s))
+        if (!outcome.isFailed() || outcome.problem() != FileOutcome::Problem::NoRoom ||
+            !reason.contains(u"File too large"_s) || reason.contains(target) ||
+            reason.contains(u"Unknown error"_s) || outcome.mayBeDamaged())
             return 1;
         return 0;
     });

@@ -1,40 +1,61 @@
 #pragma once
 
 #include "editorframe.h"
+#include "statepath.h"
 #include "stateroutine.h"
 #include "testsupport.h"
 
 #include <QStringList>
 
-// A frame whose routines read and write the first four bytes of a real file, and that
-// records its calls, for the tests of what the frame itself does.
+// A frame whose routines read and write the four bytes after a real file's signature, and
+// that records its calls, for the tests of what the frame itself does. Those four bytes are
+// its own: a save that checks them against the load finds a change there.
 class ProbeFrame : public EditorFrame
 {
 public:
     ProbeFrame(ScriptedChooser *chooser, CollectingSink *sink)
-        : EditorFrame({QStringLiteral("Probe"), QSize(4125, 1560), Qt::darkCyan, 9, chooser, sink})
+        : EditorFrame({QStringLiteral("Probe"), QSize(4125, 1560), Qt::darkCyan, 9,
+                       QStringLiteral("The probe's bytes in %1 have changed on disk since it was "
+                                      "loaded (perhaps the emulator saved it)."),
+                       chooser, sink})
     {
     }
+
+    // Where the probe's bytes lie: right after the signature.
+    static constexpr qint64 At = 21;
 
     QStringList loaded;
+    QList<QByteArray> loadedNative;
     QStringList saved;
+    QList<SaveCheck> checks;
     int afterLoads = 0;
     QByteArray held;
+    QByteArray asLoaded;
 
 protected:
-    FileOutcome loadState(const QString &path) override
+    FileOutcome loadState(const QByteArray &nativePath) override
     {
-        loaded.append(path);
+        loaded.append(StatePath::toText(nativePath));
+        loadedNative.append(nativePath);
         QList<QByteArray> read;
-        const FileOutcome outcome = StateRoutine::load(path, {{0, 4}}, &read);
+        const FileOutcome outcome = StateRoutine::load(nativePath, {{At, 4}}, &read);
         if (outcome.isDone())
-            held = read.constFirst();
+            held = asLoaded = read.constFirst();
         return outcome;
     }
-    FileOutcome saveState(const QString &path) override
+    FileOutcome saveState(const QByteArray &nativePath, SaveCheck check) override
     {
-        saved.append(path);
-        return StateRoutine::save(path, {{0, held}});
+        saved.append(StatePath::toText(nativePath));
+        checks.append(check);
+        StateFile::StillAsLoaded stillAsLoaded;
+        if (check == SaveCheck::AgainstLoad)
+            stillAsLoaded = [this](const QList<QByteArray> &now) {
+                return now == QList{asLoaded};
+            };
+        const FileOutcome outcome = StateRoutine::save(nativePath, {{At, held}}, stillAsLoaded);
+        if (outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed)
+            asLoaded = held;
+        return outcome;
     }
     void afterLoad() override { ++afterLoads; }
 };

@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "statefile.h"
 #include "twips.h"
 
 #include <QApplication>
@@ -22,6 +23,18 @@ DropAnswer dropOnto(QWidget *over, const QMimeData *data)
     QApplication::sendEvent(top->windowHandle(), &drop);
     answer.dropped = drop.isAccepted();
     return answer;
+}
+
+QByteArray asState(QByteArrayView rest)
+{
+    return StateFile::Signature.toByteArray() + rest.toByteArray();
+}
+
+QByteArray stateBytes(qsizetype size, quint32 seed)
+{
+    QByteArray bytes = randomBytes(size, seed);
+    bytes.replace(0, StateFile::Signature.size(), StateFile::Signature.toByteArray());
+    return bytes;
 }
 
 void typeText(QWidget *widget, const QString &text)

@@ -35,6 +35,8 @@ public:
     int uses = 0;
 };
 
+// Collects the messages, and answers each question with the next of `answers`: true goes
+// on, and where no answer is left it cancels, as Enter or Escape on the real box would.
 class CollectingSink : public MessageSink
 {
 public:
@@ -43,12 +45,30 @@ public:
         titles.append(title);
         texts.append(text);
     }
+    bool askToGoOn(QWidget *, const QString &title, const QString &text,
+                   const QString &goOn) override
+    {
+        questionTitles.append(title);
+        questions.append(text);
+        goOnAnswers.append(goOn);
+        return !answers.isEmpty() && answers.takeFirst();
+    }
 
     QStringList titles;
     QStringList texts;
+    QStringList questionTitles;
+    QStringList questions;
+    QStringList goOnAnswers;
+    QList<bool> answers;
 };
 
 namespace TestSupport {
+// The bytes of a state: the signature that every state begins with, then `rest`.
+QByteArray asState(QByteArrayView rest);
+// A state of random bytes for the seed, the signature at its start; a field lies only far
+// beyond it.
+QByteArray stateBytes(qsizetype size, quint32 seed);
+
 // A window's client area of the table's size (in twips), painted black.
 void verifyBlackClientArea(const QWidget *client, const QSize &twipsSize);
 

@@ -3,12 +3,15 @@
 #include "editorframe.h"
 #include "filechooser.h"
 #include "fonts.h"
+#include "messagesink.h"
 #include "probeframe.h"
 #include "startup.h"
+#include "statefile.h"
 #include "testsupport.h"
 #include "twips.h"
 #include "windowplacement.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -16,35 +19,52 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <grp.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
 
 namespace {
 
-// A frame whose save wrote the file and then could not read it back.
-class RereadFailingFrame : public EditorFrame
+// A frame whose load and save give the outcomes it is told, touching no file.
+class OutcomeFrame : public EditorFrame
 {
 public:
-    RereadFailingFrame(ScriptedChooser *chooser, CollectingSink *sink)
-        : EditorFrame({u"Probe"_s, QSize(4125, 1560), Qt::darkCyan, 9, chooser, sink})
+    OutcomeFrame(ScriptedChooser *chooser, CollectingSink *sink)
+        : EditorFrame({u"Probe"_s, QSize(4125, 1560), Qt::darkCyan, 9, {}, chooser, sink})
     {
     }
 
+    FileOutcome loadGives = FileOutcome::done();
+    FileOutcome saveGives = FileOutcome::done();
+
 protected:
-    FileOutcome loadState(const QString &) override { return FileOutcome::done(); }
-    FileOutcome saveState(const QString &path) override
+    FileOutcome loadState(const QByteArray &) override { return loadGives; }
+    FileOutcome saveState(const QByteArray &, SaveCheck) override { return saveGives; }
+};
+
+// A frame whose save wrote the file and then could not read it back.
+class RereadFailingFrame : public OutcomeFrame
+{
+public:
+    RereadFailingFrame(ScriptedChooser *chooser, CollectingSink *sink) : OutcomeFrame(chooser, sink)
     {
-        return FileOutcome::savedThenReread(
-            FileOutcome::failed(u"Could not read \u201c%1\u201d: Input/output error."_s.arg(path)));
+        saveGives = FileOutcome::savedThenReread(
+            FileOutcome::failed(FileOutcome::Problem::Unreadable, u"Input/output error"_s));
     }
 };
+
+using Problem = FileOutcome::Problem;
 
 } // namespace
 
@@ -74,6 +94,15 @@ private Q_SLOTS:
     void saveBeforeAnyLoadDoesNothing();
     void frameSaysASaveThatCannotBeReadBackWasSaved();
     void failedSaveIsReported();
+    void saveAsksBeforeOverwritingItsOwnValuesChangedOnDisk_data();
+    void saveAsksBeforeOverwritingItsOwnValuesChangedOnDisk();
+    void fileThatIsNotAStateIsToldAndAskedAboutOnce_data();
+    void fileThatIsNotAStateIsToldAndAskedAboutOnce();
+    void writeProtectedStateIsToldAtLoadAndRefusedAtSave();
+    void messagesSayWhatHappenedThenWhatToDoThenWhy_data();
+    void messagesSayWhatHappenedThenWhatToDoThenWhy();
+    void questionBoxCancelsUnlessSaveAnywayIsChosen_data();
+    void questionBoxCancelsUnlessSaveAnywayIsChosen();
     void aboutBoxIsModal();
     void exitClosesWithoutAsking();
     void openDialogOffersStatesWhateverTheirCase();
@@ -92,8 +121,8 @@ void EditorFrameTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_chooser = ScriptedChooser();
     m_sink = CollectingSink();
-    writeFile(path(u"one.zst"_s), "1111rest");
-    writeFile(path(u"two.zs1"_s), "2222rest");
+    writeFile(path(u"one.zst"_s), asState("1111rest"));
+    writeFile(path(u"two.zs1"_s), asState("2222rest"));
 }
 
 void EditorFrameTest::menuHasItsCaptionsAndShortcuts_data()
@@ -318,7 +347,7 @@ void EditorFrameTest::loadThenSaveWritesTheChosenFile()
     QVERIFY(!QGuiApplication::overrideCursor());
     frame.held = "ABCD";
     frame.findChild<QAction *>(u"mnuFileSave"_s)->trigger();
-    QCOMPARE(readFile(path(u"one.zst"_s)), QByteArray("ABCDrest"));
+    QCOMPARE(readFile(path(u"one.zst"_s)), asState("ABCDrest"));
     QCOMPARE(m_chooser.uses, 1);
 }
 
@@ -331,8 +360,8 @@ void EditorFrameTest::secondLoadMovesLaterSaves()
     QCOMPARE(m_chooser.lastOffered, path(u"one.zst"_s));
     frame.held = "XXXX";
     frame.saveCommand();
-    QCOMPARE(readFile(path(u"one.zst"_s)), QByteArray("1111rest"));
-    QCOMPARE(readFile(path(u"two.zs1"_s)), QByteArray("XXXXrest"));
+    QCOMPARE(readFile(path(u"one.zst"_s)), asState("1111rest"));
+    QCOMPARE(readFile(path(u"two.zs1"_s)), asState("XXXXrest"));
 }
 
 void EditorFrameTest::failedLoadIsReportedAndKeepsTheSaveTarget()
@@ -362,7 +391,7 @@ void EditorFrameTest::saveBeforeAnyLoadDoesNothing()
     frame.held = "ZZZZ";
     frame.saveCommand();
     QCOMPARE(frame.saved, QStringList{QString()});
-    QCOMPARE(readFile(path(u"one.zst"_s)), QByteArray("1111rest"));
+    QCOMPARE(readFile(path(u"one.zst"_s)), asState("1111rest"));
     QVERIFY(m_sink.texts.isEmpty());
 }
 
@@ -418,7 +447,7 @@ void EditorFrameTest::exitClosesWithoutAsking()
     QVERIFY(!frame.isVisible());
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(m_sink.texts.isEmpty());
-    QCOMPARE(readFile(path(u"one.zst"_s)), QByteArray("1111rest"));
+    QCOMPARE(readFile(path(u"one.zst"_s)), asState("1111rest"));
 }
 
 void EditorFrameTest::openDialogOffersStatesWhateverTheirCase()
@@ -494,6 +523,353 @@ void EditorFrameTest::frameSaysASaveThatCannotBeReadBackWasSaved()
              qPrintable(text));
     QVERIFY2(text.contains(u"Input/output error"_s), qPrintable(text));
     QVERIFY2(!text.contains(u"Could not save"_s), qPrintable(text));
+}
+
+void EditorFrameTest::saveAsksBeforeOverwritingItsOwnValuesChangedOnDisk_data()
+{
+    QTest::addColumn<QByteArray>("meanwhile"); // the file as another program left it
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("nothing changed")
+        << asState("1111rest") << QList<bool>() << false << asState("ABCDrest");
+    QTest::newRow("only another program's bytes changed")
+        << asState("1111REST") << QList<bool>() << false << asState("ABCDREST");
+    QTest::newRow("own bytes changed: Cancel writes nothing")
+        << asState("9999rest") << QList<bool>{false} << true << asState("9999rest");
+    QTest::newRow("own bytes changed: Save anyway writes the values shown")
+        << asState("9999rest") << QList<bool>{true} << true << asState("ABCDrest");
+    QTest::newRow("own and other bytes changed: Save anyway keeps the others")
+        << asState("9999REST") << QList<bool>{true} << true << asState("ABCDREST");
+}
+
+void EditorFrameTest::saveAsksBeforeOverwritingItsOwnValuesChangedOnDisk()
+{
+    QFETCH(QByteArray, meanwhile);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, asks);
+    QFETCH(QByteArray, saved);
+
+    ProbeFrame frame(&m_chooser, &m_sink);
+    m_chooser.answers = {path(u"one.zst"_s)};
+    frame.loadCommand();
+    frame.held = "ABCD";
+    writeFile(path(u"one.zst"_s), meanwhile);
+    m_sink.answers = answers;
+    frame.saveCommand();
+
+    QCOMPARE(readFile(path(u"one.zst"_s)), saved);
+    QVERIFY2(m_sink.texts.isEmpty(), qPrintable(m_sink.texts.join(u'\n')));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    const bool savedAnyway = asks && answers.value(0);
+    QCOMPARE(frame.checks, savedAnyway ? (QList<SaveCheck>{SaveCheck::AgainstLoad, SaveCheck::None})
+                                       : QList<SaveCheck>{SaveCheck::AgainstLoad});
+    if (!asks) {
+        QVERIFY(m_sink.questions.isEmpty());
+        return;
+    }
+    const QString shown = QDir::toNativeSeparators(path(u"one.zst"_s));
+    QCOMPARE(m_sink.questionTitles, QStringList{u"State changed on disk"_s});
+    QCOMPARE(m_sink.goOnAnswers, QStringList{u"Save anyway"_s});
+    QCOMPARE(m_sink.questions.constFirst(),
+             u"The probe's bytes in \u201c%1\u201d have changed on disk since it was loaded "
+             "(perhaps the emulator saved it). Saving now writes the values shown over the newer "
+             "ones."_s.arg(shown));
+
+    // What a later save compares with is what this one left: no question without a change.
+    m_sink.questions.clear();
+    frame.held = "EFGH";
+    frame.saveCommand();
+    QVERIFY(m_sink.questions.isEmpty() == savedAnyway);
+}
+
+void EditorFrameTest::fileThatIsNotAStateIsToldAndAskedAboutOnce_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<int>("saves");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QByteArray>("saved");
+
+    // A Zstandard archive's first bytes, where a state has its signature.
+    const QByteArray archive = QByteArray("\x28\xb5\x2f\xfd", 4) + QByteArray(17, 'z');
+    QTest::newRow("a state: no word and no question")
+        << asState("1111rest") << QList<bool>() << 2 << 0 << asState("SAV2rest");
+    QTest::newRow("Cancel writes nothing")
+        << archive + "1111rest" << QList<bool>{false} << 1 << 1 << archive + "1111rest";
+    QTest::newRow("Save anyway, then later saves ask no more")
+        << archive + "1111rest" << QList<bool>{true} << 2 << 1 << archive + "SAV2rest";
+    QTest::newRow("Cancel, then the next save asks again")
+        << archive + "1111rest" << QList<bool>{false, true} << 2 << 2 << archive + "SAV2rest";
+    QTest::newRow("the signature cut short")
+        << StateFile::Signature.first(20).toByteArray() + "!1111rest" << QList<bool>{false} << 1
+        << 1 << StateFile::Signature.first(20).toByteArray() + "!1111rest";
+}
+
+void EditorFrameTest::fileThatIsNotAStateIsToldAndAskedAboutOnce()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QList<bool>, answers);
+    QFETCH(int, saves);
+    QFETCH(int, questions);
+    QFETCH(QByteArray, saved);
+
+    writeFile(path(u"game.zst"_s), contents);
+    ProbeFrame frame(&m_chooser, &m_sink);
+    m_chooser.answers = {path(u"game.zst"_s)};
+    frame.loadCommand();
+    QCOMPARE(frame.afterLoads, 1);
+    QCOMPARE(frame.held, QByteArray("1111"));
+    const QString quoted = u"\u201c%1\u201d"_s.arg(QDir::toNativeSeparators(path(u"game.zst"_s)));
+    if (questions == 0) {
+        QVERIFY(m_sink.titles.isEmpty());
+    } else {
+        QCOMPARE(m_sink.titles, QStringList{u"Not a save state"_s});
+        QCOMPARE(m_sink.texts.constFirst().count(quoted), 1);
+        QVERIFY2(m_sink.texts.constFirst().contains(u"does not begin as every save state does"_s),
+                 qPrintable(m_sink.texts.constFirst()));
+    }
+
+    m_sink.answers = answers;
+    for (int i = 1; i <= saves; ++i) {
+        frame.held = "SAV" + QByteArray::number(i);
+        frame.saveCommand();
+    }
+    QCOMPARE(readFile(path(u"game.zst"_s)), saved);
+    QCOMPARE(m_sink.questions.size(), questions);
+    for (qsizetype i = 0; i < m_sink.questions.size(); ++i) {
+        QCOMPARE(m_sink.questionTitles.at(i), u"Not a save state"_s);
+        QCOMPARE(m_sink.goOnAnswers.at(i), u"Save anyway"_s);
+        QCOMPARE(m_sink.questions.at(i).count(quoted), 1);
+    }
+    QCOMPARE(m_sink.titles.size(), questions == 0 ? 0 : 1);
+}
+
+// Root writes through mode bits, so the player who meets them is nobody, in a child.
+void EditorFrameTest::writeProtectedStateIsToldAtLoadAndRefusedAtSave()
+{
+    const QString file = path(u"locked.zst"_s);
+    writeFile(file, asState("1111rest"));
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ExeOwner | QFile::ReadOther |
+                                                     QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadOther));
+
+    const int code = exitCodeInChild([&] {
+        if (::getuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+             ::setresuid(65534, 65534, 65534) != 0))
+            return 10;
+        ScriptedChooser chooser;
+        CollectingSink sink;
+        ProbeFrame frame(&chooser, &sink);
+        chooser.answers = {file};
+        frame.loadCommand();
+        if (frame.afterLoads != 1 || frame.held != "1111")
+            return 11;
+        const QString quoted = u"\u201c%1\u201d"_s.arg(QDir::toNativeSeparators(file));
+        if (sink.titles != QStringList{u"Write-protected state"_s})
+            return 12;
+        const QString note = sink.texts.constFirst();
+        if (!note.startsWith(quoted + u" is write-protected, so Save cannot change it."_s) ||
+            !note.contains(u"make it writable, or copy it to a folder of your own"_s) ||
+            !note.endsWith(u"\n\nPermission denied."_s) || note.count(quoted) != 1)
+            return 13;
+        frame.held = "ABCD";
+        frame.saveCommand();
+        if (sink.titles != QStringList{u"Write-protected state"_s, u"Save failed"_s})
+            return 14;
+        const QString refusal = sink.texts.at(1);
+        if (!refusal.startsWith(
+                u"Nothing was saved, because %1 is write-protected."_s.arg(quoted)) ||
+            !refusal.contains(u"make it writable, or copy it to a folder of your own"_s) ||
+            !refusal.endsWith(u"\n\nPermission denied."_s) || refusal.contains(u"again"_s))
+            return 15;
+        return sink.questions.isEmpty() ? 0 : 16;
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(readFile(file), asState("1111rest"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             (QStringList{u"locked.zst"_s, u"one.zst"_s, u"two.zs1"_s}));
+}
+
+void EditorFrameTest::messagesSayWhatHappenedThenWhatToDoThenWhy_data()
+{
+    QTest::addColumn<QString>("step"); // load, note, save, damaged, unconfirmed or unread
+    QTest::addColumn<Problem>("problem");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("happened"); // with %1 for the quoted path
+    QTest::addColumn<QString>("whatToDo"); // empty where the player can do nothing
+    QTest::addColumn<bool>("againHelps");
+
+    const auto row = [](const char *name) {
+        return &QTest::newRow(name);
+    };
+    *row("load: missing") << u"load"_s << Problem::Missing << u"No such file or directory"_s
+                          << u"Load failed"_s
+                          << u"Could not load %1, because there is no file of that name."_s
+                          << QString() << false;
+    *row("load: folder") << u"load"_s << Problem::Folder << u"Is a directory"_s << u"Load failed"_s
+                         << u"Could not load %1, because it is a folder."_s
+                         << u"Choose a state inside it with Load."_s << false;
+    *row("load: not a file") << u"load"_s << Problem::NotAFile << QString() << u"Load failed"_s
+                             << u"Could not load %1, because it is not an ordinary file."_s
+                             << QString() << false;
+    *row("load: in use") << u"load"_s << Problem::InUse << u"Resource temporarily unavailable"_s
+                         << u"Load failed"_s
+                         << u"Could not load %1, because another program is using it."_s
+                         << u"Load it again once that program has let it go."_s << true;
+    *row("load: unreadable") << u"load"_s << Problem::Unreadable << u"Input/output error"_s
+                             << u"Load failed"_s
+                             << u"Could not load %1, because it could not be read."_s << QString()
+                             << false;
+    *row("load: other") << u"load"_s << Problem::Other << u"Operation not supported"_s
+                        << u"Load failed"_s << u"Could not load %1."_s << QString() << false;
+    *row("load note: write-protected")
+        << u"note"_s << Problem::None << u"Read-only file system"_s << u"Write-protected state"_s
+        << u"%1 is write-protected, so Save cannot change it."_s
+        << u"To save your changes, make it writable, or copy it to a folder of your own and load "
+           "the copy."_s
+        << false;
+    *row("save: write-protected")
+        << u"save"_s << Problem::WriteProtected << u"Operation not permitted"_s << u"Save failed"_s
+        << u"Nothing was saved, because %1 is write-protected."_s
+        << u"To save anyway, make it writable, or copy it to a folder of your own and load the "
+           "copy."_s
+        << false;
+    *row("save: missing") << u"save"_s << Problem::Missing << u"No such file or directory"_s
+                          << u"Save failed"_s
+                          << u"Nothing was saved, because %1 no longer exists."_s << QString()
+                          << false;
+    *row("save: folder") << u"save"_s << Problem::Folder << QString() << u"Save failed"_s
+                         << u"Nothing was saved, because %1 is now a folder."_s << QString()
+                         << false;
+    *row("save: not a file") << u"save"_s << Problem::NotAFile << QString() << u"Save failed"_s
+                             << u"Nothing was saved, because %1 is no longer an ordinary file."_s
+                             << QString() << false;
+    *row("save: in use") << u"save"_s << Problem::InUse << u"Resource temporarily unavailable"_s
+                         << u"Save failed"_s
+                         << u"Nothing was saved, because another program is using %1."_s
+                         << u"Your changes are still here: save again once that program has let "
+                            "it go."_s
+                         << true;
+    *row("save: no room") << u"save"_s << Problem::NoRoom << u"No space left on device"_s
+                          << u"Save failed"_s
+                          << u"Nothing was saved, because the disk that holds %1 is full."_s
+                          << u"Your changes are still here: make room on the disk, then save "
+                             "again."_s
+                          << true;
+    *row("save: kept changing") << u"save"_s << Problem::Changed << QString() << u"Save failed"_s
+                                << u"Nothing was saved, because another program kept changing %1 "
+                                   "meanwhile."_s
+                                << u"Your changes are still here: save again once that program "
+                                   "has finished with it."_s
+                                << true;
+    *row("save: other") << u"save"_s << Problem::Other << u"Input/output error"_s
+                        << u"Save failed"_s << u"Nothing was saved to %1."_s
+                        << u"Your changes are still here, so you can save again."_s << true;
+    *row("save: may be damaged")
+        << u"damaged"_s << Problem::Other << u"Input/output error"_s << u"Save failed"_s
+        << u"Saving %1 failed partway, and the state may be damaged."_s
+        << u"Your changes are still here: save again, or put back a copy of the state."_s << true;
+    *row("saved, unconfirmed")
+        << u"unconfirmed"_s << Problem::Other << u"Input/output error"_s << u"Save not confirmed"_s
+        << u"Saved %1, but the system could not confirm that the new contents reached the disk."_s
+        << QString() << false;
+    *row("saved, not read back")
+        << u"unread"_s << Problem::Unreadable << u"Input/output error"_s << u"Read back failed"_s
+        << u"Saved %1, but reading it back failed, so the window may not show what the state now "
+           "holds."_s
+        << u"Load it again to see its values."_s << true;
+}
+
+// The message names the path once, says what happened in its first sentence, then what the
+// player can do, and gives the system's words last; it never speaks of how the save works.
+void EditorFrameTest::messagesSayWhatHappenedThenWhatToDoThenWhy()
+{
+    QFETCH(QString, step);
+    QFETCH(Problem, problem);
+    QFETCH(QString, reason);
+    QFETCH(QString, title);
+    QFETCH(QString, happened);
+    QFETCH(QString, whatToDo);
+    QFETCH(bool, againHelps);
+
+    OutcomeFrame frame(&m_chooser, &m_sink);
+    if (step == u"load"_s)
+        frame.loadGives = FileOutcome::failed(problem, reason);
+    else if (step == u"note"_s)
+        frame.loadGives = FileOutcome::done().withWriteProtectedNote(reason);
+    else if (step == u"save"_s)
+        frame.saveGives = FileOutcome::failed(problem, reason);
+    else if (step == u"damaged"_s)
+        frame.saveGives = FileOutcome::damaged(problem, reason);
+    else if (step == u"unconfirmed"_s)
+        frame.saveGives = FileOutcome::savedUnconfirmed(reason);
+    else
+        frame.saveGives = FileOutcome::savedThenReread(FileOutcome::failed(problem, reason));
+    const QString file = path(u"one.zst"_s);
+    QVERIFY(frame.openState(file) == (step != u"load"_s));
+    if (step != u"load"_s && step != u"note"_s) {
+        QVERIFY(m_sink.texts.isEmpty());
+        frame.saveCommand();
+    }
+
+    QCOMPARE(m_sink.titles, QStringList{title});
+    const QString text = m_sink.texts.constFirst();
+    const QString quoted = u"\u201c%1\u201d"_s.arg(QDir::toNativeSeparators(file));
+    QString expected = happened.arg(quoted);
+    if (!whatToDo.isEmpty())
+        expected += u' ' + whatToDo;
+    if (!reason.isEmpty())
+        expected += u"\n\n"_s + reason + u'.';
+    QCOMPARE(text, expected);
+    QCOMPARE(text.count(QDir::toNativeSeparators(file)), 1);
+    for (const QString &word : {u"temporary"_s, u"mode"_s, u"attribute"_s, u"owner"_s})
+        QVERIFY2(!text.contains(word, Qt::CaseInsensitive), qPrintable(text));
+    if (!againHelps)
+        QVERIFY2(!text.contains(u"again"_s), qPrintable(text));
+    QVERIFY(m_sink.questions.isEmpty());
+}
+
+void EditorFrameTest::questionBoxCancelsUnlessSaveAnywayIsChosen_data()
+{
+    QTest::addColumn<int>("key"); // 0: click Save anyway
+    QTest::addColumn<bool>("goesOn");
+    QTest::newRow("Return") << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Save anyway clicked") << 0 << true;
+}
+
+// Shown, not run, so that nothing waits for a person.
+void EditorFrameTest::questionBoxCancelsUnlessSaveAnywayIsChosen()
+{
+    QFETCH(int, key);
+    QFETCH(bool, goesOn);
+    QMessageBox box;
+    QAbstractButton *goOn = BoxMessageSink::prepareQuestion(
+        box, u"State changed on disk"_s, u"Saving now writes…"_s, u"Save anyway"_s);
+    QCOMPARE(box.buttons().size(), 2);
+    QCOMPARE(goOn->text(), u"Save anyway"_s);
+    QCOMPARE(box.buttonRole(goOn), QMessageBox::AcceptRole);
+    QAbstractButton *cancel = box.button(QMessageBox::Cancel);
+    QVERIFY(cancel);
+    QCOMPARE(static_cast<QAbstractButton *>(box.defaultButton()), cancel);
+    QCOMPARE(box.escapeButton(), cancel);
+    QCOMPARE(box.windowTitle(), u"State changed on disk"_s);
+
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    if (key)
+        QTest::keyClick(&box, Qt::Key(key));
+    else
+        QTest::mouseClick(goOn, Qt::LeftButton);
+    QTRY_VERIFY(!box.isVisible());
+    QCOMPARE(box.clickedButton() == goOn, goesOn);
+    QCOMPARE(box.clickedButton() == cancel, !goesOn);
 }
 
 QTEST_MAIN(EditorFrameTest)

@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
 
@@ -57,9 +60,34 @@ private Q_SLOTS:
     void dropsOfOneLocalFileLoadIt_data();
     void dropsOfOneLocalFileLoadIt();
     void windowsTakeTheFontSetAtStart();
+    void commandLineNamesTheFileByItsBytes_data();
+    void commandLineNamesTheFileByItsBytes();
+    void chosenNamesThatTextCannotHoldAreRefused_data();
+    void chosenNamesThatTextCannotHoldAreRefused();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
+    QByteArray nativePath(const QByteArray &name) const
+    {
+        return QFile::encodeName(m_dir->path()) + '/' + name;
+    }
+    // Makes a state under a name of any bytes, its probe bytes the name's first four.
+    void makeState(const QByteArray &name) const
+    {
+        QFile file;
+        const int fd = ::open(nativePath(name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QVERIFY(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        QVERIFY(file.write(asState(name.first(4) + "rest")) > 0);
+    }
+    QByteArray stateBytes(const QByteArray &name) const
+    {
+        QFile file(QFile::decodeName(nativePath(name)));
+        const int fd = ::open(nativePath(name).constData(), O_RDONLY);
+        if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return {};
+        return file.readAll();
+    }
     std::unique_ptr<QTemporaryDir> m_dir;
     ScriptedChooser m_chooser;
     CollectingSink m_sink;
@@ -70,8 +98,8 @@ void FrameStartTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_chooser = ScriptedChooser();
     m_sink = CollectingSink();
-    writeFile(path(u"one.zst"_s), "1111rest");
-    writeFile(path(u"two.zs1"_s), "2222rest");
+    writeFile(path(u"one.zst"_s), asState("1111rest"));
+    writeFile(path(u"two.zs1"_s), asState("2222rest"));
     QVERIFY(QDir(m_dir->path()).mkdir(u"folder.zs2"_s));
 }
 
@@ -131,7 +159,7 @@ void FrameStartTest::commandLineAsksFor()
 void FrameStartTest::startWithAFileLoadsItAsLoadDoes()
 {
     StartFrame frame(&m_chooser, &m_sink);
-    Startup::start(frame, path(u"one.zst"_s));
+    Startup::start(frame, QFile::encodeName(path(u"one.zst"_s)));
     QVERIFY(frame.isVisible());
     QCOMPARE(frame.loaded, QStringList{path(u"one.zst"_s)});
     QCOMPARE(frame.afterLoads, 1);
@@ -140,7 +168,7 @@ void FrameStartTest::startWithAFileLoadsItAsLoadDoes()
 
     frame.held = "ABCD";
     frame.saveCommand();
-    QCOMPARE(readFile(path(u"one.zst"_s)), QByteArray("ABCDrest"));
+    QCOMPARE(readFile(path(u"one.zst"_s)), asState("ABCDrest"));
     QVERIFY(m_sink.texts.isEmpty());
 
     m_chooser.answers = {std::nullopt};
@@ -151,7 +179,7 @@ void FrameStartTest::startWithAFileLoadsItAsLoadDoes()
 void FrameStartTest::startWithoutAFileChangesNothing()
 {
     StartFrame frame(&m_chooser, &m_sink);
-    Startup::start(frame, QString());
+    Startup::start(frame, QByteArray());
     QVERIFY(frame.isVisible());
     QVERIFY(frame.loaded.isEmpty());
     QCOMPARE(frame.afterLoads, 0);
@@ -176,7 +204,7 @@ void FrameStartTest::startWithAFaultyFileReportsAsLoadDoes()
     const QByteArray before = readFile(path(u"one.zst"_s));
 
     StartFrame started(&m_chooser, &m_sink);
-    Startup::start(started, path(name));
+    Startup::start(started, QFile::encodeName(path(name)));
     QVERIFY(started.isVisible());
     QCOMPARE(started.afterLoads, 0);
     QVERIFY(started.currentFile().isEmpty());
@@ -259,6 +287,115 @@ void FrameStartTest::windowsTakeTheFontSetAtStart()
     const StartFrame frame(&m_chooser, &m_sink);
     QCOMPARE(frame.font(), Fonts::arial(8.25));
     QCOMPARE(frame.box->font(), Fonts::arial(8.25));
+}
+
+namespace {
+// The same two letters with an accent, once as Latin-1 bytes, which are not UTF-8, and once
+// spelt with U+FFFD, which is how Qt reads the first.
+const QByteArray NotUtf8("\xe9t\xe9.zst");
+const QByteArray SpeltWithReplacement("\xef\xbf\xbdt\xef\xbf\xbd.zst");
+} // namespace
+
+void FrameStartTest::commandLineNamesTheFileByItsBytes_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments"); // after the program's name
+    QTest::addColumn<bool>("relative");
+    QTest::addColumn<QByteArray>("name");
+
+    QTest::newRow("not UTF-8, relative") << QList<QByteArray>{NotUtf8} << true << NotUtf8;
+    QTest::newRow("not UTF-8, absolute") << QList<QByteArray>{NotUtf8} << false << NotUtf8;
+    QTest::newRow("spelt with U+FFFD")
+        << QList<QByteArray>{SpeltWithReplacement} << true << SpeltWithReplacement;
+    QTest::newRow("not UTF-8, after --") << QList<QByteArray>{"--", NotUtf8} << true << NotUtf8;
+}
+
+// Both names read as the same text; the one named is the one opened and saved.
+void FrameStartTest::commandLineNamesTheFileByItsBytes()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(bool, relative);
+    QFETCH(QByteArray, name);
+    makeState(NotUtf8);
+    makeState(SpeltWithReplacement);
+    const QByteArray other = name == NotUtf8 ? SpeltWithReplacement : NotUtf8;
+    const QByteArray otherBefore = stateBytes(other);
+
+    QList<QByteArray> native{"rosterpad"};
+    for (const QByteArray &argument : arguments)
+        native.append(argument == name && !relative ? nativePath(name) : argument);
+    QStringList text;
+    for (const QByteArray &argument : native)
+        text.append(QFile::decodeName(argument));
+    const QString startedIn = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    const Startup::Request request = Startup::parse(text, native);
+    QVERIFY(QDir::setCurrent(startedIn));
+    QCOMPARE(request.action, Action::Open);
+    QCOMPARE(request.nativeFile, nativePath(name));
+
+    StartFrame frame(&m_chooser, &m_sink);
+    Startup::start(frame, request.nativeFile);
+    QCOMPARE(frame.loadedNative, QList<QByteArray>{nativePath(name)});
+    QCOMPARE(frame.held, name.first(4));
+    QCOMPARE(frame.currentNativeFile(), nativePath(name));
+    frame.held = "SAVE";
+    frame.saveCommand();
+    QVERIFY2(m_sink.texts.isEmpty(), qPrintable(m_sink.texts.join(u'\n')));
+    QCOMPARE(stateBytes(name), asState("SAVErest"));
+    QCOMPARE(stateBytes(other), otherBefore);
+}
+
+void FrameStartTest::chosenNamesThatTextCannotHoldAreRefused_data()
+{
+    QTest::addColumn<QList<QByteArray>>("files");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QByteArray>("loads"); // empty where nothing loads
+    QTest::addColumn<QString>("says");     // the message, where there is one
+
+    const QString read = QFile::decodeName(NotUtf8);
+    QVERIFY(read.contains(QChar::ReplacementCharacter));
+    const QString refused = u"the open dialog cannot pass its name on unchanged"_s;
+    QTest::newRow("plain name") << QList<QByteArray>{"plain.zst"} << u"plain.zst"_s
+                                << QByteArray("plain.zst") << QString();
+    QTest::newRow("not UTF-8") << QList<QByteArray>{NotUtf8} << read << QByteArray() << refused;
+    QTest::newRow("spelt with U+FFFD")
+        << QList<QByteArray>{SpeltWithReplacement} << read << SpeltWithReplacement << QString();
+    QTest::newRow("both, shown as one")
+        << QList<QByteArray>{NotUtf8, SpeltWithReplacement} << read << QByteArray() << refused;
+    QTest::newRow("neither: missing, as any name")
+        << QList<QByteArray>() << read << QByteArray() << u"there is no file of that name"_s;
+}
+
+void FrameStartTest::chosenNamesThatTextCannotHoldAreRefused()
+{
+    QFETCH(QList<QByteArray>, files);
+    QFETCH(QString, chosen);
+    QFETCH(QByteArray, loads);
+    QFETCH(QString, says);
+    for (const QByteArray &name : files)
+        makeState(name);
+
+    StartFrame frame(&m_chooser, &m_sink);
+    m_chooser.answers = {path(chosen)};
+    frame.loadCommand();
+    if (loads.isEmpty()) {
+        QCOMPARE(frame.afterLoads, 0);
+        QVERIFY(frame.currentNativeFile().isEmpty());
+    } else {
+        QCOMPARE(frame.loadedNative, QList<QByteArray>{nativePath(loads)});
+        QCOMPARE(frame.held, loads.first(4));
+    }
+    if (says.isEmpty()) {
+        QVERIFY(m_sink.texts.isEmpty());
+    } else {
+        QCOMPARE(m_sink.titles, QStringList{u"Load failed"_s});
+        QVERIFY2(m_sink.texts.constFirst().contains(says), qPrintable(m_sink.texts.constFirst()));
+        QCOMPARE(m_sink.texts.constFirst().count(QDir::toNativeSeparators(path(chosen))), 1);
+    }
+    // The dialog offers the name as chosen next time, whether or not it loaded.
+    m_chooser.answers = {std::nullopt};
+    frame.loadCommand();
+    QCOMPARE(m_chooser.lastOffered, path(chosen));
 }
 
 QTEST_MAIN(FrameStartTest)

@@ -3,16 +3,24 @@
 //   CORVANTA_FAULT_DIR      the folder whose files count (a real path, no trailing slash)
 //   CORVANTA_FAULT_AT       N, counting from 1; 0 only counts
 //   CORVANTA_FAULT_ERRNO    ENOSPC, EIO, EFBIG, EACCES, EPERM or a number
-//   CORVANTA_FAULT_MODE     once, always (from N on) or half (the Nth write writes half and
-//                           returns short, the next call fails)
+//   CORVANTA_FAULT_MODE     once, always (from N on), half (the Nth write writes half and
+//                           returns short, the next call fails) or kill (the Nth call ends the
+//                           process with SIGKILL before it runs)
 //   CORVANTA_FAULT_CALLS    write (default) or read, the family of calls that count
 //   CORVANTA_FAULT_REFUSE_CREATE  an errno for every new file in the folder, uncounted
 //   CORVANTA_FAULT_NO_TMPFILE     1: unnamed temporary files are not supported
-//   CORVANTA_FAULT_REPORT   a file that receives, at exit, the count, the failed call and the
-//                           names of the files created in the folder
+//   CORVANTA_FAULT_CALL     a call's name as the report names it (fchown, renameat2,
+//                           fsync(folder), close...): every such call fails, with
+//   CORVANTA_FAULT_CALL_ERRNO  its errno (ENOSYS, EXDEV, EBUSY, EINVAL, EINTR or a number)
+//   CORVANTA_FAULT_HOLD     a FIFO: the first sync of a file in the folder waits until a
+//                           writer has opened it and closed it again
+//   CORVANTA_FAULT_REPORT   a file that receives, at exit, the count, the failed call, the
+//                           counted calls in their order and the names of the files created
+//                           in the folder
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +28,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -28,7 +37,7 @@
 
 namespace {
 
-enum class Mode { Once, Always, Half };
+enum class Mode { Once, Always, Half, Kill };
 
 struct Settings
 {
@@ -39,6 +48,9 @@ struct Settings
     bool reads = false;
     int refuseCreate = 0;
     bool noTmpfile = false;
+    std::string call;
+    int callError = 0;
+    std::string hold;
     std::string report;
 };
 
@@ -62,6 +74,16 @@ Settings &settings()
                 return EACCES;
             if (name == "EPERM")
                 return EPERM;
+            if (name == "ENOSYS")
+                return ENOSYS;
+            if (name == "EXDEV")
+                return EXDEV;
+            if (name == "EBUSY")
+                return EBUSY;
+            if (name == "EINVAL")
+                return EINVAL;
+            if (name == "EINTR")
+                return EINTR;
             return std::atoi(name.c_str());
         };
         r->dir = env("CORVANTA_FAULT_DIR");
@@ -69,10 +91,16 @@ Settings &settings()
         if (const std::string e = env("CORVANTA_FAULT_ERRNO"); !e.empty())
             r->error = errnoOf(e);
         const std::string mode = env("CORVANTA_FAULT_MODE");
-        r->mode = mode == "always" ? Mode::Always : mode == "half" ? Mode::Half : Mode::Once;
+        r->mode = mode == "always" ? Mode::Always
+                  : mode == "half" ? Mode::Half
+                  : mode == "kill" ? Mode::Kill
+                                   : Mode::Once;
         r->reads = env("CORVANTA_FAULT_CALLS") == "read";
         r->refuseCreate = errnoOf(env("CORVANTA_FAULT_REFUSE_CREATE"));
         r->noTmpfile = env("CORVANTA_FAULT_NO_TMPFILE") == "1";
+        r->call = env("CORVANTA_FAULT_CALL");
+        r->callError = errnoOf(env("CORVANTA_FAULT_CALL_ERRNO"));
+        r->hold = env("CORVANTA_FAULT_HOLD");
         r->report = env("CORVANTA_FAULT_REPORT");
         return r;
     }();
@@ -82,6 +110,10 @@ Settings &settings()
 long g_calls = 0;
 std::string g_failed;
 std::string g_created;
+std::string g_order;
+bool g_held = false;
+// The descriptors that a counted call wrote through: only their close can lose anything.
+std::set<int> g_written;
 
 template <typename F> F real(const char *name)
 {
@@ -139,6 +171,33 @@ bool writable(int fd)
     return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
+bool isFolder(int fd)
+{
+    struct stat st = {};
+    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Waits, once, until the test has opened the FIFO for writing and closed it: the test then
+// knows that the save sits in its sync, and lets it go on when it is ready.
+void holdAtSync(int fd)
+{
+    const Settings &s = settings();
+    if (s.hold.empty() || g_held || !fdInFolder(fd))
+        return;
+    g_held = true;
+    using OpenAt = int (*)(int, const char *, int, ...);
+    static const OpenAt next = real<OpenAt>("openat");
+    static const auto readNext = real<ssize_t (*)(int, void *, size_t)>("read");
+    static const auto closeNext = real<int (*)(int)>("close");
+    const int fifo = next(AT_FDCWD, s.hold.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fifo < 0)
+        return;
+    char byte;
+    while (readNext(fifo, &byte, 1) > 0) {
+    }
+    closeNext(fifo);
+}
+
 enum class Verdict { Pass, Fail, Half };
 
 // Counts a call of the right family on the folder and says what to do with it.
@@ -148,9 +207,14 @@ Verdict verdict(const char *call, bool isRead, bool relevant)
     if (!relevant || isRead != s.reads)
         return Verdict::Pass;
     const long n = ++g_calls;
+    g_order += (g_order.empty() ? "" : ",") + std::string(call);
     Verdict v = Verdict::Pass;
     if (s.at > 0) {
         switch (s.mode) {
+        case Mode::Kill:
+            if (n == s.at)
+                raise(SIGKILL);
+            break;
         case Mode::Once:
             v = n == s.at ? Verdict::Fail : Verdict::Pass;
             break;
@@ -162,14 +226,17 @@ Verdict verdict(const char *call, bool isRead, bool relevant)
             break;
         }
     }
+    if (!s.call.empty() && s.call == call)
+        v = Verdict::Fail;
     if (v != Verdict::Pass && g_failed.empty())
         g_failed = call;
     return v;
 }
 
-int failWith()
+int failWith(const char *call = "")
 {
-    errno = settings().error;
+    const Settings &s = settings();
+    errno = !s.call.empty() && s.call == call ? s.callError : s.error;
     return -1;
 }
 
@@ -211,7 +278,10 @@ mode_t modeOf(int flags, va_list args)
 ssize_t writeCommon(const char *call, int fd, size_t count,
                     const std::function<ssize_t(size_t)> &next)
 {
-    switch (verdict(call, false, fdInFolder(fd))) {
+    const bool counted = fdInFolder(fd);
+    if (counted)
+        g_written.insert(fd);
+    switch (verdict(call, false, counted)) {
     case Verdict::Pass:
         return next(count);
     case Verdict::Half:
@@ -234,7 +304,7 @@ ssize_t readCommon(const char *call, int fd, const std::function<ssize_t()> &nex
 int plainCommon(const char *call, bool relevant, const std::function<int()> &next)
 {
     if (verdict(call, false, relevant) != Verdict::Pass)
-        return failWith();
+        return failWith(call);
     return next();
 }
 
@@ -246,8 +316,8 @@ struct Reporter
         if (s.report.empty())
             return;
         if (FILE *f = std::fopen(s.report.c_str(), "w")) {
-            std::fprintf(f, "calls=%ld\nfailed=%s\n%s", g_calls, g_failed.c_str(),
-                         g_created.c_str());
+            std::fprintf(f, "calls=%ld\nfailed=%s\norder=%s\n%s", g_calls, g_failed.c_str(),
+                         g_order.c_str(), g_created.c_str());
             std::fclose(f);
         }
     }
@@ -349,17 +419,24 @@ ssize_t pread64(int fd, void *buf, size_t count, off_t offset)
 int fsync(int fd)
 {
     static const auto next = real<int (*)(int)>("fsync");
-    return plainCommon("fsync", fdInFolder(fd), [&] { return next(fd); });
+    const bool folder = isFolder(fd);
+    if (!folder)
+        holdAtSync(fd);
+    return plainCommon(folder ? "fsync(folder)" : "fsync(file)", fdInFolder(fd),
+                       [&] { return next(fd); });
 }
 int fdatasync(int fd)
 {
     static const auto next = real<int (*)(int)>("fdatasync");
+    holdAtSync(fd);
     return plainCommon("fdatasync", fdInFolder(fd), [&] { return next(fd); });
 }
 int close(int fd)
 {
     static const auto next = real<int (*)(int)>("close");
-    return plainCommon("close", fdInFolder(fd) && writable(fd), [&] { return next(fd); });
+    const bool written = g_written.erase(fd) > 0;
+    return plainCommon("close", written && fdInFolder(fd) && writable(fd),
+                       [&] { return next(fd); });
 }
 int ftruncate(int fd, off_t length)
 {

@@ -2,10 +2,11 @@
 
 #include "statefile.h"
 
-// The save that the fault tests make: thirteen fields spread as the misc program's are, and
-// one past the end of the state so that the save also has to extend it.
+// The saves that the fault tests make.
 namespace SaveCase {
 
+// Thirteen fields spread as the misc program's are, and one past the end of the state so
+// that the save also has to extend it.
 inline QList<FilePatch> patches()
 {
     QList<FilePatch> patches;
@@ -15,6 +16,13 @@ inline QList<FilePatch> patches()
         patches.append({offset, QByteArray("\xA5\x5A", 2)});
     patches.append({300010, QByteArray("the end")});
     return patches;
+}
+
+// Another program's fields, apart from those above, as the party table lies apart from the
+// misc fields.
+inline QList<FilePatch> otherPatches()
+{
+    return {{12815, QByteArray(6000, 'P')}, {40000, QByteArray("other editor")}};
 }
 
 } // namespace SaveCase

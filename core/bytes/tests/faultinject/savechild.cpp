@@ -1,7 +1,9 @@
-// Makes one save of the state named on the command line and tells how it went: exit code 0
-// when it was saved, 1 when it failed, 2 when it was saved but could not be read back; the
-// reason on standard output.
+// Makes one save of the state named on the command line, by the bytes of its name, and tells
+// how it went on standard output, one "key=value" a line: status, problem, damaged (1 where
+// the outcome says the file may be damaged) and reason. The exit code is 0 when the file
+// holds the new contents (saved, read back or not), 1 otherwise.
 //   corvanta_savechild fields PATH   the thirteen fields of SaveCase
+//   corvanta_savechild other PATH    the other program's fields of SaveCase
 //   corvanta_savechild table PATH    a record table, written whole and read back
 #include "recordtable.h"
 #include "savecase.h"
@@ -24,7 +26,7 @@ struct Block
     void padNamesWithNul() {}
 };
 
-FileOutcome saveTable(const QString &path)
+FileOutcome saveTable(const QByteArray &path)
 {
     RecordTable<Block, 120, 12815> table;
     for (int k = 1; k <= table.Count; ++k)
@@ -38,20 +40,14 @@ int main(int argc, char **argv)
 {
     if (argc != 3)
         return 3;
-    const QString path = QString::fromLocal8Bit(argv[2]);
-    const FileOutcome outcome = QByteArray(argv[1]) == "table"
-                                    ? saveTable(path)
-                                    : StateFile::writePatches(path, SaveCase::patches());
-    std::fputs(outcome.reason().toLocal8Bit().constData(), stdout);
-    switch (outcome.status()) {
-    case FileOutcome::Status::Done:
-        return 0;
-    case FileOutcome::Status::Failed:
-        return 1;
-    case FileOutcome::Status::SavedNotReread:
-        return 2;
-    case FileOutcome::Status::Skipped:
-        break;
-    }
-    return 3;
+    const QByteArray what(argv[1]);
+    const QByteArray path(argv[2]);
+    const FileOutcome outcome =
+        what == "table" ? saveTable(path)
+                        : StateFile::writePatches(path, what == "other" ? SaveCase::otherPatches()
+                                                                        : SaveCase::patches());
+    std::printf("status=%d\nproblem=%d\ndamaged=%d\nreason=%s\n", int(outcome.status()),
+                int(outcome.problem()), int(outcome.mayBeDamaged()),
+                outcome.reason().toLocal8Bit().constData());
+    return outcome.holdsNewContents() ? 0 : 1;
 }

@@ -1,0 +1,219 @@
+#include "posixcalls.h"
+
+#ifdef CORVANTA_POSIX_FILE_ACCESS
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace PosixCalls {
+
+Fd::~Fd()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+int Fd::close()
+{
+    const int fd = std::exchange(m_fd, -1);
+    return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+}
+
+QList<Range> mergedRanges(QList<Range> ranges)
+{
+    std::sort(ranges.begin(), ranges.end(),
+              [](const Range &a, const Range &b) { return a.from < b.from; });
+    QList<Range> runs;
+    for (const Range &r : ranges) {
+        if (r.to <= r.from)
+            continue;
+        if (!runs.isEmpty() && r.from <= runs.last().to)
+            runs.last().to = std::max(runs.last().to, r.to);
+        else
+            runs.append(r);
+    }
+    return runs;
+}
+
+int readFully(int fd, char *into, qint64 length, qint64 offset, qint64 *got)
+{
+    *got = 0;
+    while (*got < length) {
+        const ssize_t n = ::pread(fd, into + *got, size_t(length - *got), offset + *got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        *got += n;
+    }
+    return 0;
+}
+
+int writeFully(int fd, const char *from, qint64 length, qint64 offset)
+{
+    while (length > 0) {
+        const ssize_t n = ::pwrite(fd, from, size_t(length), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        from += n;
+        offset += n;
+        length -= n;
+    }
+    return 0;
+}
+
+namespace {
+
+template <typename Call> int retried(Call call)
+{
+    int result;
+    do
+        result = call();
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+} // namespace
+
+int syncFile(int fd)
+{
+    return retried([fd] { return ::fsync(fd); });
+}
+
+int syncData(int fd)
+{
+    return retried([fd] { return ::fdatasync(fd); });
+}
+
+int truncateTo(int fd, qint64 length)
+{
+    return retried([=] { return ::ftruncate(fd, off_t(length)); });
+}
+
+int reserve(int fd, int mode, qint64 offset, qint64 length)
+{
+    return retried([=] { return ::fallocate(fd, mode, off_t(offset), off_t(length)); });
+}
+
+int openState(const QByteArray &path, int flags, Fd *fd, struct stat *st)
+{
+    int opened;
+    do
+        opened = ::open(path.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (opened < 0 && errno == EINTR);
+    if (opened < 0)
+        return errno;
+    *fd = Fd(opened);
+    return ::fstat(fd->get(), st) == 0 ? 0 : errno;
+}
+
+int lockWhole(int fd)
+{
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    return retried([&] { return ::fcntl(fd, F_OFD_SETLKW, &whole); });
+}
+
+bool lockIsUnsupported(int error)
+{
+    return error == EINVAL || error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+QByteArray realPathOf(int fd, const struct stat &st)
+{
+    char buffer[PATH_MAX];
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(proc.constData(), buffer, sizeof buffer);
+    if (n <= 0 || n >= ssize_t(sizeof buffer) || buffer[0] != '/')
+        return {};
+    // A deleted file's link ends in " (deleted)", which names nothing or something else: the
+    // name must still hold this very file.
+    const QByteArray path(buffer, n);
+    struct stat named = {};
+    if (::stat(path.constData(), &named) != 0 || !sameFile(named, st))
+        return {};
+    return path;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool unchanged(const struct stat &before, const struct stat &now, bool renamedSince)
+{
+    const bool sameChange = renamedSince || (before.st_ctim.tv_sec == now.st_ctim.tv_sec &&
+                                             before.st_ctim.tv_nsec == now.st_ctim.tv_nsec);
+    return sameFile(before, now) && before.st_size == now.st_size &&
+           before.st_mtim.tv_sec == now.st_mtim.tv_sec &&
+           before.st_mtim.tv_nsec == now.st_mtim.tv_nsec && sameChange && now.st_nlink > 0;
+}
+
+FileOutcome::Problem problemOf(int error, bool loading)
+{
+    using Problem = FileOutcome::Problem;
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return Problem::Missing;
+    case EISDIR:
+        return Problem::Folder;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Problem::WriteProtected;
+    case ETXTBSY:
+    case EBUSY:
+    case EAGAIN:
+        return Problem::InUse;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return Problem::NoRoom;
+    case EIO:
+        return loading ? Problem::Unreadable : Problem::Other;
+    default:
+        return loading ? Problem::Unreadable : Problem::Other;
+    }
+}
+
+FileOutcome failedWith(int error, bool loading)
+{
+    return FileOutcome::failed(problemOf(error, loading), qt_error_string(error));
+}
+
+FileOutcome refusalOfType(const struct stat &st)
+{
+    if (S_ISDIR(st.st_mode))
+        return FileOutcome::failed(FileOutcome::Problem::Folder, qt_error_string(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        return FileOutcome::failed(FileOutcome::Problem::NotAFile, {});
+    return FileOutcome::done();
+}
+
+void ignoreFileSizeSignal()
+{
+    static const bool once = [] {
+        struct sigaction current = {};
+        if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            ::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    Q_UNUSED(once);
+}
+
+} // namespace PosixCalls
+
+#endif

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "statefile.h"
+
+#include <sys/stat.h>
+#include <utility>
+
+// The system calls of the state's access on Linux, each checked and retried after a signal,
+// each failure handed back as the errno it set, read before any other call could change it.
+namespace PosixCalls {
+
+// A file descriptor that is closed when it goes.
+class Fd
+{
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd();
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    Fd(Fd &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Fd &operator=(Fd &&other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+    // Returns the errno of a failing close, or 0. Linux frees the descriptor either way, and
+    // EINTR there says only that a signal came: nothing is lost, so it counts as success.
+    int close();
+
+private:
+    int m_fd;
+};
+
+// A run of byte offsets [from, to).
+struct Range
+{
+    qint64 from = 0;
+    qint64 to = 0;
+};
+
+// Sorts ranges and merges those that touch or overlap; empty ones go.
+QList<Range> mergedRanges(QList<Range> ranges);
+
+// Reads up to `length` bytes, fewer only where the file ends; returns 0 or the errno.
+int readFully(int fd, char *into, qint64 length, qint64 offset, qint64 *got);
+// Writes all bytes, going on after a short write so that the call that fails names the reason.
+int writeFully(int fd, const char *from, qint64 length, qint64 offset);
+
+// 0 or the errno; each is tried again where a signal interrupted it.
+int syncFile(int fd);
+int syncData(int fd);
+int truncateTo(int fd, qint64 length);
+int reserve(int fd, int mode, qint64 offset, qint64 length);
+
+// Opens without blocking on a FIFO and without taking a terminal, and looks at what it opened;
+// 0 or the errno.
+int openState(const QByteArray &path, int flags, Fd *fd, struct stat *st);
+
+// Takes an open-file-description write lock over the whole file, waiting while another holds
+// one; 0, or the errno. A file system without such locks gives EINVAL, ENOLCK or EOPNOTSUPP.
+int lockWhole(int fd);
+bool lockIsUnsupported(int error);
+
+// The path of what `fd` holds open, links resolved, so that a link stays a link; empty where
+// the file has no name any more or that name now holds another file.
+QByteArray realPathOf(int fd, const struct stat &st);
+
+bool sameFile(const struct stat &a, const struct stat &b);
+// Whether nothing wrote to, truncated or replaced the file between the two looks at it. A
+// rename sets the change time, so after one of ours only the size and the data's time tell.
+bool unchanged(const struct stat &before, const struct stat &now, bool renamedSince = false);
+
+// What the player's message says of an errno; `loading` tells a read's I/O error apart.
+FileOutcome::Problem problemOf(int error, bool loading = false);
+// A failure with the system's words for the errno.
+FileOutcome failedWith(int error, bool loading = false);
+// Folder or NotAFile for what is not a regular file; Done for one.
+FileOutcome refusalOfType(const struct stat &st);
+
+// Past a file-size limit the default action of SIGXFSZ ends the program and the player's edits
+// with it; ignored, the write fails with EFBIG and is reported.
+void ignoreFileSizeSignal();
+
+} // namespace PosixCalls

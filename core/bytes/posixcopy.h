@@ -1,0 +1,26 @@
+#pragma once
+
+#include "posixcalls.h"
+#include "statefile.h"
+
+// The patched copy that replaces a state: its bytes with the source's holes kept, its owner,
+// mode and attributes, and the hidden file that holds it until it takes the state's name.
+namespace PosixCopy {
+
+// Copies the source's data with the patches put in; holes of the source stay holes. 0 or errno.
+int copyWithPatches(int source, const struct stat &st, int target, const QList<FilePatch> &patches);
+
+// Gives the copy the source's owner and group, before anything is written to it, so that a
+// refusal is known before the copy takes any room. 0 or errno.
+int giveOwner(const struct stat &st, int target);
+// Gives the written copy the source's mode bits, extended attributes and ACLs. 0 or errno.
+int keepModeAndAttributes(int source, const struct stat &st, int target);
+
+// An unnamed file in the folder where the file system has them, so that a crash before it
+// takes the state's name leaves nothing behind; a hidden named one elsewhere.
+PosixCalls::Fd openTemporary(int folder, const QByteArray &stateName, QByteArray *name,
+                             bool *isNamed, int *error);
+// Gives an unnamed temporary file a hidden name in the folder. 0 or errno.
+int linkTemporary(int fd, int folder, const QByteArray &stateName, QByteArray *name);
+
+} // namespace PosixCopy

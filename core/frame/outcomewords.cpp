@@ -1,0 +1,186 @@
+#include "outcomewords.h"
+
+#include <QCoreApplication>
+
+namespace OutcomeWords {
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("OutcomeWords", text);
+}
+
+// What happened, then what to do, then the system's words as a paragraph of their own.
+QString composed(const QString &happened, const QString &whatToDo, const QString &reason)
+{
+    QString text = happened;
+    if (!whatToDo.isEmpty())
+        text += u' ' + whatToDo;
+    const QString words = reason.trimmed();
+    if (!words.isEmpty()) {
+        text += QStringLiteral("\n\n") + words;
+        if (!words.endsWith(u'.') && !words.endsWith(u'!') && !words.endsWith(u'?'))
+            text += u'.';
+    }
+    return text;
+}
+
+QString quoted(const QString &shownPath)
+{
+    return u'\u201c' + shownPath + u'\u201d';
+}
+
+} // namespace
+
+Message loadFailed(const FileOutcome &outcome, const QString &shownPath)
+{
+    using Problem = FileOutcome::Problem;
+    const QString path = quoted(shownPath);
+    QString happened;
+    QString whatToDo;
+    switch (outcome.problem()) {
+    case Problem::Missing:
+        happened = tr("Could not load %1, because there is no file of that name.").arg(path);
+        break;
+    case Problem::Folder:
+        happened = tr("Could not load %1, because it is a folder.").arg(path);
+        whatToDo = tr("Choose a state inside it with Load.");
+        break;
+    case Problem::NotAFile:
+        happened = tr("Could not load %1, because it is not an ordinary file.").arg(path);
+        break;
+    case Problem::InUse:
+        happened = tr("Could not load %1, because another program is using it.").arg(path);
+        whatToDo = tr("Load it again once that program has let it go.");
+        break;
+    case Problem::Unreadable:
+        happened = tr("Could not load %1, because it could not be read.").arg(path);
+        break;
+    case Problem::None:
+    case Problem::WriteProtected:
+    case Problem::NoRoom:
+    case Problem::Changed:
+    case Problem::Other:
+        happened = tr("Could not load %1.").arg(path);
+        break;
+    }
+    return {tr("Load failed"), composed(happened, whatToDo, outcome.reason())};
+}
+
+Message saveFailed(const FileOutcome &outcome, const QString &shownPath)
+{
+    using Problem = FileOutcome::Problem;
+    using Status = FileOutcome::Status;
+    const QString path = quoted(shownPath);
+    if (outcome.status() == Status::SavedNotReread) {
+        return {tr("Read back failed"),
+                composed(tr("Saved %1, but reading it back failed, so the window may not show "
+                            "what the state now holds.")
+                             .arg(path),
+                         tr("Load it again to see its values."), outcome.reason())};
+    }
+    if (outcome.status() == Status::SavedUnconfirmed) {
+        return {tr("Save not confirmed"),
+                composed(tr("Saved %1, but the system could not confirm that the new contents "
+                            "reached the disk.")
+                             .arg(path),
+                         {}, outcome.reason())};
+    }
+    if (outcome.mayBeDamaged()) {
+        return {tr("Save failed"),
+                composed(tr("Saving %1 failed partway, and the state may be damaged.").arg(path),
+                         tr("Your changes are still here: save again, or put back a copy of the "
+                            "state."),
+                         outcome.reason())};
+    }
+    const QString changesKept = tr("Your changes are still here, so you can save again.");
+    QString happened;
+    QString whatToDo;
+    switch (outcome.problem()) {
+    case Problem::WriteProtected:
+        happened = tr("Nothing was saved, because %1 is write-protected.").arg(path);
+        whatToDo = tr("To save anyway, make it writable, or copy it to a folder of your own and "
+                      "load the copy.");
+        break;
+    case Problem::Missing:
+        happened = tr("Nothing was saved, because %1 no longer exists.").arg(path);
+        break;
+    case Problem::Folder:
+        happened = tr("Nothing was saved, because %1 is now a folder.").arg(path);
+        break;
+    case Problem::NotAFile:
+        happened = tr("Nothing was saved, because %1 is no longer an ordinary file.").arg(path);
+        break;
+    case Problem::InUse:
+        happened = tr("Nothing was saved, because another program is using %1.").arg(path);
+        whatToDo = tr("Your changes are still here: save again once that program has let it go.");
+        break;
+    case Problem::NoRoom:
+        happened = tr("Nothing was saved, because the disk that holds %1 is full.").arg(path);
+        whatToDo = tr("Your changes are still here: make room on the disk, then save again.");
+        break;
+    case Problem::Changed:
+        happened =
+            tr("Nothing was saved, because another program kept changing %1 meanwhile.").arg(path);
+        whatToDo = tr("Your changes are still here: save again once that program has finished "
+                      "with it.");
+        break;
+    case Problem::None:
+    case Problem::Unreadable:
+    case Problem::Other:
+        happened = tr("Nothing was saved to %1.").arg(path);
+        whatToDo = changesKept;
+        break;
+    }
+    return {tr("Save failed"), composed(happened, whatToDo, outcome.reason())};
+}
+
+Message writeProtectedNote(const FileOutcome &outcome, const QString &shownPath)
+{
+    return {tr("Write-protected state"),
+            composed(tr("%1 is write-protected, so Save cannot change it.").arg(quoted(shownPath)),
+                     tr("To save your changes, make it writable, or copy it to a folder of your "
+                        "own and load the copy."),
+                     outcome.writeProtectedReason())};
+}
+
+Message notAStateNote(const QString &shownPath)
+{
+    return {tr("Not a save state"),
+            composed(tr("%1 was loaded, but it does not begin as every save state does, so it "
+                        "may be a file of another kind.")
+                         .arg(quoted(shownPath)),
+                     tr("Check that it is the state you meant before you save."), {})};
+}
+
+Message notAStateQuestion(const QString &shownPath)
+{
+    return {tr("Not a save state"),
+            composed(tr("%1 does not begin as every save state does, so saving may damage a file "
+                        "of another kind.")
+                         .arg(quoted(shownPath)),
+                     tr("Save into it anyway?"), {})};
+}
+
+Message changedOnDiskQuestion(const QString &changedSentence, const QString &shownPath)
+{
+    return {tr("State changed on disk"),
+            composed(changedSentence.arg(quoted(shownPath)),
+                     tr("Saving now writes the values shown over the newer ones."), {})};
+}
+
+QString goOnAnswer()
+{
+    return tr("Save anyway");
+}
+
+Message nameNotKept(const QString &shownPath)
+{
+    return {tr("Load failed"),
+            composed(tr("Could not load %1, because the open dialog cannot pass its name on "
+                        "unchanged.")
+                         .arg(quoted(shownPath)),
+                     tr("Rename the file, or name it on the command line instead."), {})};
+}
+
+} // namespace OutcomeWords

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "fileoutcome.h"
+
+#include <QString>
+
+// The player's words for what became of a load or a save. Each message says first, in one
+// sentence, what happened to the state, then what the player can do about it where there is
+// anything, and last the system's own reason; the path stands in it once.
+namespace OutcomeWords {
+
+struct Message
+{
+    QString title;
+    QString text;
+};
+
+// `shownPath` is the path as the player reads it, with the system's separators.
+Message loadFailed(const FileOutcome &outcome, const QString &shownPath);
+// Any save outcome other than Done, Skipped and ChangedOnDisk.
+Message saveFailed(const FileOutcome &outcome, const QString &shownPath);
+
+// Said once after a load whose outcome carries the note.
+Message writeProtectedNote(const FileOutcome &outcome, const QString &shownPath);
+Message notAStateNote(const QString &shownPath);
+
+// Questions whose "go on" answer is goOnAnswer().
+Message notAStateQuestion(const QString &shownPath);
+// `changedSentence` is the program's own sentence with %1 for the path, saying that its
+// values changed on disk since they were loaded.
+Message changedOnDiskQuestion(const QString &changedSentence, const QString &shownPath);
+QString goOnAnswer();
+
+// A name picked in the open dialog that the dialog could not pass on unchanged.
+Message nameNotKept(const QString &shownPath);
+
+} // namespace OutcomeWords
