@@ -11,6 +11,8 @@ namespace {
 
 // ReadFile and WriteFile take a DWORD count.
 constexpr qint64 MostPerCall = 1 << 30;
+// A disk quota that is used up; mingw-w64's winerror.h lacks ERROR_DISK_QUOTA_EXCEEDED.
+constexpr DWORD DiskQuotaExceeded = 1295;
 
 OVERLAPPED at(qint64 offset)
 {
@@ -95,7 +97,7 @@ QString reasonOf(DWORD error)
 bool isNoRoom(DWORD error)
 {
     return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ||
-           error == ERROR_DISK_QUOTA_EXCEEDED || error == ERROR_FILE_TOO_LARGE;
+           error == DiskQuotaExceeded || error == ERROR_FILE_TOO_LARGE;
 }
 
 FileOutcome::Problem problemOf(DWORD error)
@@ -125,7 +127,8 @@ FileOutcome::Problem problemOf(DWORD error)
 
 FileOutcome failure(DWORD error, bool mayBeDamaged)
 {
-    return FileOutcome::failed(problemOf(error), reasonOf(error), mayBeDamaged);
+    return mayBeDamaged ? FileOutcome::damaged(problemOf(error), reasonOf(error))
+                        : FileOutcome::failed(problemOf(error), reasonOf(error));
 }
 
 DWORD readAt(HANDLE file, qint64 offset, char *into, qint64 length, qint64 *got)

@@ -112,7 +112,10 @@ FileOutcome load(const QString &path, const QList<FileSpan> &spans, QList<QByteA
     const bool notAState =
         sizeOf(info) < StateFile::Signature.size() || QByteArrayView(head) != StateFile::Signature;
     *out = read;
-    return FileOutcome::loaded(refusedWrite, notAState);
+    FileOutcome outcome = FileOutcome::done();
+    if (!refusedWrite.isEmpty())
+        outcome = outcome.withWriteProtectedNote(refusedWrite);
+    return notAState ? outcome.withNotAStateNote() : outcome;
 }
 
 struct Opened
