@@ -39,20 +39,33 @@ FileOutcome refusalOf(const QFileInfo &info)
     return FileOutcome::done();
 }
 
-// Opens the state for reading and writing, as a save would, and read-only with the note where
-// that is refused; notes a file that does not begin as a state.
+// Opens the state for reading and writing. Qt reports any refused open as an OpenError, so a
+// refusal that still lets the file open for reading is taken for write protection; the file
+// is then left open read-only. Done, or the failure of the open for reading and writing.
+FileOutcome openForWriting(QFile &file, QIODevice::OpenMode extra = {})
+{
+    if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | extra))
+        return FileOutcome::done();
+    const QString reason = file.errorString();
+    if (file.error() == QFileDevice::PermissionsError ||
+        file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly | extra))
+        return FileOutcome::failed(Problem::WriteProtected, reason);
+    return failedAs(file, false);
+}
+
+// Opens the state as a save would, and read-only with the note where that is refused; notes
+// a file that does not begin as a state.
 FileOutcome openForLoad(QFile &file)
 {
     if (const FileOutcome refusal = refusalOf(QFileInfo(file.fileName())); !refusal.isDone())
         return refusal;
-    FileOutcome outcome = FileOutcome::done();
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-        if (file.error() != QFileDevice::PermissionsError && QFileInfo::exists(file.fileName()))
-            return failedAs(file, true);
-        outcome = outcome.withWriteProtectedNote(file.errorString());
-        if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
-            return failedAs(file, true);
-    }
+    FileOutcome outcome = openForWriting(file);
+    if (outcome.problem() == Problem::WriteProtected && file.isOpen())
+        outcome = FileOutcome::done().withWriteProtectedNote(outcome.reason());
+    else if (!outcome.isDone())
+        return FileOutcome::failed(outcome.problem() == Problem::Other ? Problem::Unreadable
+                                                                       : outcome.problem(),
+                                   outcome.reason());
     if (file.read(StateFile::Signature.size()) != StateFile::Signature)
         outcome = outcome.withNotAStateNote();
     return outcome;
@@ -187,8 +200,10 @@ FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
     // Opened for writing, so that write protection refuses the save as it does the in-place
     // write; through the link's target, so that a symbolic link stays a link.
     QFile source(info.exists() ? info.canonicalFilePath() : path);
-    if (!source.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return failedAs(source, false);
+    // Unbuffered, so that a write that fails fails at once, and a buffer that could not be
+    // flushed is not written again over the old bytes being put back.
+    if (const FileOutcome opened = openForWriting(source, QIODevice::Unbuffered); !opened.isDone())
+        return opened;
     if (stillAsLoaded) {
         QList<QByteArray> now;
         if (!readFrom(source, StateFile::spansOf(patches), &now))
@@ -198,8 +213,6 @@ FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
     }
 
     QSaveFile target(source.fileName());
-    // Qt's own fallback would write the whole file in place, unguarded.
-    target.setDirectWriteFallback(false);
     if (!target.open(QIODevice::WriteOnly)) {
         // The folder takes no new file, but the file itself is writable: only the fields'
         // bytes are written, in place.

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <grp.h>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -40,7 +41,8 @@ private:
     static int asPlayer(const std::function<int()> &work)
     {
         return exitCodeInChild([&] {
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            if (geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
                 return 99;
             return work();
         });
@@ -66,7 +68,8 @@ void QtRouteTest::writeProtectedStateIsRefused()
     const int code = asPlayer([&] {
         QList<QByteArray> read;
         const FileOutcome loaded = StateFile::readSpans(target, {{30, 4}}, &read);
-        if (!loaded.isDone() || !loaded.writeProtected() || loaded.reason().isEmpty() ||
+        if (!loaded.isDone() || !loaded.writeProtected() ||
+            loaded.writeProtectedReason().isEmpty() ||
             read != QList<QByteArray>{bytes.mid(30, 4)} || loaded.notAState())
             return 1;
         bool asked = false;
