@@ -25,6 +25,18 @@ bool underWine()
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
+// The system's words for an error, as the save must give them.
+QString systemWords(DWORD error)
+{
+    wchar_t *text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    const QString words = QString::fromWCharArray(text, int(length)).trimmed();
+    LocalFree(text);
+    return words;
+}
+
 std::wstring wide(const QString &path)
 {
     return QDir::toNativeSeparators(path).toStdWString();
@@ -257,9 +269,14 @@ void WindowsSaveTest::saveOnWindows()
         expected.append(QByteArray(50, '\0'));
         StateFile::applyPatches(expected, 0, patches);
     } else {
-        // The system's own words, never the path.
-        QVERIFY(!outcome.reason().isEmpty());
-        QVERIFY2(!outcome.reason().contains(name), qPrintable(outcome.reason()));
+        // The system's own words, never the path; for the attribute, its own words where the
+        // system has them.
+        const QString readOnlyWords = systemWords(ERROR_FILE_READ_ONLY);
+        const QString words = setup != Setup::ReadOnly  ? systemWords(ERROR_SHARING_VIOLATION)
+                              : readOnlyWords.isEmpty() ? systemWords(ERROR_ACCESS_DENIED)
+                                                        : readOnlyWords;
+        QVERIFY(!words.isEmpty());
+        QCOMPARE(outcome.reason(), words);
     }
     QCOMPARE(read(state), expected);
     QCOMPARE(entries(folder), expectedEntries);
@@ -348,15 +365,24 @@ void WindowsSaveTest::virtualStoreCopyIsOffered()
     const QString state = programs + u"\\Emu\\game.zs1"_s;
     QFile(state).open(QIODevice::WriteOnly);
     const QString copy = local + u"\\VirtualStore\\"_s + state.mid(3);
-    qputenv("ProgramFiles(x86)", programs.toLocal8Bit());
-    qputenv("LOCALAPPDATA", local.toLocal8Bit());
+    qputenv("ProgramFiles(x86)", programs.toUtf8());
+    qputenv("LOCALAPPDATA", local.toUtf8());
 
-    QCOMPARE(StateFile::virtualStoreCopy(state), QString());
+    const auto copyOf = [](const QString &path) {
+        return QString::fromUtf8(StateFile::virtualStoreCopy(path.toUtf8()));
+    };
+    QCOMPARE(copyOf(state), QString());
     QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
     QFile(copy).open(QIODevice::WriteOnly);
-    QCOMPARE(StateFile::virtualStoreCopy(state), copy);
-    QCOMPARE(StateFile::virtualStoreCopy(copy), QString());
-    QCOMPARE(StateFile::virtualStoreCopy(path(u"elsewhere.zs1"_s)), QString());
+    QCOMPARE(copyOf(state), copy);
+    QCOMPARE(copyOf(copy), QString());
+    QCOMPARE(copyOf(path(u"elsewhere.zs1"_s)), QString());
+    // A folder of that name is no copy.
+    QVERIFY(QFile::remove(copy));
+    QVERIFY(QDir().mkpath(copy));
+    QCOMPARE(copyOf(state), QString());
+    qunsetenv("ProgramFiles(x86)");
+    qunsetenv("LOCALAPPDATA");
 }
 
 QTEST_GUILESS_MAIN(WindowsSaveTest)
