@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <aclapi.h>
+#include <algorithm>
 #include <memory>
 #include <sddl.h>
 #include <thread>
@@ -162,9 +163,9 @@ void WindowsSaveTest::saveOnWindows_data()
     QTest::newRow("Greek name") << Setup::GreekName << false << Status::Done << Problem::None;
     QTest::newRow("hidden state stays hidden")
         << Setup::Hidden << false << Status::Done << Problem::None;
-    // Wine running as root lets every folder take new files.
+    // Under Wine, the folder of a fixture that CTest marks immutable (see CMakeLists.txt).
     QTest::newRow("folder refuses new files: written in place")
-        << Setup::FolderRefusesNewFiles << true << Status::Done << Problem::None;
+        << Setup::FolderRefusesNewFiles << false << Status::Done << Problem::None;
     QTest::newRow("creation time kept")
         << Setup::CreationTime << true << Status::Done << Problem::None;
     QTest::newRow("alternate stream kept")
@@ -183,7 +184,16 @@ void WindowsSaveTest::saveOnWindows()
 
     QString folder = m_dir->path();
     QString name = u"game.zst"_s;
-    if (setup == Setup::LongPath) {
+    // Wine running as root lets every folder take new files, but not one that is immutable,
+    // which root meets too; such a folder cannot take the test's state either, so CTest puts
+    // one there first.
+    const bool immutableFolder = setup == Setup::FolderRefusesNewFiles && underWine();
+    if (immutableFolder) {
+        folder = qEnvironmentVariable("CORVANTA_REFUSING_FOLDER");
+        if (folder.isEmpty() || !QFileInfo(folder + u'/' + name).isFile())
+            QSKIP("Wine lets root add files to every folder but an immutable one, and CTest "
+                  "could not make one (chattr +i needs root and a file system that has it).");
+    } else if (setup == Setup::LongPath) {
         for (int level = 0; level < 3; ++level)
             folder += u'/' + QString(100, QChar(u'a' + level));
         QVERIFY(QDir().mkpath(folder));
@@ -192,8 +202,10 @@ void WindowsSaveTest::saveOnWindows()
     }
     const QString state = folder + u'/' + name;
     QVERIFY(setup != Setup::LongPath || state.size() > 300);
-    const QByteArray bytes = StateFile::Signature.toByteArray() + bytesOf(3000, 1);
-    {
+    const QByteArray bytes =
+        immutableFolder ? read(state) : StateFile::Signature.toByteArray() + bytesOf(3000, 1);
+    QVERIFY(bytes.size() > 100);
+    if (!immutableFolder) {
         QFile file(state);
         QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
         QCOMPARE(file.write(bytes), bytes.size());
@@ -224,8 +236,10 @@ void WindowsSaveTest::saveOnWindows()
         break;
     case Setup::FolderRefusesNewFiles:
         // The player may write the state but add nothing to its folder.
-        QVERIFY(setDacl(state, L"D:P(A;;FA;;;WD)"));
-        QVERIFY(setDacl(folder, L"D:P(A;;0x1200a9;;;WD)"));
+        if (!immutableFolder) {
+            QVERIFY(setDacl(state, L"D:P(A;;FA;;;WD)"));
+            QVERIFY(setDacl(folder, L"D:P(A;;0x1200a9;;;WD)"));
+        }
         break;
     case Setup::CreationTime: {
         HANDLE file = CreateFileW(stateName.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ,
@@ -259,14 +273,15 @@ void WindowsSaveTest::saveOnWindows()
         CloseHandle(other);
     const DWORD attributes = GetFileAttributesW(stateName.c_str());
     SetFileAttributesW(stateName.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (setup == Setup::FolderRefusesNewFiles)
+    if (setup == Setup::FolderRefusesNewFiles && !immutableFolder)
         QVERIFY(setDacl(folder, L"D:P(A;;FA;;;WD)"));
 
     QCOMPARE(outcome.status(), status);
     QCOMPARE(outcome.problem(), problem);
     QByteArray expected = bytes;
     if (status == FileOutcome::Status::Done) {
-        expected.append(QByteArray(50, '\0'));
+        expected.append(
+            QByteArray(std::max<qsizetype>(0, StateFile::endOf(patches) - bytes.size()), '\0'));
         StateFile::applyPatches(expected, 0, patches);
     } else {
         // The system's own words, never the path; for the attribute, its own words where the
