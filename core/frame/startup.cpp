@@ -148,8 +148,15 @@ int run(int argc, char *argv[], const std::function<std::unique_ptr<EditorFrame>
     // Qt has taken its own options out of argv too, which keeps the bytes that the system
     // passed, whatever their encoding.
     QList<QByteArray> native;
+#ifdef Q_OS_WIN
+    // Windows hands argv over in the ANSI code page, which may lack the name's letters; Qt's
+    // arguments come from the wide command line, which holds every name.
+    for (const QString &argument : QCoreApplication::arguments())
+        native.append(StatePath::fromText(argument));
+#else
     for (int i = 0; i < argc; ++i)
         native.append(QByteArray(argv[i]));
+#endif
     const Request request = parse(QCoreApplication::arguments(), native);
     switch (request.action) {
     case Request::Action::Open:
