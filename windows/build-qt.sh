@@ -89,11 +89,15 @@ if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0
 fi
-rm -rf "$work" "$prefix"
+# A build that stopped half-way goes on where it stopped: configuring again keeps the objects
+# that are still current.
+rm -rf "$prefix"
 mkdir -p "$work"
 # Only the modules and plugins the programs and their tests load; everything else off, so
 # that the build stays short on a small machine. Debian's source has no wintab.h, hence no
-# tablet events; the Windows platform plugin of 6.4 needs OpenGL, loaded at run time.
+# tablet events; the Windows platform plugin of 6.4 needs OpenGL, loaded at run time. Text is
+# drawn by GDI, 6.4's default on Windows: DirectWrite's font database needs Direct2D beside
+# it, and the Direct2D platform plugin is one the programs never load.
 cmake -S "$src" -B "$work" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/windows/mingw-toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -109,6 +113,7 @@ cmake -S "$src" -B "$work" -G Ninja \
     -DFEATURE_freetype=ON -DFEATURE_system_harfbuzz=OFF -DFEATURE_harfbuzz=ON \
     -DFEATURE_gif=OFF -DFEATURE_ico=ON -DFEATURE_sql_sqlite=OFF \
     -DFEATURE_icu=OFF -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF \
+    -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF \
     -DFEATURE_sessionmanager=OFF -DFEATURE_accessibility=ON \
     -DFEATURE_androiddeployqt=OFF -DFEATURE_openssl=OFF \
     >"$work/configure.log" 2>&1 || { tail -n 60 "$work/configure.log" >&2; exit 1; }
