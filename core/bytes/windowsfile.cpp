@@ -51,7 +51,12 @@ bool Retry::again(DWORD error)
 {
     const bool transient = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
                            error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
-    if (!transient || std::chrono::steady_clock::now() >= m_deadline)
+    return transient && wait();
+}
+
+bool Retry::wait()
+{
+    if (std::chrono::steady_clock::now() >= m_deadline)
         return false;
     Sleep(50);
     return true;
@@ -64,6 +69,10 @@ qint64 sizeOf(const BY_HANDLE_FILE_INFORMATION &info)
 
 QString fullPath(const QString &path)
 {
+    // GetFullPathNameW drops a name's trailing dots and spaces, which the `\\?\` form keeps:
+    // a full path only loses its "." and ".." parts.
+    if (WindowsPath::isFull(path))
+        return QDir::toNativeSeparators(QDir::cleanPath(path));
     const std::wstring given = QDir::toNativeSeparators(path).toStdWString();
     std::wstring full(MAX_PATH, L'\0');
     DWORD length = GetFullPathNameW(given.c_str(), DWORD(full.size()), full.data(), nullptr);

@@ -39,6 +39,8 @@ class Retry
 public:
     // Whether to try again after `error`; waits a moment first.
     bool again(DWORD error);
+    // Waits a moment where the second has not passed yet, whatever the error.
+    bool wait();
 
 private:
     std::chrono::steady_clock::time_point m_deadline =

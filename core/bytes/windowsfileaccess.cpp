@@ -34,8 +34,13 @@ QString readOnlyReason()
 std::optional<FileOutcome> refusalOf(const std::wstring &path, DWORD *attributes)
 {
     *attributes = GetFileAttributesW(path.c_str());
-    if (*attributes == INVALID_FILE_ATTRIBUTES)
-        return failure(GetLastError());
+    if (*attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        const FileOutcome outcome = failure(error);
+        // Kept for the caller, which tells a missing name from other failures.
+        SetLastError(error);
+        return outcome;
+    }
     if (*attributes & FILE_ATTRIBUTE_DIRECTORY)
         return FileOutcome::failed(Problem::Folder, {});
     if (*attributes & FILE_ATTRIBUTE_DEVICE)
@@ -124,24 +129,39 @@ struct Opened
     // Whether other writers are kept out; not where another program holds the state open
     // with write sharing, which the save then shares.
     bool locked = false;
-    DWORD error = 0;
+    // Where nothing opened, why.
+    std::optional<FileOutcome> refusal;
 };
 
+// Opens the state for the save, keeping other writers out where it can. Another editor's save
+// puts its copy in the state's place by two renames, so that for a moment there is no file of
+// that name: that is tried again for as long as a lock is.
 Opened openForSave(const std::wstring &name)
 {
     for (Retry retry;;) {
+        DWORD attributes = 0;
+        if (auto refusal = refusalOf(name, &attributes)) {
+            if (GetLastError() == ERROR_FILE_NOT_FOUND && retry.wait())
+                continue;
+            return {Handle(), false, refusal};
+        }
+        // Tested on the attribute itself: Wine running as root opens such a file for writing.
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            return {Handle(), false,
+                    FileOutcome::failed(Problem::WriteProtected, readOnlyReason())};
         Handle file = open(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE);
         if (file.isOpen())
-            return {std::move(file), true, 0};
+            return {std::move(file), true, std::nullopt};
         DWORD error = GetLastError();
         if (error == ERROR_SHARING_VIOLATION) {
             file = open(name, GENERIC_READ | GENERIC_WRITE, ShareAll);
             if (file.isOpen())
-                return {std::move(file), false, 0};
+                return {std::move(file), false, std::nullopt};
             error = GetLastError();
         }
-        if (!retry.again(error))
-            return {Handle(), false, error};
+        if (error == ERROR_FILE_NOT_FOUND ? retry.wait() : retry.again(error))
+            continue;
+        return {Handle(), false, failure(error)};
     }
 }
 
@@ -180,15 +200,9 @@ FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
                          const StateFile::StillAsLoaded &stillAsLoaded)
 {
     const std::wstring name = systemPath(path);
-    DWORD attributes = 0;
-    if (const auto refusal = refusalOf(name, &attributes))
-        return *refusal;
-    // Tested on the attribute itself: Wine running as root opens such a file for writing.
-    if (attributes & FILE_ATTRIBUTE_READONLY)
-        return FileOutcome::failed(Problem::WriteProtected, readOnlyReason());
     Opened opened = openForSave(name);
-    if (!opened.file.isOpen())
-        return failure(opened.error);
+    if (opened.refusal)
+        return *opened.refusal;
     BY_HANDLE_FILE_INFORMATION info = {};
     if (const auto refusal = infoOf(opened.file, &info))
         return *refusal;

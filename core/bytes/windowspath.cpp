@@ -18,6 +18,15 @@ QString backslashed(QString path)
 
 } // namespace
 
+bool isFull(const QString &path)
+{
+    const QString backslashedPath = backslashed(path);
+    return hasDrive(backslashedPath) ||
+           (backslashedPath.startsWith(u"\\\\"_s) && backslashedPath.size() > 2 &&
+            backslashedPath.at(2) != u'\\' && backslashedPath.at(2) != u'?' &&
+            backslashedPath.at(2) != u'.');
+}
+
 QString extended(const QString &full)
 {
     if (full.startsWith(u"\\\\?\\"_s) || full.startsWith(u"\\\\.\\"_s))

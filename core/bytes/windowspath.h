@@ -13,6 +13,9 @@ namespace WindowsPath {
 // already, device paths and anything that is not full come back unchanged.
 QString extended(const QString &full);
 
+// Whether `path` is full already: a drive with its root, or a UNC path.
+bool isFull(const QString &path);
+
 // Where Windows redirects the writes of an old 32-bit program to a file under one of
 // `protectedFolders` (the Program Files folders): the same path below the player's
 // `localAppData`\VirtualStore. Empty where `full` lies under none of them.

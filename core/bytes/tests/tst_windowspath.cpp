@@ -10,11 +10,35 @@ class WindowsPathTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void fullPaths_data();
+    void fullPaths();
     void extendedForm_data();
     void extendedForm();
     void virtualStoreCopy_data();
     void virtualStoreCopy();
 };
+
+void WindowsPathTest::fullPaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("full");
+    QTest::newRow("drive") << u"C:\\Games\\game.zst"_s << true;
+    QTest::newRow("drive, forward slashes") << u"c:/Games/game.zst."_s << true;
+    QTest::newRow("UNC") << u"\\\\server\\share\\game.zst"_s << true;
+    QTest::newRow("UNC, forward slashes") << u"//server/share/game.zst"_s << true;
+    QTest::newRow("extended") << u"\\\\?\\C:\\game.zst"_s << false;
+    QTest::newRow("device") << u"\\\\.\\pipe\\game"_s << false;
+    QTest::newRow("relative") << u"Games\\game.zst"_s << false;
+    QTest::newRow("drive-relative") << u"C:game.zst"_s << false;
+    QTest::newRow("rooted without drive") << u"\\Games\\game.zst"_s << false;
+}
+
+void WindowsPathTest::fullPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, full);
+    QCOMPARE(WindowsPath::isFull(path), full);
+}
 
 void WindowsPathTest::extendedForm_data()
 {

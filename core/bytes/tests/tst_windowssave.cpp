@@ -38,9 +38,11 @@ QString systemWords(DWORD error)
     return words;
 }
 
+// The `\\?\` form of a full path, by which the test reaches names that plain paths cannot:
+// long ones, and ones that end in a dot, which a plain path loses.
 std::wstring wide(const QString &path)
 {
-    return QDir::toNativeSeparators(path).toStdWString();
+    return L"\\\\?\\" + QDir::toNativeSeparators(QDir::cleanPath(path)).toStdWString();
 }
 
 QByteArray bytesOf(qsizetype size, quint32 seed)
@@ -54,8 +56,29 @@ QByteArray bytesOf(qsizetype size, quint32 seed)
 
 QByteArray read(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    QByteArray bytes;
+    if (file == INVALID_HANDLE_VALUE)
+        return bytes;
+    char block[4096];
+    DWORD got = 0;
+    while (ReadFile(file, block, sizeof block, &got, nullptr) && got > 0)
+        bytes.append(block, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    const bool whole = file != INVALID_HANDLE_VALUE &&
+                       WriteFile(file, bytes.constData(), DWORD(bytes.size()), &written, nullptr) &&
+                       written == DWORD(bytes.size());
+    return CloseHandle(file) && whole;
 }
 
 // The DACL of a file as text, or empty.
@@ -104,6 +127,7 @@ enum class Setup {
     HeldWithWriteSharing,
     LongPath,
     GreekName,
+    TrailingDot,
     Hidden,
     FolderRefusesNewFiles,
     CreationTime,
@@ -161,6 +185,10 @@ void WindowsSaveTest::saveOnWindows_data()
     QTest::newRow("path longer than 260")
         << Setup::LongPath << false << Status::Done << Problem::None;
     QTest::newRow("Greek name") << Setup::GreekName << false << Status::Done << Problem::None;
+    // A plain path loses a name's trailing dot, under Wine too: only the `\\?\` form in every
+    // call reaches this file.
+    QTest::newRow("name ending in a dot")
+        << Setup::TrailingDot << false << Status::Done << Problem::None;
     QTest::newRow("hidden state stays hidden")
         << Setup::Hidden << false << Status::Done << Problem::None;
     // Under Wine, the folder of a fixture that CTest marks immutable (see CMakeLists.txt).
@@ -199,17 +227,16 @@ void WindowsSaveTest::saveOnWindows()
         QVERIFY(QDir().mkpath(folder));
     } else if (setup == Setup::GreekName) {
         name = u"\u03a0\u03b5\u03b9\u03c1\u03b1\u03c4\u03ad\u03c2.zst"_s;
+    } else if (setup == Setup::TrailingDot) {
+        name = u"game.zst."_s;
     }
     const QString state = folder + u'/' + name;
     QVERIFY(setup != Setup::LongPath || state.size() > 300);
     const QByteArray bytes =
         immutableFolder ? read(state) : StateFile::Signature.toByteArray() + bytesOf(3000, 1);
     QVERIFY(bytes.size() > 100);
-    if (!immutableFolder) {
-        QFile file(state);
-        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
+    if (!immutableFolder)
+        QVERIFY(write(state, bytes));
     const std::wstring stateName = wide(state);
     QStringList expectedEntries{name};
     QString dacl;
@@ -318,11 +345,7 @@ void WindowsSaveTest::checkRunsWhileOtherWritersAreKeptOut()
 {
     const QString state = path(u"game.zst"_s);
     const QByteArray bytes = bytesOf(500, 2);
-    {
-        QFile file(state);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
+    QVERIFY(write(state, bytes));
     DWORD refusal = 0;
     bool readable = false;
     const FileOutcome outcome =
@@ -347,11 +370,7 @@ void WindowsSaveTest::secondSaveWaitsForTheFirstAndBothLand()
 {
     const QString state = path(u"game.zst"_s);
     const QByteArray bytes = bytesOf(500, 3);
-    {
-        QFile file(state);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
+    QVERIFY(write(state, bytes));
     // The second editor starts its save while the first holds the state.
     FileOutcome second = FileOutcome::skipped();
     std::thread secondEditor;
