@@ -294,6 +294,21 @@ void WindowsSaveTest::saveOnWindows()
     if (setup == Setup::HeldWithoutSharing || setup == Setup::HeldWithWriteSharing)
         QVERIFY(other != INVALID_HANDLE_VALUE);
 
+    // The load reads through the same file code, by the same forms of the path.
+    QList<QByteArray> loaded;
+    const FileOutcome load = StateRoutine::load(state, {{30, 10}, {3011, 20}}, &loaded);
+    if (setup == Setup::HeldWithoutSharing) {
+        QCOMPARE(load.problem(), FileOutcome::Problem::InUse);
+        QCOMPARE(load.reason(), systemWords(ERROR_SHARING_VIOLATION));
+    } else {
+        QVERIFY2(load.isDone(), qPrintable(load.reason()));
+        QCOMPARE(loaded,
+                 (QList<QByteArray>{bytes.mid(30, 10),
+                                    bytes.mid(3011) + QByteArray(3031 - bytes.size(), '\0')}));
+        QCOMPARE(load.writeProtected(), setup == Setup::ReadOnly);
+        QVERIFY(!load.notAState());
+    }
+
     const QList<FilePatch> patches{{30, "new values"}, {3050, "longer"}};
     const FileOutcome outcome = StateRoutine::save(state, patches);
     if (other != INVALID_HANDLE_VALUE)
@@ -319,6 +334,8 @@ void WindowsSaveTest::saveOnWindows()
                                                         : readOnlyWords;
         QVERIFY(!words.isEmpty());
         QCOMPARE(outcome.reason(), words);
+        if (setup == Setup::ReadOnly)
+            QCOMPARE(load.writeProtectedReason(), words);
     }
     QCOMPARE(read(state), expected);
     QCOMPARE(entries(folder), expectedEntries);
