@@ -7,6 +7,7 @@
 #include "version.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -116,7 +117,7 @@ void FrameStartTest::commandLineAsksFor_data()
     QTest::newRow("relative file") << QStringList{u"/usr/bin/rosterpad"_s, u"GAME.ZST"_s}
                                    << Action::Open << here + u"/GAME.ZST"_s << QString();
     QTest::newRow("absolute file") << QStringList{u"ledgerpad"_s, u"/tmp/a b.zs3"_s} << Action::Open
-                                   << u"/tmp/a b.zs3"_s << QString();
+                                   << QFileInfo(u"/tmp/a b.zs3"_s).absoluteFilePath() << QString();
     QTest::newRow("file that looks like an option")
         << QStringList{u"harborpad"_s, u"--"_s, u"-x.zst"_s} << Action::Open << here + u"/-x.zst"_s
         << QString();
@@ -210,7 +211,7 @@ void FrameStartTest::startWithAFaultyFileReportsAsLoadDoes()
     QVERIFY(started.currentFile().isEmpty());
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(m_sink.titles, QStringList{u"Load failed"_s});
-    QVERIFY(m_sink.texts.constFirst().contains(path(name)));
+    QVERIFY(m_sink.texts.constFirst().contains(QDir::toNativeSeparators(path(name))));
 
     // The same words as Load gives for that file.
     StartFrame loaded(&m_chooser, &m_sink);
@@ -298,6 +299,9 @@ const QByteArray SpeltWithReplacement("\xef\xbf\xbdt\xef\xbf\xbd.zst");
 
 void FrameStartTest::commandLineNamesTheFileByItsBytes_data()
 {
+#ifdef _WIN32
+    QSKIP("Windows names files in UTF-16, which text holds whole.");
+#endif
     QTest::addColumn<QList<QByteArray>>("arguments"); // after the program's name
     QTest::addColumn<bool>("relative");
     QTest::addColumn<QByteArray>("name");
@@ -347,6 +351,9 @@ void FrameStartTest::commandLineNamesTheFileByItsBytes()
 
 void FrameStartTest::chosenNamesThatTextCannotHoldAreRefused_data()
 {
+#ifdef _WIN32
+    QSKIP("Windows names files in UTF-16, which text holds whole.");
+#endif
     QTest::addColumn<QList<QByteArray>>("files");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QByteArray>("loads"); // empty where nothing loads
