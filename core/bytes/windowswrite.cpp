@@ -33,10 +33,10 @@ DWORD restore(const Handle &file, const QList<FilePatch> &patches, const QList<Q
     return first;
 }
 
-// The only copy is written: one write per patch, those within the file before those that
-// lengthen it, and the old bytes put back where a write or the flush fails.
 } // namespace
 
+// The only copy is written: one write per patch, those within the file before those that
+// lengthen it, and the old bytes put back where a write or the flush fails.
 FileOutcome inPlace(Handle &file, qint64 oldSize, QList<FilePatch> patches)
 {
     std::stable_sort(patches.begin(), patches.end(), [](const FilePatch &a, const FilePatch &b) {
