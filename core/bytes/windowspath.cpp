@@ -38,6 +38,16 @@ QString extended(const QString &full)
     return full;
 }
 
+QString hiddenCopyName(const QString &stateName, const QString &random, const QString &ending)
+{
+    // Short enough that the whole name stays within the 255 characters of one name.
+    QString base = stateName.left(200);
+    base.replace(u'.', u'-');
+    if (base.startsWith(u"zs"_s, Qt::CaseInsensitive))
+        base.prepend(u'-');
+    return u'.' + base + u'.' + random + ending;
+}
+
 QString virtualStoreOf(const QString &full, const QStringList &protectedFolders,
                        const QString &localAppData)
 {

@@ -16,6 +16,12 @@ QString extended(const QString &full);
 // Whether `path` is full already: a drive with its root, or a UNC path.
 bool isFull(const QString &path);
 
+// The name of a file beside the state `stateName`, to be made hidden, that no letter case of
+// the open dialog's *.zs* matches, so that the player is never offered a half-written copy:
+// the state's dots become dashes, a dash keeps a leading "zs" from following the first dot,
+// and `random` must be hexadecimal. `ending` tells the copy from the old state's backup.
+QString hiddenCopyName(const QString &stateName, const QString &random, const QString &ending);
+
 // Where Windows redirects the writes of an old 32-bit program to a file under one of
 // `protectedFolders` (the Program Files folders): the same path below the player's
 // `localAppData`\VirtualStore. Empty where `full` lies under none of them.

@@ -1,4 +1,5 @@
 #include "windowswrite.h"
+#include "windowspath.h"
 
 #include <QRandomGenerator>
 
@@ -70,18 +71,6 @@ FileOutcome inPlace(Handle &file, qint64 oldSize, QList<FilePatch> patches)
 
 namespace {
 
-// A hidden name beside the state that no letter case of the open dialog's *.zs* matches: the
-// state's dots become dashes, a dash keeps a leading "zs" from following the first dot, and
-// the random part is hexadecimal.
-QString temporaryName(const QString &stateName, const QString &random, const QString &ending)
-{
-    QString base = stateName.left(200);
-    base.replace(u'.', u'-');
-    if (base.startsWith(u"zs"_s, Qt::CaseInsensitive))
-        base.prepend(u'-');
-    return u'.' + base + u'.' + random + ending;
-}
-
 struct CopyNames
 {
     std::wstring copy;
@@ -98,8 +87,10 @@ Handle createCopy(const std::wstring &state, CopyNames *names, DWORD *error)
         const QString random =
             QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 16)
                 .rightJustified(6, u'0');
-        names->copy = (folder + temporaryName(stateName, random, u".tmp"_s)).toStdWString();
-        names->backup = (folder + temporaryName(stateName, random, u".old"_s)).toStdWString();
+        names->copy =
+            (folder + WindowsPath::hiddenCopyName(stateName, random, u".tmp"_s)).toStdWString();
+        names->backup =
+            (folder + WindowsPath::hiddenCopyName(stateName, random, u".old"_s)).toStdWString();
         Handle copy(CreateFileW(names->copy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_HIDDEN, 0));
         *error = copy.isOpen() ? 0 : GetLastError();

@@ -1,5 +1,6 @@
 #include "windowspath.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +15,8 @@ private Q_SLOTS:
     void fullPaths();
     void extendedForm_data();
     void extendedForm();
+    void hiddenCopyNameIsNoState_data();
+    void hiddenCopyNameIsNoState();
     void virtualStoreCopy_data();
     void virtualStoreCopy();
 };
@@ -68,6 +71,42 @@ void WindowsPathTest::extendedForm()
     QFETCH(QString, full);
     QFETCH(QString, expected);
     QCOMPARE(WindowsPath::extended(full), expected);
+}
+
+void WindowsPathTest::hiddenCopyNameIsNoState_data()
+{
+    QTest::addColumn<QString>("stateName");
+    QTest::newRow("plain") << u"game.zst"_s;
+    QTest::newRow("capitals") << u"GAME.ZS3"_s;
+    QTest::newRow("beginning with zs") << u"zsnes.zs1"_s;
+    QTest::newRow("beginning with ZS") << u"ZS.ZST"_s;
+    QTest::newRow("several dots") << u"a.zs.b.zs9"_s;
+    QTest::newRow("ending in a dot") << u"game.zst."_s;
+    QTest::newRow("dot first") << u".zst"_s;
+    QTest::newRow("Greek") << u"\u03a0\u03bb\u03bf\u03af\u03bf.zs0"_s;
+    QTest::newRow("long") << QString(250, u'z') + u".zst"_s;
+}
+
+// The open dialog offers every name that *.zs* matches, in any letter case; a copy it offered
+// could be loaded half-written.
+void WindowsPathTest::hiddenCopyNameIsNoState()
+{
+    QFETCH(QString, stateName);
+    const QRegularExpression offered(QRegularExpression::wildcardToRegularExpression(u"*.zs*"_s),
+                                     QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    for (const QString &random : {u"000000"_s, u"abcdef"_s, u"9f3c07"_s}) {
+        for (const QString &ending : {u".tmp"_s, u".old"_s}) {
+            const QString name = WindowsPath::hiddenCopyName(stateName, random, ending);
+            QVERIFY2(!offered.match(name).hasMatch(), qPrintable(name));
+            QVERIFY(name.startsWith(u'.'));
+            QVERIFY2(name.size() <= 255, qPrintable(QString::number(name.size())));
+            QVERIFY(!name.contains(u'\\') && !name.contains(u'/'));
+            names.append(name);
+        }
+    }
+    names.removeDuplicates();
+    QCOMPARE(names.size(), 6);
 }
 
 void WindowsPathTest::virtualStoreCopy_data()
