@@ -138,6 +138,8 @@ Q_DECLARE_METATYPE(Setup)
 Q_DECLARE_METATYPE(FileOutcome::Status)
 Q_DECLARE_METATYPE(FileOutcome::Problem)
 
+// What the Windows route promises, under Wine as on Windows, checked by the file's bytes, the
+// outcome with the system's words and the folder's names afterwards.
 class WindowsSaveTest : public QObject
 {
     Q_OBJECT
@@ -208,7 +210,8 @@ void WindowsSaveTest::saveOnWindows()
     QFETCH(FileOutcome::Status, status);
     QFETCH(FileOutcome::Problem, problem);
     if (windowsOnly && underWine())
-        QSKIP("Wine cannot show this; it runs where Windows itself runs.");
+        QSKIP("Wine's ReplaceFileW keeps no creation time, and Wine has no real ACLs or "
+              "alternate streams: this row runs where Windows itself runs.");
 
     QString folder = m_dir->path();
     QString name = u"game.zst"_s;
