@@ -18,7 +18,9 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cpackgenerator.cmake)
 
 # Debian's 64-bit Wine runs a 64-bit installer; NSIS's default 32-bit stub exits 0 there and
 # installs nothing, and on Windows it would see the 32-bit view of Program Files.
-set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget amd64-unicode")
+# CPack splits the arguments at spaces unless a backslash keeps one, and -X takes the whole
+# command as one word.
+set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget\\ amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DISPLAY_NAME "Corvanta editors")
 set(CPACK_NSIS_PACKAGE_NAME "Corvanta editors")
@@ -64,4 +66,6 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include \"${CMAKE_CURRENT_BINARY_DIR}/in
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
     "!include \"${CMAKE_CURRENT_BINARY_DIR}/uninstall-types.nsh\"")
 
+# The values above hold quotes and backslashes that the NSIS script needs as they stand.
+set(CPACK_VERBATIM_VARIABLES ON)
 include(CPack)

@@ -13,6 +13,13 @@ pthread="$(dirname "$(realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name=
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path "$pthread")"
 export QT_PLUGIN_PATH="$(windows_path "$qt/plugins")"
+# Without a console window, Qt Test and Qt's warnings go to the debugger's log, which nobody
+# reads here; CTest reads the pipes.
+export QT_FORCE_STDERR_LOGGING=1
+# The offscreen platform on Windows knows only the fonts of one folder: there, the faces
+# that the Linux tests see, from the packages of debian-packages.txt's fonts group.
+fonts="$WINEPREFIX-fonts"
+export QT_QPA_FONTDIR="$(windows_path "$fonts")"
 # Tests start in parallel: the first one makes the prefix, the others wait for it.
 mkdir -p "$(dirname "$WINEPREFIX")"
 (
@@ -21,5 +28,16 @@ mkdir -p "$(dirname "$WINEPREFIX")"
         wineboot -i >/dev/null 2>&1
         wineserver -w
     fi
+    if [ ! -d "$fonts" ]; then
+        mkdir -p "$fonts.new"
+        ln -s /usr/share/fonts/truetype/liberation/*.ttf /usr/share/fonts/truetype/terminus/*.ttf \
+            "$fonts.new/"
+        mv "$fonts.new" "$fonts"
+    fi
 ) 9>"$WINEPREFIX.lock"
+# Wine hands no QT_ variable of the host to a Windows program, lest the host's Qt settings
+# mislead it; a WINE in front of the name hands it over (CTest's QT_QPA_PLATFORM among them).
+for name in $(compgen -e); do
+    case "$name" in QT_*) export "WINE$name=${!name}" ;; esac
+done
 exec wine "$@"
