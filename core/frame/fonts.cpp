@@ -18,8 +18,9 @@ QFont font(const QStringList &families, qreal points, bool bold)
 {
     static const QStringList installed = [] {
 #ifdef _WIN32
-        // No face that Windows brings has Terminus's hand-set pixels, so the programs carry
-        // its TTF beside them.
+        // No face that Windows brings has Terminus's hand-set pixels, and its own Terminal
+        // is a bitmap font of a few fixed sizes, which come out too small at 150 and 200 %.
+        // Terminus's TTF holds bitmaps for the sizes those scales ask for.
         QFontDatabase::addApplicationFont(QCoreApplication::applicationDirPath() +
                                           QStringLiteral("/fonts/TerminusTTF.ttf"));
 #endif
@@ -43,8 +44,10 @@ QFont arial(qreal points, bool bold)
 
 QFont display(qreal points)
 {
+    // Haettenschweiler and Arial Narrow come with Office, not with Windows; Impact, heavy and
+    // condensed too, comes with every Windows.
     return font({QStringLiteral("Haettenschweiler"), QStringLiteral("Liberation Sans Narrow"),
-                 QStringLiteral("Arial Narrow")},
+                 QStringLiteral("Arial Narrow"), QStringLiteral("Impact")},
                 points, true);
 }
 
