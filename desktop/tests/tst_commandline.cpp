@@ -66,8 +66,12 @@ void CommandLineTest::programAnswers()
     process.start(program, arguments);
     QVERIFY2(process.waitForFinished(60000), qPrintable(process.errorString()));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    const QString standardOut = QString::fromLocal8Bit(process.readAllStandardOutput());
-    const QString standardError = QString::fromLocal8Bit(process.readAllStandardError());
+    // Windows' C library ends each line it prints with CR LF.
+    const auto lines = [](const QByteArray &printed) {
+        return QString::fromLocal8Bit(printed).replace(u"\r\n"_s, u"\n"_s);
+    };
+    const QString standardOut = lines(process.readAllStandardOutput());
+    const QString standardError = lines(process.readAllStandardError());
     QCOMPARE(process.exitCode(), status);
     QVERIFY2(out.isEmpty() ? standardOut.isEmpty() : standardOut.startsWith(out),
              qPrintable(standardOut));
