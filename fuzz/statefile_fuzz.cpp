@@ -1,6 +1,7 @@
 // Random files and patches: a save changes the patches' bytes and nothing else, makes the file
 // as long as the old one or the furthest patch end, leaves nothing else in the folder, and a
-// read returns what was written.
+// read returns what was written. Some files have holes, which a save keeps where no patch
+// falls; some have a second hard link, which sends the save in place and must see it too.
 
 #include "statefile.h"
 
@@ -17,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +50,8 @@ const QString &folder()
 }
 
 constexpr qint64 LongestFile = 1 << 18;
+// The unit in which a file system allocates, and so the unit of a hole.
+constexpr qint64 Block = 4096;
 
 // Made once: filling a file byte by byte in every execution would cost more than the save.
 const QByteArray &pattern()
@@ -79,6 +84,49 @@ QByteArray expectedSpan(const QByteArray &model, qint64 offset, qint64 length)
     return bytes;
 }
 
+// Writes the old file, leaving out the blocks chosen to be holes, which `old` holds as zeros.
+void writeOld(const QString &path, const QByteArray &old, const QList<qint64> &holes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(old.size()))
+        fail("cannot write the old file", path);
+    for (qint64 at = 0; at < old.size(); at += Block) {
+        if (holes.contains(at))
+            continue;
+        const qint64 length = std::min(Block, old.size() - at);
+        if (!file.seek(at) || file.write(old.constData() + at, length) != length)
+            fail("cannot write the old file", path);
+    }
+}
+
+bool touches(const QList<FilePatch> &patches, qint64 blockAt)
+{
+    return std::any_of(patches.cbegin(), patches.cend(), [blockAt](const FilePatch &patch) {
+        return patch.offset < blockAt + Block && patch.offset + patch.bytes.size() > blockAt;
+    });
+}
+
+// Whether no byte of [at, at + Block) is allocated. A file system without holes has none to
+// keep, and reports the whole file as data: that is checked before any save.
+bool isHole(const QString &path, qint64 at)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail("cannot open", path);
+    const off_t data = ::lseek(fd, off_t(at), SEEK_DATA);
+    const bool hole = (data < 0 && errno == ENXIO) || data >= at + Block;
+    ::close(fd);
+    return hole;
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        fail("cannot look at", path);
+    return st.st_ino;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -92,6 +140,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string head = input.ConsumeBytesAsString(
         input.ConsumeIntegralInRange<std::size_t>(0, std::size_t(oldLength)));
     std::copy(head.begin(), head.end(), old.begin());
+    const std::uint8_t shape = input.ConsumeIntegral<std::uint8_t>();
+    const bool linked = shape & 1;
+    QList<qint64> holes;
+    if (shape & 2) {
+        for (qint64 at = 0; at + Block <= oldLength; at += Block) {
+            if ((at / Block + (shape >> 2)) % 3 != 0) {
+                holes.append(at);
+                std::fill_n(old.begin() + at, Block, '\0');
+            }
+        }
+    }
 
     // Patches anywhere up to well past the end, overlapping or not; a later one wins.
     QList<FilePatch> patches;
@@ -113,11 +172,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     const QString path = folder() + QStringLiteral("/state.zs1");
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(old) != old.size())
-            fail("cannot write the old file", path);
-    }
+    const QString link = folder() + QStringLiteral("/link.zs1");
+    writeOld(path, old, holes);
+    if (!holes.isEmpty() && !isHole(path, holes.constFirst()))
+        holes.clear();
+    if (linked && ::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()))
+        fail("cannot link", link);
+    const ino_t inode = inodeOf(path);
 
     const FileOutcome written = StateFile::writePatches(path, patches);
     if (!written.isDone())
@@ -129,8 +190,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fail("a byte differs from the old file with the patches over it");
     const QStringList inFolder = QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
                                                           QDir::Hidden | QDir::System);
-    if (inFolder != QStringList{QStringLiteral("state.zs1")})
-        fail("the folder holds more than the file:", inFolder.join(u' '));
+    const QStringList names =
+        linked ? QStringList{QStringLiteral("link.zs1"), QStringLiteral("state.zs1")}
+               : QStringList{QStringLiteral("state.zs1")};
+    if (inFolder != names)
+        fail("the folder holds other than the file's names:", inFolder.join(u' '));
+    if (linked && (inodeOf(path) != inode || inodeOf(link) != inode))
+        fail("a file with two links is no longer the same file");
+    for (const qint64 at : holes) {
+        if (!touches(patches, at) && !isHole(path, at))
+            fail("a hole that no patch falls in was filled at", QString::number(at));
+    }
 
     // Read each patch back, and spans of the input's choosing, some past the end.
     QList<FileSpan> spans;
@@ -152,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             fail("a span reads other bytes than were written");
     }
 
-    if (!QFile::remove(path))
+    if (!QFile::remove(path) || (linked && !QFile::remove(link)))
         fail("cannot remove", path);
     return 0;
 }

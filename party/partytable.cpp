@@ -39,9 +39,10 @@ bool PartyRecord::showsAsSame(const PartyRecord &other) const
         if (number(PartyField(field)) != other.number(PartyField(field)))
             return false;
     }
-    return FieldKinds::shownText(FName) == FieldKinds::shownText(other.FName) &&
-           FieldKinds::shownText(LName) == FieldKinds::shownText(other.LName) &&
-           Gap1 == other.Gap1 && Gap2 == other.Gap2 && Gap3 == other.Gap3 && Gap4 == other.Gap4;
+    using FieldKinds::shownText;
+    return shownText(FName) == shownText(other.FName) &&
+           shownText(LName) == shownText(other.LName) && Gap1 == other.Gap1 && Gap2 == other.Gap2 &&
+           Gap3 == other.Gap3 && Gap4 == other.Gap4;
 }
 
 void PartyRecord::setNumber(PartyField field, qint64 value)

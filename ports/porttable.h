@@ -23,7 +23,11 @@ struct PortRecord
     // Whether the window would show both ports alike: the name as its shown text, so that
     // the misc program's space padding of port 1's name is no change, the mark as a number,
     // and the gap bytes exactly.
-    bool showsAsSame(const PortRecord &other) const;
+    bool showsAsSame(const PortRecord &other) const
+    {
+        return FieldKinds::shownText(Name) == FieldKinds::shownText(other.Name) &&
+               Found == other.Found && Gap1 == other.Gap1 && Gap2 == other.Gap2;
+    }
 
     FixedText<NameWidth> Name{};
     std::array<char, 4> Gap1{};

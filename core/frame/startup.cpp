@@ -99,7 +99,7 @@ Request parse(const QStringList &arguments, const QList<QByteArray> &nativeArgum
         // The file is the last argument that reads as it: options come before it or are
         // refused, and one after "--" reads as itself.
         const qsizetype at = arguments.lastIndexOf(given);
-        if (false)
+        if (nativeArguments.size() == arguments.size() && at > 0)
             request.nativeFile = absoluteNative(nativeArguments.at(at));
     }
     if (request.action == Request::Action::Misuse)

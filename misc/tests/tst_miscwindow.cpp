@@ -60,6 +60,8 @@ private Q_SLOTS:
     void fieldsBeyondAShortFileReadZeroAndSaveExtendsIt();
     void failedLoadLeavesEveryBoxAndTheSaveTarget();
     void failedSaveKeepsTheBoxes();
+    void saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data();
+    void saveAsksOnlyWhereItsOwnValuesChangedOnDisk();
 
 private:
     QString path(const QString &name) const { return m_ui.path(name); }
@@ -444,6 +446,56 @@ void MiscWindowTest::failedSaveKeepsTheBoxes()
     m_ui.window->saveCommand();
     QCOMPARE(m_ui.sink.titles, QStringList{u"Save failed"_s});
     QCOMPARE(box(u"txtGold"_s)->text(), u"777"_s);
+}
+
+void MiscWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data()
+{
+    QTest::addColumn<qsizetype>("at");
+    QTest::addColumn<QByteArray>("written"); // by another program, after the load
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("the port name padded with NULs, as the port program writes it")
+        << qsizetype(32627) << QByteArray("Faro\0\0\0\0\0\0\0\0\0", 13) << false << false;
+    QTest::newRow("the party table's first byte, between two fields")
+        << qsizetype(12815) << QByteArray("E") << false << false;
+    QTest::newRow("a byte just before the first field")
+        << qsizetype(11307) << QByteArray("E") << false << false;
+    QTest::newRow("gold, Cancel") << qsizetype(12807) << QByteArray("\x01\0\0\0", 4) << true
+                                  << false;
+    QTest::newRow("the port name, Save anyway")
+        << qsizetype(32627) << QByteArray("Lisboa       ") << true << true;
+}
+
+// The thirteen fields are this program's; every other byte is another program's, and stays
+// without a question.
+void MiscWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
+{
+    QFETCH(qsizetype, at);
+    QFETCH(QByteArray, written);
+    QFETCH(bool, asks);
+    QFETCH(bool, goOn);
+    QByteArray bytes = stateBytes(StateSize, 33);
+    bytes.replace(32627, 13, QByteArray("Faro         "));
+    writeFile(path(u"game.zst"_s), bytes);
+    load(u"game.zst"_s);
+    retype(u"txtSpain"_s, u"123"_s);
+    QByteArray onDisk = bytes;
+    onDisk.replace(at, written.size(), written);
+    writeFile(path(u"game.zst"_s), onDisk);
+
+    m_ui.sink.answers = {goOn};
+    m_ui.window->saveCommand();
+    QCOMPARE(m_ui.sink.questions.size(), asks ? 1 : 0);
+    const QByteArray now = readFile(path(u"game.zst"_s));
+    if (asks && !goOn) {
+        QCOMPARE(now, onDisk);
+        return;
+    }
+    QCOMPARE(now.at(12730), '\x7b');
+    if (fieldOffsets().contains(at))
+        QCOMPARE(now.mid(at, written.size()), bytes.mid(at, written.size()));
+    else
+        QCOMPARE(now.mid(at, written.size()), written);
 }
 
 QTEST_MAIN(MiscWindowTest)

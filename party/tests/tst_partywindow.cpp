@@ -53,6 +53,8 @@ private Q_SLOTS:
     void afterSaveBoxesKeepTextsAndASwitchShowsTheFile();
     void failedFirstLoadLeavesEditingDisabled();
     void failedLaterLoadLeavesEverythingAsItWas();
+    void saveAsksOnlyWhereItsOwnMembersChangedOnDisk_data();
+    void saveAsksOnlyWhereItsOwnMembersChangedOnDisk();
 
 private:
     QString path(const QString &name) const { return m_ui.path(name); }
@@ -633,6 +635,56 @@ void PartyWindowTest::failedLaterLoadLeavesEverythingAsItWas()
     QCOMPARE(m_ui.window->currentFile(), path(u"game.zst"_s));
     m_ui.window->saveCommand();
     QCOMPARE(readFile(path(u"game.zst"_s)).at(PartyTable::offsetOf(5) + 34), '\x4d');
+}
+
+void PartyWindowTest::saveAsksOnlyWhereItsOwnMembersChangedOnDisk_data()
+{
+    QTest::addColumn<qsizetype>("at");
+    QTest::addColumn<QByteArray>("written"); // by another program, after the load
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("a last name padded with spaces")
+        << PartyTable::offsetOf(5) + 13 << QByteArray("Member5").leftJustified(13, ' ') << false
+        << false;
+    QTest::newRow("a byte before the table")
+        << PartyTable::offsetOf(1) - 1 << QByteArray("E") << false << false;
+    QTest::newRow("a byte after the table")
+        << PartyTable::End + 10 << QByteArray("E") << false << false;
+    QTest::newRow("a member's skills, Cancel")
+        << PartyTable::offsetOf(7) + 48 << QByteArray("\x09") << true << false;
+    QTest::newRow("a member's skills, Save anyway")
+        << PartyTable::offsetOf(7) + 48 << QByteArray("\x09") << true << true;
+    QTest::newRow("a gap byte of the last member")
+        << PartyTable::offsetOf(120) + 26 << QByteArray("E") << true << false;
+}
+
+// Every byte of the table is this program's, gaps too; a change elsewhere is another
+// program's, and stays without a question.
+void PartyWindowTest::saveAsksOnlyWhereItsOwnMembersChangedOnDisk()
+{
+    QFETCH(qsizetype, at);
+    QFETCH(QByteArray, written);
+    QFETCH(bool, asks);
+    QFETCH(bool, goOn);
+    load(u"game.zst"_s);
+    box(u"txtFName"_s)->selectAll();
+    QTest::keyClicks(box(u"txtFName"_s), u"Edited"_s);
+    QByteArray onDisk = readFile(path(u"game.zst"_s));
+    onDisk.replace(at, written.size(), written);
+    writeFile(path(u"game.zst"_s), onDisk);
+
+    m_ui.sink.answers = {goOn};
+    m_ui.window->saveCommand();
+    QCOMPARE(m_ui.sink.questions.size(), asks ? 1 : 0);
+    const QByteArray now = readFile(path(u"game.zst"_s));
+    if (asks && !goOn) {
+        QCOMPARE(now, onDisk);
+        return;
+    }
+    QCOMPARE(now.mid(PartyTable::offsetOf(1), 13), QByteArray("Edited\0\0\0\0\0\0\0", 13));
+    const bool inTable = at >= PartyTable::offsetOf(1) && at < PartyTable::End;
+    QCOMPARE(now.mid(at, written.size()),
+             inTable ? plainPartyState().mid(at, written.size()) : written);
 }
 
 QTEST_MAIN(PartyWindowTest)

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void saveShowsPortOneReadBack();
     void saveWithoutEditsChangesOnlyNamePadding();
     void failedLoadLeavesEverythingAsItWas();
+    void saveAsksOnlyWhereItsOwnPortsChangedOnDisk_data();
+    void saveAsksOnlyWhereItsOwnPortsChangedOnDisk();
 
 private:
     QString path(const QString &name) const { return m_ui.path(name); }
@@ -503,6 +505,61 @@ void PortWindowTest::failedLoadLeavesEverythingAsItWas()
     QCOMPARE(m_ui.window->selectedPort(), 9);
     QCOMPARE(nameBox()->text(), u"Edited"_s);
     QCOMPARE(m_ui.window->currentFile(), path(u"game.zst"_s));
+}
+
+void PortWindowTest::saveAsksOnlyWhereItsOwnPortsChangedOnDisk_data()
+{
+    QTest::addColumn<qsizetype>("at");
+    QTest::addColumn<QByteArray>("written"); // by another program, after the load
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<bool>("goOn");
+    const QByteArray spacedName = QByteArray("Port 1").leftJustified(13, ' ');
+    QTest::newRow("port 1's name padded with spaces, as the misc program writes it")
+        << PortTable::offsetOf(1) << spacedName << false << false;
+    QTest::newRow("a byte before the table")
+        << PortTable::offsetOf(1) - 1 << QByteArray("E") << false << false;
+    QTest::newRow("a byte after the table")
+        << PortTable::End + 10 << QByteArray("E") << false << false;
+    QTest::newRow("a port found, Cancel")
+        << PortTable::offsetOf(8) + 17 << QByteArray("\x16") << true << false;
+    QTest::newRow("a port found, Save anyway")
+        << PortTable::offsetOf(8) + 17 << QByteArray("\x16") << true << true;
+    QTest::newRow("a gap byte of a port")
+        << PortTable::offsetOf(9) + 13 << QByteArray("E") << true << false;
+    QTest::newRow("another port's name")
+        << PortTable::offsetOf(130) << QByteArray("N") << true << false;
+}
+
+// Every byte of the table is this program's, gaps too; a change elsewhere is another
+// program's, and stays without a question.
+void PortWindowTest::saveAsksOnlyWhereItsOwnPortsChangedOnDisk()
+{
+    QFETCH(qsizetype, at);
+    QFETCH(QByteArray, written);
+    QFETCH(bool, asks);
+    QFETCH(bool, goOn);
+    load(u"game.zst"_s);
+    selector()->setValue(3);
+    nameBox()->selectAll();
+    QTest::keyClicks(nameBox(), u"Edited"_s);
+    QByteArray onDisk = readFile(path(u"game.zst"_s));
+    onDisk.replace(at, written.size(), written);
+    writeFile(path(u"game.zst"_s), onDisk);
+
+    m_ui.sink.answers = {goOn};
+    m_ui.window->saveCommand();
+    QCOMPARE(m_ui.sink.questions.size(), asks ? 1 : 0);
+    const QByteArray now = readFile(path(u"game.zst"_s));
+    if (asks && !goOn) {
+        QCOMPARE(now, onDisk);
+        return;
+    }
+    QCOMPARE(now.mid(PortTable::offsetOf(3), 13), QByteArray("Edited\0\0\0\0\0\0\0", 13));
+    const bool inTable = at >= PortTable::offsetOf(1) && at < PortTable::End;
+    if (inTable)
+        QCOMPARE(now.mid(at, written.size()), portState().mid(at, written.size()));
+    else
+        QCOMPARE(now.mid(at, written.size()), written);
 }
 
 QTEST_MAIN(PortWindowTest)

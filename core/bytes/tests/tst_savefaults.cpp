@@ -198,8 +198,12 @@ private Q_SLOTS:
     void killAtEveryCallLeavesTheOldOrTheNewFile();
     void anotherProgramDuringTheSaveKeepsItsBytes_data();
     void anotherProgramDuringTheSaveKeepsItsBytes();
+    void twoEditorsStartedTogetherBothLand_data();
+    void twoEditorsStartedTogetherBothLand();
     void systemAnswersThatTakeAnotherRoute_data();
     void systemAnswersThatTakeAnotherRoute();
+    void answersThatNeedNotFailTheSave_data();
+    void answersThatNeedNotFailTheSave();
 
 private:
     QString state() const { return m_folder + u"/game.zst"_s; }
@@ -599,6 +603,12 @@ void SaveFaultsTest::copyIsSyncedBeforeItTakesTheNameAndTheFolderAfter()
              qPrintable(order));
     for (qsizetype i = firstSync; i < run.order.size(); ++i)
         QVERIFY2(!writes.contains(run.order.at(i)), qPrintable(order));
+    // An owner that cannot be given sends the save in place, which needs no new blocks: that
+    // must be known before the copy fills the disk.
+    if (route != u"in place"_s)
+        QVERIFY2(run.order.indexOf(u"fchown"_s) >= 0 &&
+                     run.order.indexOf(u"fchown"_s) < run.order.indexOf(u"pwrite"_s),
+                 qPrintable(order));
 }
 
 void SaveFaultsTest::killAtEveryCallLeavesTheOldOrTheNewFile_data()
@@ -625,7 +635,7 @@ void SaveFaultsTest::killAtEveryCallLeavesTheOldOrTheNewFile()
 
     env.insert(u"CORVANTA_FAULT_MODE"_s, u"kill"_s);
     int leftOld = 0, leftNew = 0, hiddenWhole = 0, hiddenPart = 0;
-    QStringList torn, strays;
+    QStringList torn, strays, mixed, grewEarly;
     for (long n = 1; n <= counted.calls; ++n) {
         writeFile(state(), old);
         env.insert(u"CORVANTA_FAULT_AT"_s, QString::number(n));
@@ -636,6 +646,17 @@ void SaveFaultsTest::killAtEveryCallLeavesTheOldOrTheNewFile()
         leftNew += now == fresh;
         if (now != old && now != fresh)
             torn.append(QString::number(n));
+        // Torn or not, each byte is the old or the new one, and the file grows only once
+        // every patch within the old length holds its new bytes.
+        for (qsizetype at : differingOffsets(now, fresh)) {
+            const bool cutShort = at >= now.size() && now.size() >= old.size();
+            if (!cutShort && (at >= now.size() || at >= old.size() || now.at(at) != old.at(at))) {
+                mixed.append(u"%1 at %2"_s.arg(n).arg(at));
+                break;
+            }
+        }
+        if (now.size() > old.size() && now.left(old.size()) != fresh.left(old.size()))
+            grewEarly.append(QString::number(n));
         for (const QString &entry : entriesOf(m_folder)) {
             if (entry == u"game.zst"_s)
                 continue;
@@ -655,6 +676,9 @@ void SaveFaultsTest::killAtEveryCallLeavesTheOldOrTheNewFile()
           "hidden parts of a copy %d",
           qPrintable(route), counted.calls, leftOld, leftNew, torn.size(), hiddenWhole, hiddenPart);
     QVERIFY2(strays.isEmpty(), qPrintable(strays.join(u' ')));
+    QVERIFY2(mixed.isEmpty(), qPrintable(u"neither old nor new bytes: "_s + mixed.join(u',')));
+    QVERIFY2(grewEarly.isEmpty(),
+             qPrintable(u"longer before the patches were in place: "_s + grewEarly.join(u',')));
     if (mustStayWhole)
         QVERIFY2(torn.isEmpty(), qPrintable(u"torn by a kill at call "_s + torn.join(u',')));
 }
@@ -762,6 +786,45 @@ void SaveFaultsTest::anotherProgramDuringTheSaveKeepsItsBytes()
     QCOMPARE(entriesOf(m_folder), QStringList{u"game.zst"_s});
 }
 
+void SaveFaultsTest::twoEditorsStartedTogetherBothLand_data()
+{
+    QTest::addColumn<QString>("route");
+    for (const char *route : {"unnamed temporary", "named temporary", "in place"})
+        QTest::addRow("%s", route) << QString::fromLatin1(route);
+}
+
+// As a player who presses Ctrl+S in two editors at nearly the same moment: no hold, so the
+// two saves meet wherever the scheduler lets them, round after round.
+void SaveFaultsTest::twoEditorsStartedTogetherBothLand()
+{
+    QFETCH(QString, route);
+    // Large enough that copying it takes longer than starting the second program.
+    constexpr int Rounds = 20;
+    const QByteArray old = randomBytes(16 << 20, 23);
+    const QByteArray expected =
+        patched(patched(old, SaveCase::otherPatches()), SaveCase::patches());
+    const QProcessEnvironment env = environmentFor(route);
+    QProcessEnvironment otherEnv = env;
+    otherEnv.insert(u"CORVANTA_FAULT_REPORT"_s, m_dir->filePath(u"other report"_s));
+    QStringList lost;
+    for (int round = 0; round < Rounds; ++round) {
+        writeFile(state(), old);
+        QProcess first, second;
+        startChild(first, u"fields"_s, state(), env);
+        startChild(second, u"other"_s, state(), otherEnv);
+        const ChildRun firstRun = resultOf(first, env);
+        const ChildRun secondRun = resultOf(second, otherEnv);
+        QVERIFY2(firstRun.status == FileOutcome::Status::Done, qPrintable(firstRun.reason));
+        QVERIFY2(secondRun.status == FileOutcome::Status::Done, qPrintable(secondRun.reason));
+        if (readFile(state()) != expected)
+            lost.append(QString::number(round));
+        QCOMPARE(entriesOf(m_folder), QStringList{u"game.zst"_s});
+    }
+    qInfo("%s: two editors saving at once, %d rounds, one save lost in %lld", qPrintable(route),
+          Rounds, lost.size());
+    QVERIFY2(lost.isEmpty(), qPrintable(u"lost a save in rounds "_s + lost.join(u',')));
+}
+
 void SaveFaultsTest::systemAnswersThatTakeAnotherRoute_data()
 {
     QTest::addColumn<QString>("call");
@@ -808,6 +871,50 @@ void SaveFaultsTest::systemAnswersThatTakeAnotherRoute()
     struct stat after = {};
     QCOMPARE(::stat(QFile::encodeName(state()).constData(), &after), 0);
     QCOMPARE(after.st_ino == before.st_ino, inPlace);
+    QCOMPARE(entriesOf(m_folder), QStringList{u"game.zst"_s});
+}
+
+void SaveFaultsTest::answersThatNeedNotFailTheSave_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("times"); // how many of the calls fail; empty: all
+    QTest::addColumn<int>("madeAtLeast");
+    // A signal that interrupts a call is no failure: the call is made again.
+    QTest::newRow("the copy's sync interrupted")
+        << u"unnamed temporary"_s << u"fsync(file)"_s << u"EINTR"_s << u"2"_s << 3;
+    QTest::newRow("the folder's sync interrupted")
+        << u"named temporary"_s << u"fsync(folder)"_s << u"EINTR"_s << u"2"_s << 3;
+    QTest::newRow("the in-place sync interrupted")
+        << u"in place"_s << u"fdatasync"_s << u"EINTR"_s << u"2"_s << 3;
+    QTest::newRow("the in-place reservation interrupted")
+        << u"in place"_s << u"fallocate"_s << u"EINTR"_s << u"2"_s << 3;
+    // Where room cannot be reserved, the writes go on without: the first refusal ends the
+    // reserving.
+    QTest::newRow("no reservation on this file system")
+        << u"in place"_s << u"fallocate"_s << QString::number(EOPNOTSUPP) << QString() << 1;
+}
+
+void SaveFaultsTest::answersThatNeedNotFailTheSave()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, call);
+    QFETCH(QString, error);
+    QFETCH(QString, times);
+    QFETCH(int, madeAtLeast);
+    const QByteArray old = randomBytes(StateSize, 24);
+    writeFile(state(), old);
+    QProcessEnvironment env = environmentFor(route);
+    env.insert(u"CORVANTA_FAULT_CALL"_s, call);
+    env.insert(u"CORVANTA_FAULT_CALL_ERRNO"_s, error);
+    if (!times.isEmpty())
+        env.insert(u"CORVANTA_FAULT_CALL_TIMES"_s, times);
+    const ChildRun run = runChild(u"fields"_s, state(), env);
+    QVERIFY2(run.failedCall == call, qPrintable(run.order.join(u',')));
+    QVERIFY2(run.status == FileOutcome::Status::Done, qPrintable(run.reason));
+    QVERIFY2(run.order.count(call) >= madeAtLeast, qPrintable(run.order.join(u',')));
+    QCOMPARE(readFile(state()), patched(old, SaveCase::patches()));
     QCOMPARE(entriesOf(m_folder), QStringList{u"game.zst"_s});
 }
 

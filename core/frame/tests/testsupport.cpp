@@ -11,6 +11,18 @@
 
 namespace TestSupport {
 
+QByteArray asState(QByteArrayView rest)
+{
+    return StateFile::Signature.toByteArray() + rest.toByteArray();
+}
+
+QByteArray stateBytes(qsizetype size, quint32 seed)
+{
+    QByteArray bytes = randomBytes(size, seed);
+    bytes.replace(0, StateFile::Signature.size(), StateFile::Signature.toByteArray());
+    return bytes;
+}
+
 DropAnswer dropOnto(QWidget *over, const QMimeData *data)
 {
     QWidget *top = over->window();
@@ -23,18 +35,6 @@ DropAnswer dropOnto(QWidget *over, const QMimeData *data)
     QApplication::sendEvent(top->windowHandle(), &drop);
     answer.dropped = drop.isAccepted();
     return answer;
-}
-
-QByteArray asState(QByteArrayView rest)
-{
-    return StateFile::Signature.toByteArray() + rest.toByteArray();
-}
-
-QByteArray stateBytes(qsizetype size, quint32 seed)
-{
-    QByteArray bytes = randomBytes(size, seed);
-    bytes.replace(0, StateFile::Signature.size(), StateFile::Signature.toByteArray());
-    return bytes;
 }
 
 void typeText(QWidget *widget, const QString &text)

@@ -60,11 +60,11 @@ private Q_SLOTS:
     void startWithAFaultyFileReportsAsLoadDoes();
     void dropsOfOneLocalFileLoadIt_data();
     void dropsOfOneLocalFileLoadIt();
-    void windowsTakeTheFontSetAtStart();
     void commandLineNamesTheFileByItsBytes_data();
     void commandLineNamesTheFileByItsBytes();
     void chosenNamesThatTextCannotHoldAreRefused_data();
     void chosenNamesThatTextCannotHoldAreRefused();
+    void windowsTakeTheFontSetAtStart();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -281,15 +281,6 @@ void FrameStartTest::dropsOfOneLocalFileLoadIt()
     QVERIFY(m_sink.texts.isEmpty());
 }
 
-// The font is the application's, set once before any window: a window and its boxes take
-// it without setting it themselves.
-void FrameStartTest::windowsTakeTheFontSetAtStart()
-{
-    const StartFrame frame(&m_chooser, &m_sink);
-    QCOMPARE(frame.font(), Fonts::arial(8.25));
-    QCOMPARE(frame.box->font(), Fonts::arial(8.25));
-}
-
 namespace {
 // The same two letters with an accent, once as Latin-1 bytes, which are not UTF-8, and once
 // spelt with U+FFFD, which is how Qt reads the first.
@@ -403,6 +394,15 @@ void FrameStartTest::chosenNamesThatTextCannotHoldAreRefused()
     m_chooser.answers = {std::nullopt};
     frame.loadCommand();
     QCOMPARE(m_chooser.lastOffered, path(chosen));
+}
+
+// The font is the application's, set once before any window: a window and its boxes take
+// it without setting it themselves.
+void FrameStartTest::windowsTakeTheFontSetAtStart()
+{
+    const StartFrame frame(&m_chooser, &m_sink);
+    QCOMPARE(frame.font(), Fonts::arial(8.25));
+    QCOMPARE(frame.box->font(), Fonts::arial(8.25));
 }
 
 QTEST_MAIN(FrameStartTest)

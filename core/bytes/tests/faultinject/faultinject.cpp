@@ -12,6 +12,7 @@
 //   CORVANTA_FAULT_CALL     a call's name as the report names it (fchown, renameat2,
 //                           fsync(folder), close...): every such call fails, with
 //   CORVANTA_FAULT_CALL_ERRNO  its errno (ENOSYS, EXDEV, EBUSY, EINVAL, EINTR or a number)
+//   CORVANTA_FAULT_CALL_TIMES  how many of those calls fail, the first ones; all when unset
 //   CORVANTA_FAULT_HOLD     a FIFO: the first sync of a file in the folder waits until a
 //                           writer has opened it and closed it again
 //   CORVANTA_FAULT_REPORT   a file that receives, at exit, the count, the failed call, the
@@ -50,6 +51,7 @@ struct Settings
     bool noTmpfile = false;
     std::string call;
     int callError = 0;
+    long callTimes = -1;
     std::string hold;
     std::string report;
 };
@@ -100,6 +102,8 @@ Settings &settings()
         r->noTmpfile = env("CORVANTA_FAULT_NO_TMPFILE") == "1";
         r->call = env("CORVANTA_FAULT_CALL");
         r->callError = errnoOf(env("CORVANTA_FAULT_CALL_ERRNO"));
+        if (const std::string times = env("CORVANTA_FAULT_CALL_TIMES"); !times.empty())
+            r->callTimes = std::strtol(times.c_str(), nullptr, 10);
         r->hold = env("CORVANTA_FAULT_HOLD");
         r->report = env("CORVANTA_FAULT_REPORT");
         return r;
@@ -226,7 +230,8 @@ Verdict verdict(const char *call, bool isRead, bool relevant)
             break;
         }
     }
-    if (!s.call.empty() && s.call == call)
+    static long namedCalls = 0;
+    if (!s.call.empty() && s.call == call && (s.callTimes < 0 || namedCalls++ < s.callTimes))
         v = Verdict::Fail;
     if (v != Verdict::Pass && g_failed.empty())
         g_failed = call;
