@@ -60,6 +60,13 @@ endforeach()
 set(changed "System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'\n")
 string(APPEND install "${changed}")
 string(APPEND uninstall "${changed}")
+# CPack's script deletes our key below the vendor's as its uninstaller's last step, after
+# every command of ours; the vendor's key, empty by then, goes when the uninstaller is done.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/uninstalled.nsh
+    "Function un.onUninstSuccess\n"
+    "  DeleteRegKey /ifempty /ifnovalues SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"\n"
+    "FunctionEnd\n")
+set(CPACK_NSIS_DEFINES "!include \"${CMAKE_CURRENT_BINARY_DIR}/uninstalled.nsh\"")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/install-types.nsh "${install}")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/uninstall-types.nsh "${uninstall}")
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include \"${CMAKE_CURRENT_BINARY_DIR}/install-types.nsh\"")

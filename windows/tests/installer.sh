@@ -44,8 +44,10 @@ for program in "${programs[@]}"; do
     [ -s "$folder/$program.exe" ] || fail "$program.exe was not installed"
     link="$(find "$menu" -maxdepth 1 -name "$program*.lnk" | head -n 1)"
     [ -n "$link" ] || fail "no start-menu entry for $program in $menu"
-    # A shell link stores its target's path in the ANSI and the Unicode form.
-    strings -a "$link" "$link" -el | grep -qi "Corvanta editors\\\\$program.exe" \
+    # A shell link stores its target's path in the ANSI and the Unicode form. Read whole
+    # first: grep -q stops reading early, and pipefail would count that as a failure.
+    link_text="$(strings -a "$link"; strings -a -el "$link")"
+    grep -qiF "Corvanta editors\\$program.exe" <<<"$link_text" \
         || fail "$(basename "$link") does not point at $program.exe"
 
     progid="$classes\\Corvanta.$program.State"
