@@ -290,8 +290,10 @@ const QByteArray SpeltWithReplacement("\xef\xbf\xbdt\xef\xbf\xbd.zst");
 
 void FrameStartTest::commandLineNamesTheFileByItsBytes_data()
 {
-#ifdef _WIN32
+#if defined(_WIN32)
     QSKIP("Windows names files in UTF-16, which text holds whole.");
+#elif !defined(CORVANTA_POSIX_FILE_ACCESS)
+    QSKIP("Qt's files name a file by text, which cannot hold a name that is not UTF-8.");
 #endif
     QTest::addColumn<QList<QByteArray>>("arguments"); // after the program's name
     QTest::addColumn<bool>("relative");
