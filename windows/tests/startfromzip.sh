@@ -21,20 +21,29 @@ read -r display <&3 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$display"
 trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 wineboot -i >/dev/null 2>&1
+# Windows smooths text with ClearType unless told otherwise; a fresh Wine prefix does not,
+# and its unsmoothed Arial drops thin stems such as the I at 8 pt.
+wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /d 2 /f >/dev/null
+wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothingType /t REG_DWORD /d 2 /f >/dev/null
 wineserver -w
 
-# A state of zeros with values planted where each window shows them: wind, cargo and gold,
-# the first two ports' names and the first member's numbers.
+# A state of zeros behind the emulator's signature, with values planted where each window
+# shows them: wind, cargo and gold, the first two ports' names, and the first member's
+# names, seven attributes, ship and sword numbers and skills.
 state="$work/Game Ä.zst"
 head -c 36000 /dev/zero >"$state"
 plant() { printf "$2" | dd of="$state" bs=1 seek="$1" conv=notrunc status=none; }
+plant 0 'ZSNES Save State File'
 plant 11308 '\x07'
 plant 12723 '\x39\x05'
 plant 12807 '\x15\xcd\x5b\x07'
 plant 32627 'LISBOA'
 plant 32649 'SEVILLA\x16'
 plant 12815 'CORVO'
-plant 12828 '\x05\x09\x0c\x03\x0e\x2a'
+plant 12828 'DE SOUSA'
+plant 12843 '\x05\x09\x0c\x03\x0e\x2a\x63'
+plant 12851 '\x03\x04\x2c\x01\xc8\x00'
+plant 12863 '\x2a'
 windows_state="Z:${state//\//\\}"
 
 wait_for_window() {
