@@ -153,6 +153,8 @@ private Q_SLOTS:
 
     void saveOnWindows_data();
     void saveOnWindows();
+    void failedWriteLeavesTheStateAsItWas_data();
+    void failedWriteLeavesTheStateAsItWas();
     void checkRunsWhileOtherWritersAreKeptOut();
     void secondSaveWaitsForTheFirstAndBothLand();
     void virtualStoreCopyIsOffered();
@@ -384,6 +386,43 @@ void WindowsSaveTest::checkRunsWhileOtherWritersAreKeptOut()
     QCOMPARE(refusal, DWORD(ERROR_SHARING_VIOLATION));
     QVERIFY(readable);
     QCOMPARE(read(state), bytes.left(5) + "mine" + bytes.mid(9));
+}
+
+void WindowsSaveTest::failedWriteLeavesTheStateAsItWas_data()
+{
+    QTest::addColumn<bool>("otherLink");
+    QTest::newRow("in place, for a second link: the old bytes put back") << true;
+    QTest::newRow("by a copy: the copy removed, the state untouched") << false;
+}
+
+// CTest runs this under a file-size limit, with the signal of a write past it ignored, so that
+// the write past it fails as a full disk would (see CMakeLists.txt); Windows has no such limit.
+void WindowsSaveTest::failedWriteLeavesTheStateAsItWas()
+{
+    QFETCH(bool, otherLink);
+    const qint64 limit = qEnvironmentVariableIntValue("CORVANTA_FILE_SIZE_LIMIT");
+    if (limit <= 0)
+        QSKIP("Runs under the file-size limit that CTest sets for Wine.");
+    const QString state = path(u"game.zst"_s);
+    const QByteArray bytes = StateFile::Signature.toByteArray() + bytesOf(3000, 4);
+    QVERIFY(write(state, bytes));
+    QStringList expectedEntries{u"game.zst"_s};
+    if (otherLink) {
+        QVERIFY(CreateHardLinkW(wide(path(u"other.zs1"_s)).c_str(), wide(state).c_str(), nullptr));
+        expectedEntries.append(u"other.zs1"_s);
+    }
+
+    // The first patch lands before the second one fails past the limit.
+    const FileOutcome outcome =
+        StateRoutine::save(state, {{500, "changed"}, {limit + 100, "too far"}});
+    QCOMPARE(outcome.status(), FileOutcome::Status::Failed);
+    QVERIFY(!outcome.mayBeDamaged());
+    QVERIFY(!outcome.reason().isEmpty());
+    QVERIFY2(!outcome.reason().contains(u"game"_s), qPrintable(outcome.reason()));
+    QCOMPARE(read(state), bytes);
+    if (otherLink)
+        QCOMPARE(read(path(u"other.zs1"_s)), bytes);
+    QCOMPARE(entries(m_dir->path()), expectedEntries);
 }
 
 void WindowsSaveTest::secondSaveWaitsForTheFirstAndBothLand()
