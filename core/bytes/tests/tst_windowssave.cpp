@@ -223,7 +223,9 @@ void WindowsSaveTest::saveOnWindows()
     const bool immutableFolder = setup == Setup::FolderRefusesNewFiles && underWine();
     if (immutableFolder) {
         folder = qEnvironmentVariable("CORVANTA_REFUSING_FOLDER");
-        if (folder.isEmpty() || !QFileInfo(folder + u'/' + name).isFile())
+        if (folder.isEmpty())
+            QSKIP("Runs as tst_windowssave_refusing, in the immutable folder that CTest makes.");
+        if (!QFileInfo(folder + u'/' + name).isFile())
             QSKIP("Wine lets root add files to every folder but an immutable one, and CTest "
                   "could not make one (chattr +i needs root and a file system that has it).");
     } else if (setup == Setup::LongPath) {
