@@ -4,6 +4,7 @@
 #   ./build.sh test
 #   ./build.sh package    (build/*.deb)
 #   ./build.sh bench [rounds [1 GiB rounds]]   (or --start [rounds]: start-up alone)
+#   ./build.sh windows    (build-windows/*.zip and *-setup.exe, tested under Wine)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -62,6 +63,16 @@ sanitized_tests() {
     )
 }
 
+# The byte layer's route through Qt's files, which only systems that are neither Linux nor
+# Windows take, built and tested here too so that it cannot rot unseen.
+qt_route_tests() {
+    cmake -S . -B build-qtroute -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_QT_FILE_ACCESS=ON \
+        >/dev/null
+    cmake --build build-qtroute --parallel "$(nproc)"
+    (cd build-qtroute && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" \
+        -E '^(installed_tree|package|package_on_fresh_debian)$')
+}
+
 # Each fuzz target for a short, bounded time; a finding fails the run and is kept in
 # build-fuzz/ as the input that shows it.
 fuzz_briefly() {
@@ -83,6 +94,31 @@ fuzz_briefly() {
     done
 }
 
+# The Windows edition, cross-built with mingw-w64 against a Qt built once from Debian's
+# source into build-windows/qt-<version>/, packed as a zip and an installer and tested under
+# Wine. The Linux build comes first: its icon tool draws the PNGs that become the .ico files.
+windows_edition() {
+    local out=build-windows
+    build
+    local qt
+    qt="$(windows/build-qt.sh "$out" "$(nproc)")"
+    local host_cmake
+    host_cmake="/usr/lib/$(gcc -print-multiarch)/cmake"
+    cmake -S . -B "$out/editors" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/windows/mingw-toolchain.cmake" -DCMAKE_PREFIX_PATH="$qt" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
+        -DCORVANTA_ICON_DIR="$PWD/build/desktop/icons/hicolor" \
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/windows/wine-run.sh;$qt;$PWD/$out/wine-tests" \
+        >/dev/null
+    cmake --build "$out/editors" --parallel "$(nproc)"
+    rm -f "$out"/editors/corvanta-editors-* "$out"/corvanta-editors-*
+    (cd "$out/editors" && cpack >/dev/null)
+    (cd "$out/editors" && ctest --output-on-failure --parallel "$(nproc)")
+    cp "$out"/editors/corvanta-editors-*-windows-x64.zip \
+        "$out"/editors/corvanta-editors-*-windows-x64-setup.exe "$out/"
+    ls -l "$out"/corvanta-editors-*
+}
+
 case "${1:-}" in
 run)
     program="${2:-rosterpad}"
@@ -101,6 +137,7 @@ test)
     build
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
     sanitized_tests
+    qt_route_tests
     fuzz_briefly
     ;;
 package)
@@ -115,11 +152,16 @@ bench)
     build
     exec build/bench/corvanta_bench "${@:2}"
     ;;
+windows)
+    install_missing build fonts windows
+    windows_edition
+    ;;
 *)
     echo "usage: $0 run rosterpad|ledgerpad|harborpad" >&2
     echo "       $0 test" >&2
     echo "       $0 package" >&2
     echo "       $0 bench [rounds [1 GiB rounds]]" >&2
+    echo "       $0 windows" >&2
     exit 2
     ;;
 esac

@@ -10,10 +10,14 @@
 #include <functional>
 #include <span>
 
-// On Linux the state is reached through the system's own calls (posixfileaccess.h); a build
-// that defines CORVANTA_QT_FILE_ACCESS, and every other system, goes through Qt's files.
-#if defined(__linux__) && !defined(CORVANTA_QT_FILE_ACCESS)
+// On Linux and on Windows the state is reached through the system's own calls
+// (posixfileaccess.h, windowsfileaccess.h); a build that defines CORVANTA_QT_FILE_ACCESS, and
+// every other system, goes through Qt's files (qtfileaccess.h).
+#if defined(CORVANTA_QT_FILE_ACCESS)
+#elif defined(__linux__)
 #define CORVANTA_POSIX_FILE_ACCESS 1
+#elif defined(_WIN32)
+#define CORVANTA_WINDOWS_FILE_ACCESS 1
 #endif
 
 // A run of bytes at a byte offset (from 0) of a save-state file.
@@ -72,6 +76,11 @@ FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
                          const StillAsLoaded &stillAsLoaded = {});
 FileOutcome writePatches(const QByteArray &nativePath, const QList<FilePatch> &patches,
                          const StillAsLoaded &stillAsLoaded = {});
+
+// On Windows, where the state lies under Program Files and the system keeps the player's
+// redirected copy of it in the VirtualStore (what a 32-bit emulator there reads and writes),
+// that copy's path; elsewhere, and where there is no copy, empty.
+QByteArray virtualStoreCopy(const QByteArray &nativePath);
 
 // The furthest patch end, or 0.
 qint64 endOf(const QList<FilePatch> &patches);

@@ -8,25 +8,37 @@
 // encoding. Qt's text decodes a name that is not valid UTF-8 with U+FFFD in place of its bad
 // bytes, which would then name another file; so a path from the command line stays bytes, and
 // the byte layer opens exactly those bytes (StateFile's nativePath overloads).
+//
+// Windows names files in UTF-16, which text holds whole; there the bytes are the name's UTF-8,
+// since QFile::encodeName would give the ANSI code page, which has no Greek letters on most
+// machines.
 namespace StatePath {
 
 // The bytes of a path that the player typed or chose as text.
 inline QByteArray fromText(const QString &path)
 {
+#ifdef _WIN32
+    return path.toUtf8();
+#else
     return QFile::encodeName(path);
+#endif
+}
+
+// The name as text, to show; where survivesText() is false, it names another file.
+inline QString toText(const QByteArray &nativePath)
+{
+#ifdef _WIN32
+    return QString::fromUtf8(nativePath);
+#else
+    return QFile::decodeName(nativePath);
+#endif
 }
 
 // Whether the name comes back as the same bytes after a trip through text, so that a dialog
 // or a caption that holds it as text still names this file.
 inline bool survivesText(const QByteArray &nativePath)
 {
-    return QFile::encodeName(QFile::decodeName(nativePath)) == nativePath;
-}
-
-// The name as text, to show; where survivesText() is false, it names another file.
-inline QString toText(const QByteArray &nativePath)
-{
-    return QFile::decodeName(nativePath);
+    return fromText(toText(nativePath)) == nativePath;
 }
 
 } // namespace StatePath

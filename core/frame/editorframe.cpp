@@ -8,8 +8,10 @@
 #include "fonts.h"
 #include "messagesink.h"
 #include "outcomewords.h"
+#include "statefile.h"
 #include "statepath.h"
 #include "twips.h"
+#include "virtualstoreoffer.h"
 #include "waitcursor.h"
 #include "windowplacement.h"
 
@@ -120,8 +122,10 @@ bool EditorFrame::openState(const QString &path)
     return openNativeState(StatePath::fromText(path));
 }
 
-bool EditorFrame::openNativeState(const QByteArray &nativePath)
+bool EditorFrame::openNativeState(const QByteArray &chosenPath)
 {
+    const QByteArray nativePath = VirtualStoreOffer::stateToLoad(
+        this, m_setup.messages, chosenPath, StateFile::virtualStoreCopy(chosenPath));
     m_lastChosen = StatePath::toText(nativePath);
 
     const FileOutcome outcome = [&] {

@@ -53,8 +53,9 @@ public:
     // Loads path as if the open dialog had chosen it: drops come here. A name that the text
     // cannot hold unchanged is refused with a message. Returns whether it loaded.
     bool openState(const QString &path);
-    // Loads the file of exactly these bytes: the command line comes here.
-    bool openNativeState(const QByteArray &nativePath);
+    // Loads the file of exactly these bytes: the command line comes here, and so does every
+    // load. Where the system keeps a VirtualStore copy of it, the player is offered the copy.
+    bool openNativeState(const QByteArray &chosenPath);
     void saveCommand();
     void aboutCommand();
 

@@ -3,6 +3,10 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#ifdef _WIN32
+#include <QCoreApplication>
+#endif
+
 #include <algorithm>
 
 namespace Fonts {
@@ -12,7 +16,16 @@ namespace {
 // asking for a missing family by name sets off a search of every fallback at start-up.
 QFont font(const QStringList &families, qreal points, bool bold)
 {
-    static const QStringList installed = QFontDatabase::families();
+    static const QStringList installed = [] {
+#ifdef _WIN32
+        // No face that Windows brings has Terminus's hand-set pixels, and its own Terminal
+        // is a bitmap font of a few fixed sizes, which come out too small at 150 and 200 %.
+        // Terminus's TTF holds bitmaps for the sizes those scales ask for.
+        QFontDatabase::addApplicationFont(QCoreApplication::applicationDirPath() +
+                                          QStringLiteral("/fonts/TerminusTTF.ttf"));
+#endif
+        return QFontDatabase::families();
+    }();
     const auto chosen = std::find_if(families.begin(), families.end(), [](const QString &f) {
         return installed.contains(f, Qt::CaseInsensitive);
     });
@@ -31,8 +44,10 @@ QFont arial(qreal points, bool bold)
 
 QFont display(qreal points)
 {
+    // Haettenschweiler and Arial Narrow come with Office, not with Windows; Impact, heavy and
+    // condensed too, comes with every Windows.
     return font({QStringLiteral("Haettenschweiler"), QStringLiteral("Liberation Sans Narrow"),
-                 QStringLiteral("Arial Narrow")},
+                 QStringLiteral("Arial Narrow"), QStringLiteral("Impact")},
                 points, true);
 }
 

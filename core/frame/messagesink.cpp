@@ -30,3 +30,27 @@ QAbstractButton *BoxMessageSink::prepareQuestion(QMessageBox &box, const QString
     box.setEscapeButton(cancel);
     return goOnButton;
 }
+
+bool BoxMessageSink::offerInstead(QWidget *parent, const QString &title, const QString &text,
+                                  const QString &instead, const QString &asChosen)
+{
+    QMessageBox box(parent);
+    const QAbstractButton *insteadButton = prepareOffer(box, title, text, instead, asChosen);
+    box.exec();
+    return box.clickedButton() == insteadButton;
+}
+
+QAbstractButton *BoxMessageSink::prepareOffer(QMessageBox &box, const QString &title,
+                                              const QString &text, const QString &instead,
+                                              const QString &asChosen)
+{
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(title);
+    box.setText(text);
+    QPushButton *insteadButton = box.addButton(instead, QMessageBox::AcceptRole);
+    // Enter and Escape open what the player chose: the other file must be taken on purpose.
+    QPushButton *asChosenButton = box.addButton(asChosen, QMessageBox::RejectRole);
+    box.setDefaultButton(asChosenButton);
+    box.setEscapeButton(asChosenButton);
+    return insteadButton;
+}

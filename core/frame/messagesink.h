@@ -17,6 +17,10 @@ public:
     // chose `goOn`. The other answer, Cancel, is the default.
     virtual bool askToGoOn(QWidget *parent, const QString &title, const QString &text,
                            const QString &goOn) = 0;
+    // Offers another file in place of the one chosen; true only where the player took
+    // `instead`. The other answer, `asChosen`, is the default.
+    virtual bool offerInstead(QWidget *parent, const QString &title, const QString &text,
+                              const QString &instead, const QString &asChosen) = 0;
 };
 
 class BoxMessageSink : public MessageSink
@@ -25,8 +29,14 @@ public:
     void showError(QWidget *parent, const QString &title, const QString &text) override;
     bool askToGoOn(QWidget *parent, const QString &title, const QString &text,
                    const QString &goOn) override;
+    bool offerInstead(QWidget *parent, const QString &title, const QString &text,
+                      const QString &instead, const QString &asChosen) override;
 
     // Gives the question's box its text and buttons; returns the button that goes on.
     static QAbstractButton *prepareQuestion(QMessageBox &box, const QString &title,
                                             const QString &text, const QString &goOn);
+    // Gives the offer's box its text and buttons; returns the button that takes the other file.
+    static QAbstractButton *prepareOffer(QMessageBox &box, const QString &title,
+                                         const QString &text, const QString &instead,
+                                         const QString &asChosen);
 };

@@ -156,6 +156,16 @@ void start(EditorFrame &window, const QByteArray &nativeFile)
 int run(int argc, char *argv[], const QString &summary,
         const std::function<std::unique_ptr<EditorFrame>()> &makeWindow)
 {
+#ifdef Q_OS_WIN
+    // Windows hands argv over in the ANSI code page, which may lack the name's letters; Qt's
+    // arguments come from the wide command line, which holds every name. Windows always has
+    // its window system, so there the application may start before the command line is read.
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    QList<QByteArray> native;
+    for (const QString &argument : arguments)
+        native.append(StatePath::fromText(argument));
+#else
     // The whole command line is read before the application starts: help, version and misuse
     // need no display.
     QStringList arguments;
@@ -165,6 +175,7 @@ int run(int argc, char *argv[], const QString &summary,
     QList<QByteArray> native;
     for (int i = 0; i < argc; ++i)
         native.append(QByteArray(argv[i]));
+#endif
     const Request request = parse(arguments, summary, native);
     switch (request.action) {
     case Request::Action::Open:
@@ -178,7 +189,9 @@ int run(int argc, char *argv[], const QString &summary,
         return 0;
     }
 
+#ifndef Q_OS_WIN
     QApplication app(argc, argv);
+#endif
     QGuiApplication::setDesktopFileName(QStringLiteral("example.corvanta.") +
                                         QCoreApplication::applicationName());
     setUpApplication();

@@ -20,19 +20,28 @@ struct Answer
     QString err;
 };
 
-// Runs a program with no display of any kind: whatever it answers must not need one.
+// Runs a program with no display of any kind: whatever it answers must not need one. Windows
+// always has its window system, and there the programs start it first, so they keep the
+// platform that the tests run on.
 Answer run(const QString &program, const QStringList &arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s})
         environment.remove(name);
+#ifndef Q_OS_WIN
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+#endif
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return {};
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+    // Windows' C library ends each line it prints with CR LF.
+    const auto lines = [](const QByteArray &printed) {
+        return QString::fromLocal8Bit(printed).replace(u"\r\n"_s, u"\n"_s);
+    };
+    return {process.exitCode(), lines(process.readAllStandardOutput()),
+            lines(process.readAllStandardError())};
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
@@ -747,7 +748,7 @@ void PartyWindowTest::failedFirstLoadLeavesEditingDisabled()
 {
     load(u"missing.zst"_s);
     QCOMPARE(m_ui.sink.texts.size(), 1);
-    QVERIFY(m_ui.sink.texts.first().contains(path(u"missing.zst"_s)));
+    QVERIFY(m_ui.sink.texts.first().contains(QDir::toNativeSeparators(path(u"missing.zst"_s))));
     QVERIFY(!panel()->isEnabled());
     QVERIFY(!saveAction()->isEnabled());
     QCOMPARE(m_ui.window->currentMember(), 0);

@@ -4,8 +4,10 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace TestSupport {
 
@@ -45,6 +47,7 @@ QList<qsizetype> differingOffsets(const QByteArray &a, const QByteArray &b)
     return offsets;
 }
 
+#ifndef _WIN32
 int exitCodeInChild(const std::function<int()> &work)
 {
     const pid_t child = fork();
@@ -55,5 +58,6 @@ int exitCodeInChild(const std::function<int()> &work)
         return -1;
     return WEXITSTATUS(status);
 }
+#endif
 
 } // namespace TestSupport

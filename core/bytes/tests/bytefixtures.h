@@ -18,7 +18,9 @@ QByteArray readFile(const QString &path);
 // Offsets at which two buffers differ, the shorter one read as padded with -1.
 QList<qsizetype> differingOffsets(const QByteArray &a, const QByteArray &b);
 
+#ifndef _WIN32
 // Runs `work` in a forked child and returns its exit code, or -1 where it did not exit.
 int exitCodeInChild(const std::function<int()> &work);
+#endif
 
 } // namespace TestSupport

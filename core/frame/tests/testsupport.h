@@ -55,12 +55,20 @@ public:
         goOnAnswers.append(goOn);
         return !answers.isEmpty() && answers.takeFirst();
     }
+    // Offers are collected with the questions: `goOnAnswers` holds what takes the other file.
+    bool offerInstead(QWidget *parent, const QString &title, const QString &text,
+                      const QString &instead, const QString &asChosen) override
+    {
+        keepAnswers.append(asChosen);
+        return askToGoOn(parent, title, text, instead);
+    }
 
     QStringList titles;
     QStringList texts;
     QStringList questionTitles;
     QStringList questions;
     QStringList goOnAnswers;
+    QStringList keepAnswers; // the other answer of each offer
     QList<bool> answers;
 };
 

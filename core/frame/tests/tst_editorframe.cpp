@@ -31,8 +31,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#ifndef _WIN32
 #include <grp.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -444,8 +446,12 @@ void EditorFrameTest::failedLoadIsReportedAndKeepsTheSaveTarget()
     frame.loadCommand();
 
     QCOMPARE(m_sink.texts.size(), 1);
-    QVERIFY(m_sink.texts.first().contains(path(u"missing.zst"_s)));
-    QVERIFY(m_sink.texts.first().contains(u"No such file"_s));
+    QVERIFY(m_sink.texts.first().contains(QDir::toNativeSeparators(path(u"missing.zst"_s))));
+    // The system's own words for it, whichever system runs.
+    QList<QByteArray> none;
+    const QString words = StateFile::readSpans(path(u"missing.zst"_s), {}, &none).reason();
+    QVERIFY(!words.isEmpty());
+    QVERIFY2(m_sink.texts.first().contains(words), qPrintable(m_sink.texts.first()));
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(!QFileInfo::exists(path(u"missing.zst"_s)));
     QCOMPARE(frame.afterLoads, 1);
@@ -475,7 +481,7 @@ void EditorFrameTest::failedSaveIsReported()
     QVERIFY(QFile::remove(path(u"one.zst"_s)));
     frame.saveCommand();
     QCOMPARE(m_sink.titles, QStringList{u"Save failed"_s});
-    QVERIFY(m_sink.texts.first().contains(path(u"one.zst"_s)));
+    QVERIFY(m_sink.texts.first().contains(QDir::toNativeSeparators(path(u"one.zst"_s))));
     QVERIFY(!QFileInfo::exists(path(u"one.zst"_s)));
     QVERIFY(!QGuiApplication::overrideCursor());
 }
@@ -721,6 +727,9 @@ void EditorFrameTest::fileThatIsNotAStateIsToldAndAskedAboutOnce()
 // Root writes through mode bits, so the player who meets them is nobody, in a child.
 void EditorFrameTest::writeProtectedStateIsToldAtLoadAndRefusedAtSave()
 {
+#ifdef _WIN32
+    QSKIP("POSIX users and mode bits; Windows' read-only attribute is tst_windowssave's.");
+#else
     const QString file = path(u"locked.zst"_s);
     writeFile(file, asState("1111rest"));
     QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner |
@@ -764,6 +773,7 @@ void EditorFrameTest::writeProtectedStateIsToldAtLoadAndRefusedAtSave()
     QCOMPARE(readFile(file), asState("1111rest"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              (QStringList{u"locked.zst"_s, u"one.zst"_s, u"two.zs1"_s}));
+#endif
 }
 
 void EditorFrameTest::messagesSayWhatHappenedThenWhatToDoThenWhy_data()

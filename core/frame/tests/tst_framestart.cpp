@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMimeData>
@@ -132,7 +133,7 @@ void FrameStartTest::commandLineAsksFor_data()
     QTest::newRow("relative file") << QStringList{u"/usr/bin/rosterpad"_s, u"GAME.ZST"_s}
                                    << Action::Open << here + u"/GAME.ZST"_s << QString();
     QTest::newRow("absolute file") << QStringList{u"ledgerpad"_s, u"/tmp/a b.zs3"_s} << Action::Open
-                                   << u"/tmp/a b.zs3"_s << QString();
+                                   << QFileInfo(u"/tmp/a b.zs3"_s).absoluteFilePath() << QString();
     QTest::newRow("file that looks like an option")
         << QStringList{u"harborpad"_s, u"--"_s, u"-x.zst"_s} << Action::Open << here + u"/-x.zst"_s
         << QString();
@@ -245,7 +246,7 @@ void FrameStartTest::startWithAFaultyFileReportsAsLoadDoes()
     QVERIFY(started.currentFile().isEmpty());
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(m_sink.titles, QStringList{u"Load failed"_s});
-    QVERIFY(m_sink.texts.constFirst().contains(path(name)));
+    QVERIFY(m_sink.texts.constFirst().contains(QDir::toNativeSeparators(path(name))));
 
     // The same words as Load gives for that file.
     StartFrame loaded(&m_chooser, &m_sink);
@@ -337,6 +338,11 @@ const QByteArray SpeltWithReplacement("\xef\xbf\xbdt\xef\xbf\xbd.zst");
 
 void FrameStartTest::commandLineNamesTheFileByItsBytes_data()
 {
+#if defined(_WIN32)
+    QSKIP("Windows names files in UTF-16, which text holds whole.");
+#elif !defined(CORVANTA_POSIX_FILE_ACCESS)
+    QSKIP("Qt's files name a file by text, which cannot hold a name that is not UTF-8.");
+#endif
     QTest::addColumn<QList<QByteArray>>("arguments"); // after the program's name
     QTest::addColumn<bool>("relative");
     QTest::addColumn<QByteArray>("name");
@@ -386,6 +392,9 @@ void FrameStartTest::commandLineNamesTheFileByItsBytes()
 
 void FrameStartTest::chosenNamesThatTextCannotHoldAreRefused_data()
 {
+#ifdef _WIN32
+    QSKIP("Windows names files in UTF-16, which text holds whole.");
+#endif
     QTest::addColumn<QList<QByteArray>>("files");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QByteArray>("loads"); // empty where nothing loads

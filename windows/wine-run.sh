@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs a cross-built program under Wine, as CTest's emulator: in a Wine prefix of the build's
+# own, with Qt's DLLs and plugins and the mingw runtime found where the build left them.
+#   windows/wine-run.sh QT_PREFIX WINE_PREFIX PROGRAM [ARGUMENT…]
+set -euo pipefail
+qt="$1"
+export WINEPREFIX="$2"
+shift 2
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
+pthread="$(dirname "$(realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")")"
+# Wine reads WINEPATH as Windows paths; the whole Unix tree is its drive Z:.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path "$pthread")"
+export QT_PLUGIN_PATH="$(windows_path "$qt/plugins")"
+# Without a console window, Qt Test and Qt's warnings go to the debugger's log, which nobody
+# reads here; CTest reads the pipes.
+export QT_FORCE_STDERR_LOGGING=1
+# The offscreen platform on Windows knows only the fonts of one folder: there, the faces
+# that the Linux tests see, from the packages of debian-packages.txt's fonts group.
+fonts="$WINEPREFIX-fonts"
+export QT_QPA_FONTDIR="$(windows_path "$fonts")"
+# Tests start in parallel: the first one makes the prefix, the others wait for it.
+mkdir -p "$(dirname "$WINEPREFIX")"
+(
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        wineboot -i >/dev/null 2>&1
+        wineserver -w
+    fi
+    if [ ! -d "$fonts" ]; then
+        mkdir -p "$fonts.new"
+        ln -s /usr/share/fonts/truetype/liberation/*.ttf /usr/share/fonts/truetype/terminus/*.ttf \
+            "$fonts.new/"
+        mv "$fonts.new" "$fonts"
+    fi
+) 9>"$WINEPREFIX.lock"
+# Wine hands no QT_ variable of the host to a Windows program, lest the host's Qt settings
+# mislead it; a WINE in front of the name hands it over (CTest's QT_QPA_PLATFORM among them).
+for name in $(compgen -e); do
+    case "$name" in QT_*) export "WINE$name=${!name}" ;; esac
+done
+exec wine "$@"
