@@ -111,13 +111,17 @@ void CommandLineTest::helpOpensWithTheManualPagesName()
 {
     QFETCH(QString, program);
     const QString name = QFileInfo(program).fileName();
-    QFile page(QStringLiteral(MAN_PAGES "/%1.1.in").arg(name));
+    const QString pageName = QFileInfo(program).completeBaseName();
+    QFile page(QStringLiteral(MAN_PAGES "/%1.1.in").arg(pageName));
     QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
     const QStringList lines = QString::fromUtf8(page.readAll()).split(u'\n');
     const qsizetype heading = lines.indexOf(u".SH NAME"_s);
     QVERIFY(heading >= 0 && heading + 1 < lines.size());
     QString summary = lines.at(heading + 1);
     summary.replace(u"\\-"_s, u"-"_s);
+    // The program calls itself by its file's name, ".exe" and all on Windows.
+    QVERIFY(summary.startsWith(pageName + u' '));
+    summary.replace(0, pageName.size(), name);
 
     const Answer answer = run(program, {u"--help"_s});
     QCOMPARE(answer.status, 0);
