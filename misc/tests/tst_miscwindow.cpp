@@ -485,16 +485,11 @@ void MiscWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
     retype(u"txtSpain"_s, u"123"_s);
     QByteArray onDisk = bytes;
     onDisk.replace(at, written.size(), written);
-    writeFile(path(u"game.zst"_s), onDisk);
 
-    m_ui.sink.answers = {goOn};
-    m_ui.window->saveCommand();
-    QCOMPARE(m_ui.sink.questions.size(), asks ? 1 : 0);
-    const QByteArray now = readFile(path(u"game.zst"_s));
-    if (asks && !goOn) {
-        QCOMPARE(now, onDisk);
+    QByteArray now;
+    m_ui.saveOverAChange(u"game.zst"_s, onDisk, asks, goOn, &now);
+    if (QTest::currentTestFailed() || (asks && !goOn))
         return;
-    }
     QCOMPARE(now.at(12730), '\x7b');
     if (fieldOffsets().contains(at))
         QCOMPARE(now.mid(at, written.size()), bytes.mid(at, written.size()));

@@ -808,16 +808,11 @@ void PartyWindowTest::saveAsksOnlyWhereItsOwnMembersChangedOnDisk()
     QTest::keyClicks(box(u"txtFName"_s), u"Edited"_s);
     QByteArray onDisk = readFile(path(u"game.zst"_s));
     onDisk.replace(at, written.size(), written);
-    writeFile(path(u"game.zst"_s), onDisk);
 
-    m_ui.sink.answers = {goOn};
-    m_ui.window->saveCommand();
-    QCOMPARE(m_ui.sink.questions.size(), asks ? 1 : 0);
-    const QByteArray now = readFile(path(u"game.zst"_s));
-    if (asks && !goOn) {
-        QCOMPARE(now, onDisk);
+    QByteArray now;
+    m_ui.saveOverAChange(u"game.zst"_s, onDisk, asks, goOn, &now);
+    if (QTest::currentTestFailed() || (asks && !goOn))
         return;
-    }
     QCOMPARE(now.mid(PartyTable::offsetOf(1), 13), QByteArray("Edited\0\0\0\0\0\0\0", 13));
     const bool inTable = at >= PartyTable::offsetOf(1) && at < PartyTable::End;
     QCOMPARE(now.mid(at, written.size()),

@@ -703,16 +703,11 @@ void PortWindowTest::saveAsksOnlyWhereItsOwnPortsChangedOnDisk()
     QTest::keyClicks(nameBox(), u"Edited"_s);
     QByteArray onDisk = readFile(path(u"game.zst"_s));
     onDisk.replace(at, written.size(), written);
-    writeFile(path(u"game.zst"_s), onDisk);
 
-    m_ui.sink.answers = {goOn};
-    m_ui.window->saveCommand();
-    QCOMPARE(m_ui.sink.questions.size(), asks ? 1 : 0);
-    const QByteArray now = readFile(path(u"game.zst"_s));
-    if (asks && !goOn) {
-        QCOMPARE(now, onDisk);
+    QByteArray now;
+    m_ui.saveOverAChange(u"game.zst"_s, onDisk, asks, goOn, &now);
+    if (QTest::currentTestFailed() || (asks && !goOn))
         return;
-    }
     QCOMPARE(now.mid(PortTable::offsetOf(3), 13), QByteArray("Edited\0\0\0\0\0\0\0", 13));
     const bool inTable = at >= PortTable::offsetOf(1) && at < PortTable::End;
     if (inTable)

@@ -47,6 +47,22 @@ QList<qsizetype> differingOffsets(const QByteArray &a, const QByteArray &b)
     return offsets;
 }
 
+QByteArray posixAclBytes(std::initializer_list<AclEntry> entries)
+{
+    QByteArray acl;
+    const auto littleEndian = [&acl](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            acl.append(char((value >> (8 * i)) & 0xFF));
+    };
+    littleEndian(2, 4); // the format's version
+    for (const AclEntry &entry : entries) {
+        littleEndian(entry.tag, 2);
+        littleEndian(entry.perm, 2);
+        littleEndian(entry.id, 4);
+    }
+    return acl;
+}
+
 #ifndef _WIN32
 int exitCodeInChild(const std::function<int()> &work)
 {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 // Byte fixtures and a forked child, shared by the tests of every layer.
 namespace TestSupport {
@@ -17,6 +18,18 @@ QByteArray readFile(const QString &path);
 
 // Offsets at which two buffers differ, the shorter one read as padded with -1.
 QList<qsizetype> differingOffsets(const QByteArray &a, const QByteArray &b);
+
+// One entry of an access ACL: its tag (user's own 0x01, a named user 0x02, the group's own
+// 0x04, the mask 0x10, others 0x20), its permission bits, and a named user's id.
+struct AclEntry
+{
+    quint16 tag;
+    quint16 perm;
+    quint32 id = 0xFFFFFFFF;
+};
+
+// The entries as the kernel keeps them in the system.posix_acl_access attribute.
+QByteArray posixAclBytes(std::initializer_list<AclEntry> entries);
 
 #ifndef _WIN32
 // Runs `work` in a forked child and returns its exit code, or -1 where it did not exit.

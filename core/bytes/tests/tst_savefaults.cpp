@@ -142,27 +142,7 @@ QMap<QByteArray, QByteArray> attributesOf(const QString &path)
 // An access ACL in the kernel's form: user::rw-, user:1234:r--, group::r--, mask::rw-, other::---.
 QByteArray groupReadMaskReadWriteAcl()
 {
-    QByteArray acl;
-    const auto le = [&acl](quint32 value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            acl.append(char((value >> (8 * i)) & 0xFF));
-    };
-    le(2, 4);
-    const struct
-    {
-        quint16 tag, perm;
-        quint32 id;
-    } entries[] = {{0x01, 6, 0xFFFFFFFF},
-                   {0x02, 4, 1234},
-                   {0x04, 4, 0xFFFFFFFF},
-                   {0x10, 6, 0xFFFFFFFF},
-                   {0x20, 0, 0xFFFFFFFF}};
-    for (const auto &e : entries) {
-        le(e.tag, 2);
-        le(e.perm, 2);
-        le(e.id, 4);
-    }
-    return acl;
+    return posixAclBytes({{0x01, 6}, {0x02, 4, 1234}, {0x04, 4}, {0x10, 6}, {0x20, 0}});
 }
 
 } // namespace

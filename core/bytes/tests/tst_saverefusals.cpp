@@ -56,27 +56,7 @@ QByteArray native(const QString &path)
 // may only read.
 QByteArray aclThatOnlyLetsThePlayerRead()
 {
-    QByteArray acl;
-    const auto le = [&acl](quint32 value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            acl.append(char((value >> (8 * i)) & 0xFF));
-    };
-    le(2, 4);
-    const struct
-    {
-        quint16 tag, perm;
-        quint32 id;
-    } entries[] = {{0x01, 6, 0xFFFFFFFF},
-                   {0x02, 4, Nobody},
-                   {0x04, 6, 0xFFFFFFFF},
-                   {0x10, 6, 0xFFFFFFFF},
-                   {0x20, 6, 0xFFFFFFFF}};
-    for (const auto &entry : entries) {
-        le(entry.tag, 2);
-        le(entry.perm, 2);
-        le(entry.id, 4);
-    }
-    return acl;
+    return posixAclBytes({{0x01, 6}, {0x02, 4, Nobody}, {0x04, 6}, {0x10, 6}, {0x20, 6}});
 }
 
 bool becomeThePlayer()
