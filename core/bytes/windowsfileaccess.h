@@ -15,13 +15,14 @@
 // streams (the hidden and system attributes are put back after it too, since Wine's does not
 // keep them). A kill before ReplaceFileW leaves the old state and a hidden copy beside it; one
 // inside it, which renames the old state to a hidden backup name before the copy takes the
-// state's name, can leave the old state, whole, under that backup name. A state with other hard links, a state that another program holds open with write
-// sharing (ReplaceFileW cannot replace it then), and a state whose folder takes no new file
-// or has no room for a copy are written in place: the old bytes are kept, and put back if a
-// write fails. A sharing violation, or a refusal from a scanner or indexer that holds the
-// state for a moment, is tried again for about a second before the save gives up, and so is a
-// name that is missing for the moment in which another editor's save puts its copy in place.
-// A full path keeps its trailing dots and spaces, which only the `\\?\` form passes on.
+// state's name, can leave the old state, whole, under that backup name. A state with other hard
+// links, a state that another program holds open with write sharing (ReplaceFileW cannot replace it
+// then), and a state whose folder takes no new file or has no room for a copy are written in place:
+// the old bytes are kept, and put back if a write fails. A sharing violation, or a refusal from a
+// scanner or indexer that holds the state for a moment, is tried again for about a second before
+// the save gives up, and so is a name that is missing for the moment in which another editor's save
+// puts its copy in place. A full path keeps its trailing dots and spaces, which only the `\\?\`
+// form passes on.
 namespace WindowsFileAccess {
 
 // Opens for reading and writing where the state allows it, else read-only with the reason
