@@ -8,6 +8,7 @@
 #include "partywindow.h"
 #include "portwindow.h"
 #include "startup.h"
+#include "statefile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -151,6 +152,8 @@ QString writeSwitchState(const QTemporaryDir &dir)
 {
     const QString path = dir.filePath(u"switch.zst"_s);
     QByteArray bytes(PortTable::End, '\0');
+    // As every state begins, so that the window warns of nothing.
+    bytes.replace(0, StateFile::Signature.size(), StateFile::Signature.toByteArray());
     for (int k = 0; k < PartyTable::Count; ++k) {
         const qsizetype r = PartyTable::offsetOf(k + 1);
         bytes.replace(r, 6, "Member");

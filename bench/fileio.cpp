@@ -9,6 +9,7 @@
 #include "partytable.h"
 #include "portroutines.h"
 #include "porttable.h"
+#include "statefile.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -85,7 +86,10 @@ bool writeState(const QString &path, qint64 size)
         chunk[i] = static_cast<char>('0' + (i * 7) % 43);
     for (qint64 written = 0; written < size;) {
         const qint64 n = std::min<qint64>(chunk.size(), size - written);
-        if (file.write(chunk.constData(), n) != n)
+        QByteArray part = chunk.first(n);
+        if (written == 0) // as every state begins
+            part.replace(0, StateFile::Signature.size(), StateFile::Signature.toByteArray());
+        if (file.write(part) != n)
             return false;
         written += n;
     }
@@ -199,7 +203,19 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *
         load(u"harborpad"_s, {{Span{PortTable::Offset, size_t(PortTable::Size)}}},
              [&] { return Process::LoadPorts(native, ports, portsAsLoaded).isDone(); });
 
+        // The first save of each program writes its values as its window shows them, in
+        // range; the rounds then find in the file what their loads read, as a player's second
+        // save does, and pass the check against the load.
         QStringList reread;
+        if (!Process::SaveParty(native, party, partyAsLoaded, SaveCheck::None).isDone() ||
+            !Process::SaveMisc(native, miscTexts, nullptr, &reread).isDone() ||
+            !Process::SavePorts(native, ports, portsAsLoaded, SaveCheck::None).isDone() ||
+            !Process::LoadParty(native, party, partyAsLoaded).isDone() ||
+            !Process::LoadPorts(native, ports, portsAsLoaded).isDone() ||
+            !Process::LoadMisc(native, &miscTexts).isDone()) {
+            std::fprintf(stderr, "cannot save %s once before the rounds\n", native.constData());
+            continue;
+        }
         QList<Contender> saves{
             {{},
              [&] {
