@@ -114,7 +114,7 @@ cmake -S "$src" -B "$work" -G Ninja \
     -DFEATURE_gif=OFF -DFEATURE_ico=ON -DFEATURE_sql_sqlite=OFF \
     -DFEATURE_icu=OFF -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF \
     -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF \
-    -DFEATURE_sessionmanager=OFF -DFEATURE_accessibility=ON \
+    -DFEATURE_sessionmanager=ON -DFEATURE_accessibility=ON \
     -DFEATURE_androiddeployqt=OFF -DFEATURE_openssl=OFF \
     >"$work/configure.log" 2>&1 || { tail -n 60 "$work/configure.log" >&2; exit 1; }
 cmake --build "$work" --parallel "$jobs" >"$work/build.log" 2>&1 \
