@@ -50,6 +50,9 @@ public:
         return converted.toBytes();
     }
 
+    // The save's one patch: the whole table as bytesForSave() gives it.
+    QList<FilePatch> patches() const { return {{Offset, bytesForSave()}}; }
+
     Record &record(int k) { return m_records[k - 1]; }
     const Record &record(int k) const { return m_records[k - 1]; }
 
@@ -65,12 +68,11 @@ public:
     }
 
     // Writes the table in one write, then reads it back, so that it holds what the file holds.
-    // `stillAsLoaded` gets the table's bytes as the file holds them at the save.
+    // `reconcile` gets the table's bytes as the file holds them at the save.
     template <typename Path>
-    FileOutcome save(const Path &path, const StateFile::StillAsLoaded &stillAsLoaded = {})
+    FileOutcome save(const Path &path, const StateFile::Reconcile &reconcile = {})
     {
-        const FileOutcome outcome =
-            StateRoutine::save(path, {{Offset, bytesForSave()}}, stillAsLoaded);
+        const FileOutcome outcome = StateRoutine::save(path, patches(), reconcile);
         if (!outcome.holdsNewContents())
             return outcome;
         return FileOutcome::savedThenReread(outcome, load(path));

@@ -33,16 +33,16 @@ FileOutcome load(const QByteArray &nativePath, qint64 offset, std::span<char> in
 }
 
 FileOutcome save(const QString &path, const QList<FilePatch> &patches,
-                 const StateFile::StillAsLoaded &stillAsLoaded)
+                 const StateFile::Reconcile &reconcile)
 {
-    return unlessEmpty(path, [&] { return StateFile::writePatches(path, patches, stillAsLoaded); });
+    return unlessEmpty(path, [&] { return StateFile::writePatches(path, patches, reconcile); });
 }
 
 FileOutcome save(const QByteArray &nativePath, const QList<FilePatch> &patches,
-                 const StateFile::StillAsLoaded &stillAsLoaded)
+                 const StateFile::Reconcile &reconcile)
 {
     return unlessEmpty(nativePath,
-                       [&] { return StateFile::writePatches(nativePath, patches, stillAsLoaded); });
+                       [&] { return StateFile::writePatches(nativePath, patches, reconcile); });
 }
 
 } // namespace StateRoutine

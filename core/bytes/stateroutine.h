@@ -12,10 +12,10 @@ FileOutcome load(const QByteArray &nativePath, const QList<FileSpan> &spans,
                  QList<QByteArray> *out);
 FileOutcome load(const QString &path, qint64 offset, std::span<char> into);
 FileOutcome load(const QByteArray &nativePath, qint64 offset, std::span<char> into);
-// An empty `stillAsLoaded` saves without asking ("Save anyway").
+// An empty `reconcile` saves without asking ("Save anyway").
 FileOutcome save(const QString &path, const QList<FilePatch> &patches,
-                 const StateFile::StillAsLoaded &stillAsLoaded = {});
+                 const StateFile::Reconcile &reconcile = {});
 FileOutcome save(const QByteArray &nativePath, const QList<FilePatch> &patches,
-                 const StateFile::StillAsLoaded &stillAsLoaded = {});
+                 const StateFile::Reconcile &reconcile = {});
 
 } // namespace StateRoutine

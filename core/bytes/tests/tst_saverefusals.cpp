@@ -254,7 +254,8 @@ void SaveRefusalsTest::saveKeepsWhatOthersMeantToKeep()
         const auto stillAsLoaded = [&loaded](const QList<QByteArray> &now) {
             return now == loaded;
         };
-        return codeOf(StateRoutine::save(target, Patches, stillAsLoaded));
+        return codeOf(
+            StateRoutine::save(target, Patches, StateFile::unlessChanged(Patches, stillAsLoaded)));
     });
     if (code == Refused)
         QSKIP("The system refused to set this case up here (no mount namespace of our own?).");

@@ -137,35 +137,43 @@ void StateSaveTest::refusedPathChangesNothing()
 
 void StateSaveTest::checkSeesTheCurrentBytes_data()
 {
-    QTest::addColumn<bool>("unchanged");
-    QTest::newRow("values as loaded: saved") << true;
-    QTest::newRow("values changed on disk: nothing written") << false;
+    // What the check answers: the save's own patches, others at the same spans, or nothing.
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("values as loaded: saved") << u"own"_s;
+    QTest::newRow("values merged with the disk's: the merged bytes saved") << u"merged"_s;
+    QTest::newRow("values changed on disk: nothing written") << u"none"_s;
 }
 
 void StateSaveTest::checkSeesTheCurrentBytes()
 {
-    QFETCH(bool, unchanged);
+    QFETCH(QString, answer);
     const QByteArray state = bytesOf(300, 3);
     write(path(u"game.zst"_s), state);
     const QList<FilePatch> patches{{10, "abcd"}, {298, "past"}};
+    const QList<FilePatch> merged{{10, "aBcd"}, {298, "pAst"}};
 
     QList<QList<QByteArray>> seen;
     const FileOutcome outcome =
-        StateRoutine::save(path(u"game.zst"_s), patches, [&](const QList<QByteArray> &now) {
-            seen.append(now);
-            return unchanged;
-        });
+        StateRoutine::save(path(u"game.zst"_s), patches,
+                           [&](const QList<QByteArray> &now) -> std::optional<QList<FilePatch>> {
+                               seen.append(now);
+                               if (answer == u"own"_s)
+                                   return patches;
+                               if (answer == u"merged"_s)
+                                   return merged;
+                               return std::nullopt;
+                           });
 
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.constFirst(),
              (QList<QByteArray>{state.mid(10, 4), state.mid(298, 2) + '\0' + '\0'}));
     QByteArray expected = state;
-    if (unchanged) {
-        QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
-        expected.replace(10, 4, "abcd");
-        expected.replace(298, 2, "past");
-    } else {
+    if (answer == u"none"_s) {
         QCOMPARE(outcome.status(), FileOutcome::Status::ChangedOnDisk);
+    } else {
+        QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
+        for (const FilePatch &patch : answer == u"own"_s ? patches : merged)
+            expected.replace(patch.offset, patch.bytes.size(), patch.bytes);
     }
     QCOMPARE(read(path(u"game.zst"_s)), expected);
     QCOMPARE(entries(), QStringList{u"game.zst"_s});
