@@ -59,7 +59,7 @@ FileOutcome openForLoad(const QByteArray &path, Fd *fd, struct stat *st)
         return failedWith(error, true);
     if (QByteArrayView(head, sizeof head) != StateFile::Signature)
         outcome = outcome.withNotAStateNote();
-    return outcome;
+    return outcome.withLength(st->st_size);
 }
 
 // The file's bytes now at each patch's span.

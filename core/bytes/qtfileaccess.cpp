@@ -68,7 +68,7 @@ FileOutcome openForLoad(QFile &file)
                                    outcome.reason());
     if (file.read(StateFile::Signature.size()) != StateFile::Signature)
         outcome = outcome.withNotAStateNote();
-    return outcome;
+    return outcome.withLength(file.size());
 }
 
 // Reads the spans from the open file, zeros past its end.

@@ -117,7 +117,7 @@ FileOutcome load(const QString &path, const QList<FileSpan> &spans, QList<QByteA
     const bool notAState =
         sizeOf(info) < StateFile::Signature.size() || QByteArrayView(head) != StateFile::Signature;
     *out = read;
-    FileOutcome outcome = FileOutcome::done();
+    FileOutcome outcome = FileOutcome::done().withLength(sizeOf(info));
     if (!refusedWrite.isEmpty())
         outcome = outcome.withWriteProtectedNote(refusedWrite);
     return notAState ? outcome.withNotAStateNote() : outcome;

@@ -202,6 +202,7 @@ void StateSaveTest::loadNotesAFileThatIsNoState()
     const FileOutcome loaded = StateRoutine::load(path(u"game.zst"_s), {{2, 4}, {150, 3}}, &spans);
     QVERIFY2(loaded.isDone(), qPrintable(loaded.reason()));
     QCOMPARE(loaded.notAState(), notAState);
+    QCOMPARE(loaded.length(), bytes.size());
     QVERIFY(!loaded.writeProtected());
     const QByteArray padded = bytes + QByteArray(200, '\0');
     QCOMPARE(spans, (QList<QByteArray>{padded.mid(2, 4), padded.mid(150, 3)}));
@@ -210,6 +211,7 @@ void StateSaveTest::loadNotesAFileThatIsNoState()
     const FileOutcome one = StateRoutine::load(path(u"game.zst"_s), 150, into);
     QVERIFY(one.isDone());
     QCOMPARE(one.notAState(), notAState);
+    QCOMPARE(one.length(), bytes.size());
     QCOMPARE(QByteArray(into, 3), padded.mid(150, 3));
 }
 
