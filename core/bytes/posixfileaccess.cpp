@@ -4,6 +4,8 @@
 
 #include "posixcalls.h"
 #include "posixinplace.h"
+#include "posixlease.h"
+#include "posixleftovers.h"
 #include "posixreplace.h"
 
 #include <algorithm>
@@ -171,12 +173,21 @@ FileOutcome writePatches(const QByteArray &path, const QList<FilePatch> &patches
         const Fd folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!folder.isOpen())
             return PosixInPlace::writeInPlace(fd, st, toWrite);
-        const Replacement replaced = PosixReplace::replaceByCopy(
-            fd.get(), st, folder.get(), realPath.mid(realPath.lastIndexOf('/') + 1), toWrite);
+        const QByteArray stateName = realPath.mid(realPath.lastIndexOf('/') + 1);
+        // Leftovers go before the copy, and another process that holds the state open keeps
+        // its file: the patches go in place where a lease says someone has it open, or
+        // cannot say.
+        PosixLeftovers::removeFrom(folder.get(), stateName);
+        PosixLease::WriteLease lease(fd.get());
+        if (!lease.isGranted())
+            return PosixInPlace::writeInPlace(fd, st, toWrite);
+        const Replacement replaced =
+            PosixReplace::replaceByCopy(fd.get(), st, folder.get(), stateName, toWrite, lease);
         switch (replaced.next) {
         case Replacement::Next::Finished:
             return replaced.outcome;
         case Replacement::Next::InPlace:
+            lease.release();
             return PosixInPlace::writeInPlace(fd, st, toWrite);
         case Replacement::Next::Again:
             continue;

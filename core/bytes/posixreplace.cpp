@@ -3,6 +3,7 @@
 #ifdef CORVANTA_POSIX_FILE_ACCESS
 
 #include "posixcopy.h"
+#include "posixleftovers.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -46,7 +47,8 @@ bool sourceUnchanged(int source, const struct stat &st, bool renamedSince = fals
 } // namespace
 
 Replacement replaceByCopy(int source, const struct stat &st, int folder,
-                          const QByteArray &stateName, const QList<FilePatch> &patches)
+                          const QByteArray &stateName, const QList<FilePatch> &patches,
+                          PosixLease::WriteLease &lease)
 {
     QByteArray tempName;
     bool isNamed = false;
@@ -62,6 +64,11 @@ Replacement replaceByCopy(int source, const struct stat &st, int folder,
             ::unlinkat(folder, tempName.constData(), 0);
         return Replacement{next, outcome};
     };
+    // Held until the save ends, so that another save's removal of leftovers keeps it.
+    if (!PosixLeftovers::holdCopy(temp.get(), isNamed)) {
+        linked = false;
+        return abandon(Next::Again);
+    }
 
     if ((error = PosixCopy::giveOwner(st, temp.get())))
         return isRefusal(error) ? abandon(Next::InPlace)
@@ -81,14 +88,19 @@ Replacement replaceByCopy(int source, const struct stat &st, int folder,
     }
     if (!sourceUnchanged(source, st))
         return abandon(Next::Again);
+    if (!lease.stillAlone())
+        return abandon(Next::InPlace);
 
     // Exchanged rather than renamed over, so that the name is known to have held the copied
     // file when the copy took it; if not, the exchange is undone.
     if (::renameat2(folder, tempName.constData(), folder, stateName.constData(), RENAME_EXCHANGE) ==
         0) {
         struct stat swapped = {};
+        // An opener that found the name before the exchange holds the old file: it gets its
+        // name back, and the patches go in place.
+        const bool opened = !lease.stillAlone();
         if (::fstatat(folder, tempName.constData(), &swapped, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !sameFile(swapped, st) || !sourceUnchanged(source, st, true)) {
+            !sameFile(swapped, st) || !sourceUnchanged(source, st, true) || opened) {
             if (::renameat2(folder, tempName.constData(), folder, stateName.constData(),
                             RENAME_EXCHANGE) != 0) {
                 // The name holds the new contents, and the file that came in meanwhile keeps
@@ -99,9 +111,11 @@ Replacement replaceByCopy(int source, const struct stat &st, int folder,
                 return finished(
                     FileOutcome::failed(FileOutcome::Problem::Changed, qt_error_string(error)));
             }
-            return abandon(Next::Again);
+            return abandon(opened ? Next::InPlace : Next::Again);
         }
-        // The old contents now hold the hidden name.
+        // The old contents now hold the hidden name; whoever opens them from here on is a
+        // removal of leftovers, which must not wait for us.
+        lease.release();
     } else if (error = errno; error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) {
         // Many network and FUSE file systems cannot exchange: the check comes just before a
         // plain rename, which leaves a moment in which another program's new file is lost.
