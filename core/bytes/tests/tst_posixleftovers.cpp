@@ -1,0 +1,211 @@
+#include "bytefixtures.h"
+#include "faultinject/savecase.h"
+#include "statefile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+namespace {
+
+constexpr qsizetype StateSize = 300000;
+
+QByteArray patched(QByteArray bytes, const QList<FilePatch> &patches)
+{
+    bytes.resize(std::max<qint64>(bytes.size(), StateFile::endOf(patches)), '\0');
+    StateFile::applyPatches(bytes, 0, patches);
+    return bytes;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+// Hidden files beside the state that no save of it may remove: another state's copy and the
+// player's own.
+const QStringList NotItsCopies = {u".game-zs1.00a9f3.tmp"_s, u".game-zst.notes.tmp"_s};
+
+} // namespace
+
+// A save removes the hidden copies of its state that a killed save left, and none that a live
+// save still holds.
+class PosixLeftoversTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(QDir(m_dir->path()).mkpath(u"state"_s));
+        m_folder = QFileInfo(m_dir->filePath(u"state"_s)).canonicalFilePath();
+    }
+
+    void killedSavesLeftoversGoWithTheNextSave_data();
+    void killedSavesLeftoversGoWithTheNextSave();
+    void oldContentsThatALiveSaveHoldsStay();
+    void copyOfALiveSaveStaysWhenTheStateIsReplacedUnderIt();
+
+private:
+    QString state() const { return m_folder + u"/game.zst"_s; }
+    // The environment of a saver that the fault library watches.
+    QProcessEnvironment faultEnvironment() const;
+    // Runs a saver to its end; its exit code, or -1 where it did not exit.
+    static int save(const QString &what, const QString &path, const QProcessEnvironment &env);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_folder;
+};
+
+QProcessEnvironment PosixLeftoversTest::faultEnvironment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LD_PRELOAD"_s, QStringLiteral(CORVANTA_FAULTINJECT_PATH));
+    const QString asan = env.value(u"ASAN_OPTIONS"_s);
+    env.insert(u"ASAN_OPTIONS"_s,
+               (asan.isEmpty() ? QString() : asan + u':') + u"verify_asan_link_order=0"_s);
+    env.insert(u"CORVANTA_FAULT_DIR"_s, m_folder);
+    env.insert(u"CORVANTA_FAULT_REPORT"_s, m_dir->filePath(u"report"_s));
+    return env;
+}
+
+int PosixLeftoversTest::save(const QString &what, const QString &path,
+                             const QProcessEnvironment &env)
+{
+    QProcess saver;
+    saver.setProcessEnvironment(env);
+    saver.start(QStringLiteral(CORVANTA_SAVECHILD_PATH), {what, path});
+    if (!saver.waitForFinished(120000) || saver.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return saver.exitCode();
+}
+
+void PosixLeftoversTest::killedSavesLeftoversGoWithTheNextSave_data()
+{
+    QTest::addColumn<bool>("namedCopy");
+    QTest::newRow("unnamed copy") << false;
+    // A named copy is there from its first byte on, so most kills leave part of one.
+    QTest::newRow("named copy") << true;
+}
+
+// Each run kills a save at one of its calls, then saves again.
+void PosixLeftoversTest::killedSavesLeftoversGoWithTheNextSave()
+{
+    QFETCH(bool, namedCopy);
+    const QByteArray old = randomBytes(StateSize, 43);
+    const QByteArray fresh = patched(old, SaveCase::patches());
+    for (const QString &name : NotItsCopies)
+        writeFile(m_folder + u'/' + name, "keep");
+    QProcessEnvironment env = faultEnvironment();
+    if (namedCopy)
+        env.insert(u"CORVANTA_FAULT_NO_TMPFILE"_s, u"1"_s);
+    writeFile(state(), old);
+    env.insert(u"CORVANTA_FAULT_AT"_s, u"0"_s);
+    QCOMPARE(save(u"fields"_s, state(), env), 0);
+    const QByteArray report = readFile(env.value(u"CORVANTA_FAULT_REPORT"_s));
+    const long calls = report.mid(report.indexOf("calls=") + 6).split('\n').first().toLong();
+    QVERIFY(calls > 0);
+
+    env.insert(u"CORVANTA_FAULT_MODE"_s, u"kill"_s);
+    QStringList expectedEntries = NotItsCopies + QStringList{u"game.zst"_s};
+    expectedEntries.sort();
+    int killsThatLeftCopies = 0;
+    for (long n = 1; n <= calls; ++n) {
+        writeFile(state(), old);
+        env.insert(u"CORVANTA_FAULT_AT"_s, QString::number(n));
+        QVERIFY2(save(u"fields"_s, state(), env) == -1, qPrintable(u"call %1"_s.arg(n)));
+        killsThatLeftCopies += entriesOf(m_folder).size() > expectedEntries.size();
+
+        QCOMPARE(save(u"fields"_s, state(), QProcessEnvironment::systemEnvironment()), 0);
+        QCOMPARE(readFile(state()), fresh);
+        QCOMPARE(entriesOf(m_folder), expectedEntries);
+    }
+    qInfo("killed at each of %ld calls: %d left hidden copies, each removed by the next save",
+          calls, killsThatLeftCopies);
+    QVERIFY2(killsThatLeftCopies > 0, "no kill left a copy to remove");
+    for (const QString &name : NotItsCopies)
+        QCOMPARE(readFile(m_folder + u'/' + name), QByteArray("keep"));
+}
+
+// After its exchange a live save's lock on the state holds the old contents under a hidden
+// name, until it removes them itself: a save meanwhile leaves them, and removes a leftover
+// beside them that no one holds.
+void PosixLeftoversTest::oldContentsThatALiveSaveHoldsStay()
+{
+    const QByteArray old = randomBytes(StateSize, 44);
+    writeFile(state(), old);
+    const QString held = m_folder + u"/.game-zst.0c0ffe.tmp"_s;
+    const QString leftover = m_folder + u"/.game-zst.dead00.tmp"_s;
+    writeFile(held, old);
+    writeFile(leftover, old);
+    const int fd = ::open(QFile::encodeName(held).constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    QCOMPARE(::fcntl(fd, F_OFD_SETLK, &whole), 0);
+
+    const int saved = save(u"fields"_s, state(), QProcessEnvironment::systemEnvironment());
+    ::close(fd);
+    QCOMPARE(saved, 0);
+    QCOMPARE(readFile(state()), patched(old, SaveCase::patches()));
+    QCOMPARE(readFile(held), old);
+    QVERIFY(!QFileInfo::exists(leftover));
+}
+
+// Another program renames a new state over the one that a save is copying; a second save of
+// the new state then finds the first one's copy beside it, and must leave it.
+void PosixLeftoversTest::copyOfALiveSaveStaysWhenTheStateIsReplacedUnderIt()
+{
+    writeFile(state(), randomBytes(StateSize, 45));
+    const QString fifo = m_dir->filePath(u"hold"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcessEnvironment env = faultEnvironment();
+    env.insert(u"CORVANTA_FAULT_NO_TMPFILE"_s, u"1"_s);
+    env.insert(u"CORVANTA_FAULT_HOLD"_s, fifo);
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(CORVANTA_SAVECHILD_PATH), {u"fields"_s, state()});
+    int hold = -1;
+    while ((hold = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) <
+           0) {
+        QVERIFY2(errno == ENXIO, qPrintable(qt_error_string(errno)));
+        QVERIFY2(!first.waitForFinished(5), "the save ended before its sync");
+    }
+    const QStringList copying = entriesOf(m_folder);
+    QCOMPARE(copying.size(), 2);
+
+    const QByteArray replacement = randomBytes(StateSize, 46);
+    const QString other = m_dir->filePath(u"other.zst"_s);
+    writeFile(other, replacement);
+    QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(state()).constData()),
+             0);
+    const int second = save(u"other"_s, state(), QProcessEnvironment::systemEnvironment());
+    const QStringList afterSecond = entriesOf(m_folder);
+    ::close(hold);
+    QVERIFY(first.waitForFinished(120000));
+
+    QCOMPARE(second, 0);
+    QCOMPARE(afterSecond, copying);
+    QVERIFY2(first.exitCode() == 0, first.readAllStandardOutput().constData());
+    QCOMPARE(readFile(state()),
+             patched(patched(replacement, SaveCase::otherPatches()), SaveCase::patches()));
+    QCOMPARE(entriesOf(m_folder), QStringList{u"game.zst"_s});
+}
+
+QTEST_GUILESS_MAIN(PosixLeftoversTest)
+#include "tst_posixleftovers.moc"
