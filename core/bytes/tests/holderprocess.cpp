@@ -1,5 +1,6 @@
 #include "holderprocess.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 
 HolderProcess::~HolderProcess()
@@ -12,7 +13,9 @@ HolderProcess::~HolderProcess()
 
 void HolderProcess::start(const QString &state)
 {
-    m_process.start(m_program, {state});
+    m_process.start(QCoreApplication::applicationDirPath() + u'/' +
+                        QStringLiteral(CORVANTA_HOLDER_NAME),
+                    {state});
 }
 
 bool HolderProcess::waitUntilOpen(int ms)

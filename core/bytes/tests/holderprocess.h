@@ -9,7 +9,7 @@
 class HolderProcess
 {
 public:
-    explicit HolderProcess(const QString &program) : m_program(program) {}
+    HolderProcess() = default;
     ~HolderProcess();
 
     // Starts it on `state` without waiting for its open, which may wait on the system.
@@ -24,6 +24,5 @@ public:
 private:
     bool waitFor(const QByteArray &word, int ms);
 
-    QString m_program;
     QProcess m_process;
 };

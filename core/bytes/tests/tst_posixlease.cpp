@@ -164,7 +164,7 @@ void PosixLeaseTest::openerDuringTheSaveKeepsItsWritesAndDoesNotWait()
 
     // An open that the lease holds back waits until the system takes the lease by force; one
     // whose break the save answers returns long before.
-    HolderProcess emulator(QStringLiteral(CORVANTA_HOLDER_PATH));
+    HolderProcess emulator;
     emulator.start(state());
     const bool opened = emulator.waitUntilOpen(breakSeconds * 1000 / 2);
     const bool wrote = opened && emulator.write(50000, "emulator while saving");

@@ -60,7 +60,7 @@ void StateHolderTest::emulatorKeepsItsWritesAcrossSaves()
     QByteArray expected = randomBytes(size, 31);
     writeFile(state, expected);
 
-    HolderProcess emulator(QStringLiteral(CORVANTA_HOLDER_PATH));
+    HolderProcess emulator;
     emulator.start(state);
     QVERIFY(emulator.waitUntilOpen());
     QStringList lost;
