@@ -11,11 +11,14 @@ HolderProcess::~HolderProcess()
     }
 }
 
-void HolderProcess::start(const QString &state)
+void HolderProcess::start(const QString &state, bool shareDelete)
 {
+    QStringList arguments{state};
+    if (shareDelete)
+        arguments.append(QStringLiteral("share-delete"));
     m_process.start(QCoreApplication::applicationDirPath() + u'/' +
                         QStringLiteral(CORVANTA_HOLDER_NAME),
-                    {state});
+                    arguments);
 }
 
 bool HolderProcess::waitUntilOpen(int ms)

@@ -12,8 +12,9 @@ public:
     HolderProcess() = default;
     ~HolderProcess();
 
-    // Starts it on `state` without waiting for its open, which may wait on the system.
-    void start(const QString &state);
+    // Starts it on `state` without waiting for its open, which may wait on the system; on
+    // Windows it shares deleting too where `shareDelete` says so.
+    void start(const QString &state, bool shareDelete = false);
     // Whether it has said that it holds the state open, waiting up to `ms` for it.
     bool waitUntilOpen(int ms = 30000);
     // Writes `text` at `offset` through the held descriptor; false where that failed.

@@ -44,16 +44,22 @@ void StateHolderTest::emulatorKeepsItsWritesAcrossSaves_data()
 {
     QTest::addColumn<qsizetype>("size");
     QTest::addColumn<int>("rounds");
-    QTest::newRow("a state of 300 KB, 10 rounds") << qsizetype(300000) << 10;
+    QTest::addColumn<bool>("shareDelete");
+    QTest::newRow("a state of 300 KB, 10 rounds") << qsizetype(300000) << 10 << false;
     // The save's last field lies past the end, so the save lengthens the file under the
     // emulator.
-    QTest::newRow("a state shorter than the fields") << qsizetype(15000) << 3;
+    QTest::newRow("a state shorter than the fields") << qsizetype(15000) << 3 << false;
+#ifdef _WIN32
+    // Sharing deletion too, it lets a copy replace the state under it.
+    QTest::newRow("an emulator that shares deleting") << qsizetype(300000) << 3 << true;
+#endif
 }
 
 void StateHolderTest::emulatorKeepsItsWritesAcrossSaves()
 {
     QFETCH(qsizetype, size);
     QFETCH(int, rounds);
+    QFETCH(bool, shareDelete);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString state = dir.filePath(u"game.zst"_s);
@@ -61,7 +67,7 @@ void StateHolderTest::emulatorKeepsItsWritesAcrossSaves()
     writeFile(state, expected);
 
     HolderProcess emulator;
-    emulator.start(state);
+    emulator.start(state, shareDelete);
     QVERIFY(emulator.waitUntilOpen());
     QStringList lost;
     for (int round = 0; round < rounds; ++round) {

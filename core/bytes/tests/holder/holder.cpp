@@ -1,6 +1,7 @@
 // Stands in for an emulator that keeps a state open while it runs: opens the state named on
 // its command line for reading and writing (on Windows sharing reading and writing, as the C
-// library's fopen does), says "open", then for each line "OFFSET TEXT" on standard input
+// library's fopen does, and deleting too where the second argument is "share-delete", as
+// some programs do), says "open", then for each line "OFFSET TEXT" on standard input
 // writes TEXT at OFFSET through the descriptor it holds and says "wrote". It ends, closing the
 // state, at the end of its input; its exit code is 0, or 1 where an open or a write failed.
 #include <cstdio>
@@ -18,10 +19,11 @@ namespace {
 
 #ifdef _WIN32
 using File = HANDLE;
-File openState(const char *path)
+File openState(const char *path, bool shareDelete)
 {
-    return CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | (shareDelete ? FILE_SHARE_DELETE : 0);
+    return CreateFileA(path, GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 bool isOpen(File file)
 {
@@ -37,7 +39,8 @@ bool writeAt(File file, long long offset, const char *text, size_t length)
 }
 #else
 using File = int;
-File openState(const char *path)
+// Linux has no sharing modes: every open shares everything.
+File openState(const char *path, bool)
 {
     return ::open(path, O_RDWR | O_CLOEXEC);
 }
@@ -55,9 +58,9 @@ bool writeAt(File file, long long offset, const char *text, size_t length)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2)
+    if (argc < 2 || argc > 3)
         return 2;
-    const File state = openState(argv[1]);
+    const File state = openState(argv[1], argc == 3 && std::strcmp(argv[2], "share-delete") == 0);
     if (!isOpen(state))
         return 1;
     std::printf("open\n");
