@@ -1,16 +1,12 @@
 #include "bytefixtures.h"
 #include "faultinject/savecase.h"
 #include "holderprocess.h"
-#include "statefile.h"
+#include "savefolder.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,24 +18,11 @@ namespace {
 
 constexpr qsizetype StateSize = 300000;
 
-QByteArray patched(QByteArray bytes, const QList<FilePatch> &patches)
-{
-    bytes.resize(std::max<qint64>(bytes.size(), StateFile::endOf(patches)), '\0');
-    StateFile::applyPatches(bytes, 0, patches);
-    return bytes;
-}
-
 struct stat statOf(const QString &path)
 {
     struct stat st = {};
     ::stat(QFile::encodeName(path).constData(), &st);
     return st;
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
 }
 
 // The seconds after which Linux takes a lease that its holder does not give up.
@@ -59,10 +42,8 @@ class PosixLeaseTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<SaveFolder>();
         QVERIFY(m_dir->isValid());
-        QVERIFY(QDir(m_dir->path()).mkpath(u"state"_s));
-        m_folder = QFileInfo(m_dir->filePath(u"state"_s)).canonicalFilePath();
     }
 
     void leaseThatCannotBeHadWritesInPlace_data();
@@ -71,10 +52,7 @@ private Q_SLOTS:
     void openerDuringTheSaveKeepsItsWritesAndDoesNotWait();
 
 private:
-    QString state() const { return m_folder + u"/game.zst"_s; }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_folder;
+    std::unique_ptr<SaveFolder> m_dir;
 };
 
 void PosixLeaseTest::leaseThatCannotBeHadWritesInPlace_data()
@@ -94,19 +72,20 @@ void PosixLeaseTest::leaseThatCannotBeHadWritesInPlace()
     if (::geteuid() != 0)
         QSKIP("needs root: only root gives a state another owner and a saver the right to "
               "give its copy that owner");
+    const QString state = m_dir->state();
     const QByteArray old = randomBytes(StateSize, 41);
-    writeFile(state(), old);
-    const QByteArray path = QFile::encodeName(state());
+    writeFile(state, old);
+    const QByteArray path = QFile::encodeName(state);
     QCOMPARE(::chown(path.constData(), owner, owner), 0);
     QCOMPARE(::chmod(path.constData(), 0666), 0);
-    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
-    QCOMPARE(::chmod(QFile::encodeName(m_folder).constData(), 0777), 0);
-    const struct stat before = statOf(state());
+    QCOMPARE(::chmod(QFile::encodeName(QFileInfo(m_dir->folder()).path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->folder()).constData(), 0777), 0);
+    const struct stat before = statOf(state);
 
     QProcess saver;
     saver.start(u"setpriv"_s, {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s,
                                u"--inh-caps=+chown,+fowner"_s, u"--ambient-caps=+chown,+fowner"_s,
-                               QStringLiteral(CORVANTA_SAVECHILD_PATH), u"fields"_s, state()});
+                               QStringLiteral(CORVANTA_SAVECHILD_PATH), u"fields"_s, state});
     QVERIFY(saver.waitForFinished(60000));
     const QString said = QString::fromLocal8Bit(saver.readAllStandardOutput());
     if (!said.contains(u"status="_s))
@@ -114,11 +93,11 @@ void PosixLeaseTest::leaseThatCannotBeHadWritesInPlace()
                          QString::fromLocal8Bit(saver.readAllStandardError())));
     QVERIFY2(saver.exitCode() == 0, qPrintable(said));
 
-    QCOMPARE(readFile(state()), patched(old, SaveCase::patches()));
-    const struct stat after = statOf(state());
+    QCOMPARE(readFile(state), patched(old, SaveCase::patches()));
+    const struct stat after = statOf(state);
     QCOMPARE(after.st_ino == before.st_ino, inPlace);
     QCOMPARE(after.st_uid, owner);
-    QCOMPARE(entriesOf(m_folder), QStringList{u"game.zst"_s});
+    QCOMPARE(m_dir->entries(), QStringList{u"game.zst"_s});
 }
 
 void PosixLeaseTest::openerDuringTheSaveKeepsItsWritesAndDoesNotWait_data()
@@ -136,36 +115,26 @@ void PosixLeaseTest::openerDuringTheSaveKeepsItsWritesAndDoesNotWait()
     const int breakSeconds = leaseBreakSeconds();
     if (breakSeconds < 4)
         QSKIP("the system takes a lease by force too soon to tell a lease given up at once");
+    const QString state = m_dir->state();
     const QByteArray old = randomBytes(StateSize, 42);
-    writeFile(state(), old);
-    const struct stat before = statOf(state());
-    const QString fifo = m_dir->filePath(u"hold"_s);
+    writeFile(state, old);
+    const struct stat before = statOf(state);
+    const QString fifo = m_dir->besidePath(u"hold"_s);
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"LD_PRELOAD"_s, QStringLiteral(CORVANTA_FAULTINJECT_PATH));
-    const QString asan = env.value(u"ASAN_OPTIONS"_s);
-    env.insert(u"ASAN_OPTIONS"_s,
-               (asan.isEmpty() ? QString() : asan + u':') + u"verify_asan_link_order=0"_s);
-    env.insert(u"CORVANTA_FAULT_DIR"_s, m_folder);
+    QProcessEnvironment env = m_dir->faultEnvironment();
     env.insert(u"CORVANTA_FAULT_HOLD"_s, fifo);
     if (namedCopy)
         env.insert(u"CORVANTA_FAULT_NO_TMPFILE"_s, u"1"_s);
     QProcess saver;
-    saver.setProcessEnvironment(env);
-    saver.start(QStringLiteral(CORVANTA_SAVECHILD_PATH), {u"fields"_s, state()});
-    // Opening the FIFO for writing waits for the held save to open it for reading.
-    int hold = -1;
-    while ((hold = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) <
-           0) {
-        QVERIFY2(errno == ENXIO, qPrintable(qt_error_string(errno)));
-        QVERIFY2(!saver.waitForFinished(5), "the save ended before its sync");
-    }
+    SaveFolder::startSave(saver, u"fields"_s, state, env);
+    const int hold = SaveFolder::waitUntilHeld(fifo, saver);
+    QVERIFY2(hold >= 0, "the save ended before its sync");
 
     // An open that the lease holds back waits until the system takes the lease by force; one
     // whose break the save answers returns long before.
     HolderProcess emulator;
-    emulator.start(state());
+    emulator.start(state);
     const bool opened = emulator.waitUntilOpen(breakSeconds * 1000 / 2);
     const bool wrote = opened && emulator.write(50000, "emulator while saving");
     ::close(hold);
@@ -179,9 +148,9 @@ void PosixLeaseTest::openerDuringTheSaveKeepsItsWritesAndDoesNotWait()
     QByteArray expected = patched(old, {{50000, "emulator while saving"}});
     expected =
         patched(patched(expected, SaveCase::patches()), {{60000, "emulator after the save"}});
-    QCOMPARE(readFile(state()), expected);
-    QCOMPARE(statOf(state()).st_ino, before.st_ino);
-    QCOMPARE(entriesOf(m_folder), QStringList{u"game.zst"_s});
+    QCOMPARE(readFile(state), expected);
+    QCOMPARE(statOf(state).st_ino, before.st_ino);
+    QCOMPARE(m_dir->entries(), QStringList{u"game.zst"_s});
 }
 
 QTEST_GUILESS_MAIN(PosixLeaseTest)

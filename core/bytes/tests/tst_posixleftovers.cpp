@@ -1,11 +1,8 @@
 #include "bytefixtures.h"
 #include "faultinject/savecase.h"
-#include "statefile.h"
+#include "savefolder.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
@@ -20,19 +17,6 @@ using namespace TestSupport;
 namespace {
 
 constexpr qsizetype StateSize = 300000;
-
-QByteArray patched(QByteArray bytes, const QList<FilePatch> &patches)
-{
-    bytes.resize(std::max<qint64>(bytes.size(), StateFile::endOf(patches)), '\0');
-    StateFile::applyPatches(bytes, 0, patches);
-    return bytes;
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
 
 // Hidden files beside the state that no save of it may remove: another state's copy and the
 // player's own.
@@ -49,10 +33,8 @@ class PosixLeftoversTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<SaveFolder>();
         QVERIFY(m_dir->isValid());
-        QVERIFY(QDir(m_dir->path()).mkpath(u"state"_s));
-        m_folder = QFileInfo(m_dir->filePath(u"state"_s)).canonicalFilePath();
     }
 
     void killedSavesLeftoversGoWithTheNextSave_data();
@@ -61,34 +43,19 @@ private Q_SLOTS:
     void copyOfALiveSaveStaysWhenTheStateIsReplacedUnderIt();
 
 private:
-    QString state() const { return m_folder + u"/game.zst"_s; }
-    // The environment of a saver that the fault library watches.
-    QProcessEnvironment faultEnvironment() const;
+    QString state() const { return m_dir->state(); }
+    QString folder() const { return m_dir->folder(); }
     // Runs a saver to its end; its exit code, or -1 where it did not exit.
     static int save(const QString &what, const QString &path, const QProcessEnvironment &env);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_folder;
+    std::unique_ptr<SaveFolder> m_dir;
 };
-
-QProcessEnvironment PosixLeftoversTest::faultEnvironment() const
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"LD_PRELOAD"_s, QStringLiteral(CORVANTA_FAULTINJECT_PATH));
-    const QString asan = env.value(u"ASAN_OPTIONS"_s);
-    env.insert(u"ASAN_OPTIONS"_s,
-               (asan.isEmpty() ? QString() : asan + u':') + u"verify_asan_link_order=0"_s);
-    env.insert(u"CORVANTA_FAULT_DIR"_s, m_folder);
-    env.insert(u"CORVANTA_FAULT_REPORT"_s, m_dir->filePath(u"report"_s));
-    return env;
-}
 
 int PosixLeftoversTest::save(const QString &what, const QString &path,
                              const QProcessEnvironment &env)
 {
     QProcess saver;
-    saver.setProcessEnvironment(env);
-    saver.start(QStringLiteral(CORVANTA_SAVECHILD_PATH), {what, path});
+    SaveFolder::startSave(saver, what, path, env);
     if (!saver.waitForFinished(120000) || saver.exitStatus() != QProcess::NormalExit)
         return -1;
     return saver.exitCode();
@@ -109,8 +76,8 @@ void PosixLeftoversTest::killedSavesLeftoversGoWithTheNextSave()
     const QByteArray old = randomBytes(StateSize, 43);
     const QByteArray fresh = patched(old, SaveCase::patches());
     for (const QString &name : NotItsCopies)
-        writeFile(m_folder + u'/' + name, "keep");
-    QProcessEnvironment env = faultEnvironment();
+        writeFile(folder() + u'/' + name, "keep");
+    QProcessEnvironment env = m_dir->faultEnvironment();
     if (namedCopy)
         env.insert(u"CORVANTA_FAULT_NO_TMPFILE"_s, u"1"_s);
     writeFile(state(), old);
@@ -128,17 +95,17 @@ void PosixLeftoversTest::killedSavesLeftoversGoWithTheNextSave()
         writeFile(state(), old);
         env.insert(u"CORVANTA_FAULT_AT"_s, QString::number(n));
         QVERIFY2(save(u"fields"_s, state(), env) == -1, qPrintable(u"call %1"_s.arg(n)));
-        killsThatLeftCopies += entriesOf(m_folder).size() > expectedEntries.size();
+        killsThatLeftCopies += m_dir->entries().size() > expectedEntries.size();
 
         QCOMPARE(save(u"fields"_s, state(), QProcessEnvironment::systemEnvironment()), 0);
         QCOMPARE(readFile(state()), fresh);
-        QCOMPARE(entriesOf(m_folder), expectedEntries);
+        QCOMPARE(m_dir->entries(), expectedEntries);
     }
     qInfo("killed at each of %ld calls: %d left hidden copies, each removed by the next save",
           calls, killsThatLeftCopies);
     QVERIFY2(killsThatLeftCopies > 0, "no kill left a copy to remove");
     for (const QString &name : NotItsCopies)
-        QCOMPARE(readFile(m_folder + u'/' + name), QByteArray("keep"));
+        QCOMPARE(readFile(folder() + u'/' + name), QByteArray("keep"));
 }
 
 // After its exchange a live save's lock on the state holds the old contents under a hidden
@@ -148,8 +115,8 @@ void PosixLeftoversTest::oldContentsThatALiveSaveHoldsStay()
 {
     const QByteArray old = randomBytes(StateSize, 44);
     writeFile(state(), old);
-    const QString held = m_folder + u"/.game-zst.0c0ffe.tmp"_s;
-    const QString leftover = m_folder + u"/.game-zst.dead00.tmp"_s;
+    const QString held = folder() + u"/.game-zst.0c0ffe.tmp"_s;
+    const QString leftover = folder() + u"/.game-zst.dead00.tmp"_s;
     writeFile(held, old);
     writeFile(leftover, old);
     const int fd = ::open(QFile::encodeName(held).constData(), O_RDWR | O_CLOEXEC);
@@ -172,30 +139,25 @@ void PosixLeftoversTest::oldContentsThatALiveSaveHoldsStay()
 void PosixLeftoversTest::copyOfALiveSaveStaysWhenTheStateIsReplacedUnderIt()
 {
     writeFile(state(), randomBytes(StateSize, 45));
-    const QString fifo = m_dir->filePath(u"hold"_s);
+    const QString fifo = m_dir->besidePath(u"hold"_s);
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QProcessEnvironment env = faultEnvironment();
+    QProcessEnvironment env = m_dir->faultEnvironment();
     env.insert(u"CORVANTA_FAULT_NO_TMPFILE"_s, u"1"_s);
     env.insert(u"CORVANTA_FAULT_HOLD"_s, fifo);
     QProcess first;
-    first.setProcessEnvironment(env);
-    first.start(QStringLiteral(CORVANTA_SAVECHILD_PATH), {u"fields"_s, state()});
-    int hold = -1;
-    while ((hold = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) <
-           0) {
-        QVERIFY2(errno == ENXIO, qPrintable(qt_error_string(errno)));
-        QVERIFY2(!first.waitForFinished(5), "the save ended before its sync");
-    }
-    const QStringList copying = entriesOf(m_folder);
+    SaveFolder::startSave(first, u"fields"_s, state(), env);
+    const int hold = SaveFolder::waitUntilHeld(fifo, first);
+    QVERIFY2(hold >= 0, "the save ended before its sync");
+    const QStringList copying = m_dir->entries();
     QCOMPARE(copying.size(), 2);
 
     const QByteArray replacement = randomBytes(StateSize, 46);
-    const QString other = m_dir->filePath(u"other.zst"_s);
+    const QString other = m_dir->besidePath(u"other.zst"_s);
     writeFile(other, replacement);
     QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(state()).constData()),
              0);
     const int second = save(u"other"_s, state(), QProcessEnvironment::systemEnvironment());
-    const QStringList afterSecond = entriesOf(m_folder);
+    const QStringList afterSecond = m_dir->entries();
     ::close(hold);
     QVERIFY(first.waitForFinished(120000));
 
@@ -204,7 +166,7 @@ void PosixLeftoversTest::copyOfALiveSaveStaysWhenTheStateIsReplacedUnderIt()
     QVERIFY2(first.exitCode() == 0, first.readAllStandardOutput().constData());
     QCOMPARE(readFile(state()),
              patched(patched(replacement, SaveCase::otherPatches()), SaveCase::patches()));
-    QCOMPARE(entriesOf(m_folder), QStringList{u"game.zst"_s});
+    QCOMPARE(m_dir->entries(), QStringList{u"game.zst"_s});
 }
 
 QTEST_GUILESS_MAIN(PosixLeftoversTest)
