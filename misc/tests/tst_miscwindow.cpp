@@ -59,12 +59,12 @@ private Q_SLOTS:
     void portNameIsSavedWithSpacePadding();
     void textTypedBeforeTheFirstLoadTouchesNoFile();
     void fieldsBeyondAShortFileReadZeroAndSaveExtendsIt();
-    void failedLoadLeavesEveryBoxAndTheSaveTarget();
+    void failedLoadLeavesEverythingAsItWas();
     void failedSaveKeepsTheBoxes();
     void saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data();
     void saveAsksOnlyWhereItsOwnValuesChangedOnDisk();
-    void boxesAreNamedAndExplained_data();
-    void boxesAreNamedAndExplained();
+    void everyControlIsNamedAndExplained_data();
+    void everyControlIsNamedAndExplained();
     void filledBoxesShowTheStartOfTheirText();
 
 private:
@@ -420,7 +420,7 @@ void MiscWindowTest::fieldsBeyondAShortFileReadZeroAndSaveExtendsIt()
     QCOMPARE(saved.sliced(32627), QByteArray(13, ' '));
 }
 
-void MiscWindowTest::failedLoadLeavesEveryBoxAndTheSaveTarget()
+void MiscWindowTest::failedLoadLeavesEverythingAsItWas()
 {
     writeFile(path(u"game.zst"_s), stateBytes(StateSize, 36));
     load(u"game.zst"_s);
@@ -497,7 +497,7 @@ void MiscWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
         QCOMPARE(now.mid(at, written.size()), written);
 }
 
-void MiscWindowTest::boxesAreNamedAndExplained_data()
+void MiscWindowTest::everyControlIsNamedAndExplained_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("label");
@@ -537,7 +537,7 @@ void MiscWindowTest::boxesAreNamedAndExplained_data()
 }
 
 // Each box takes its label's caption as its name, and the two point at each other.
-void MiscWindowTest::boxesAreNamedAndExplained()
+void MiscWindowTest::everyControlIsNamedAndExplained()
 {
     QFETCH(QString, box);
     QFETCH(QString, label);
