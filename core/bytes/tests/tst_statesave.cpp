@@ -1,5 +1,4 @@
 #include "statefile.h"
-#include "stateroutine.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,7 +96,7 @@ void StateSaveTest::saveWritesOnlyThePatches()
     QFETCH(QByteArray, after);
     write(path(u"game.zst"_s), before);
 
-    const FileOutcome outcome = StateRoutine::save(path(u"game.zst"_s), patches);
+    const FileOutcome outcome = StateFile::writePatches(path(u"game.zst"_s), patches);
     QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
     QCOMPARE(outcome.problem(), FileOutcome::Problem::None);
     QCOMPARE(read(path(u"game.zst"_s)), after);
@@ -151,7 +150,7 @@ void StateSaveTest::checkSeesTheCurrentBytes()
 
     QList<QList<QByteArray>> seen;
     const FileOutcome outcome =
-        StateRoutine::save(path(u"game.zst"_s), patches, [&](const QList<QByteArray> &now) {
+        StateFile::writePatches(path(u"game.zst"_s), patches, [&](const QList<QByteArray> &now) {
             seen.append(now);
             return unchanged;
         });
@@ -191,7 +190,8 @@ void StateSaveTest::loadNotesAFileThatIsNoState()
     write(path(u"game.zst"_s), bytes);
 
     QList<QByteArray> spans;
-    const FileOutcome loaded = StateRoutine::load(path(u"game.zst"_s), {{2, 4}, {150, 3}}, &spans);
+    const FileOutcome loaded =
+        StateFile::readSpans(path(u"game.zst"_s), {{2, 4}, {150, 3}}, &spans);
     QVERIFY2(loaded.isDone(), qPrintable(loaded.reason()));
     QCOMPARE(loaded.notAState(), notAState);
     QVERIFY(!loaded.writeProtected());
@@ -199,7 +199,7 @@ void StateSaveTest::loadNotesAFileThatIsNoState()
     QCOMPARE(spans, (QList<QByteArray>{padded.mid(2, 4), padded.mid(150, 3)}));
 
     char into[3] = {};
-    const FileOutcome one = StateRoutine::load(path(u"game.zst"_s), 150, into);
+    const FileOutcome one = StateFile::readSpan(path(u"game.zst"_s), 150, into);
     QVERIFY(one.isDone());
     QCOMPARE(one.notAState(), notAState);
     QCOMPARE(QByteArray(into, 3), padded.mid(150, 3));

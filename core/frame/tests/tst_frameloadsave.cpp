@@ -30,6 +30,7 @@ private Q_SLOTS:
     void secondLoadMovesLaterSaves();
     void failedLoadIsReportedAndKeepsTheSaveTarget();
     void saveBeforeAnyLoadDoesNothing();
+    void anEmptyNameLoadsNothing();
     void failedSaveIsReported();
     void saveAsksBeforeOverwritingItsOwnValuesChangedOnDisk_data();
     void saveAsksBeforeOverwritingItsOwnValuesChangedOnDisk();
@@ -106,8 +107,30 @@ void FrameLoadSaveTest::saveBeforeAnyLoadDoesNothing()
     ProbeFrame frame(&m_chooser, &m_sink);
     frame.held = "ZZZZ";
     frame.saveCommand();
-    QCOMPARE(frame.saved, QStringList{QString()});
+    QVERIFY(frame.saved.isEmpty());
+    QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(readFile(path(u"one.zst"_s)), asState("1111rest"));
+    QVERIFY(m_sink.texts.isEmpty());
+}
+
+// No routine is ever given an empty path: whatever hands the frame an empty name, nothing
+// loads and nothing changes, as when the open dialog is cancelled.
+void FrameLoadSaveTest::anEmptyNameLoadsNothing()
+{
+    ProbeFrame frame(&m_chooser, &m_sink);
+    m_chooser.answers = {QString()};
+    frame.loadCommand();
+    QVERIFY(!frame.openState(QString()));
+    QVERIFY(!frame.openNativeState(QByteArray()));
+    QVERIFY(frame.loaded.isEmpty());
+    QCOMPARE(frame.afterLoads, 0);
+    QVERIFY(frame.currentFile().isEmpty());
+    QVERIFY(m_sink.texts.isEmpty());
+
+    QVERIFY(frame.openState(path(u"one.zst"_s)));
+    QVERIFY(!frame.openNativeState(QByteArray()));
+    QCOMPARE(frame.loaded, QStringList{path(u"one.zst"_s)});
+    QCOMPARE(frame.currentFile(), path(u"one.zst"_s));
     QVERIFY(m_sink.texts.isEmpty());
 }
 
