@@ -1,7 +1,8 @@
+#include "bytefixtures.h"
 #include "fieldkinds.h"
 #include "portroutines.h"
 #include "porttable.h"
-#include "testsupport.h"
+#include "statefixtures.h"
 
 #include <QTemporaryDir>
 #include <QTest>
