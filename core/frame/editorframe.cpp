@@ -278,9 +278,16 @@ void EditorFrame::takeEmblem()
 
 bool EditorFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    // Taking an icon draws the window system's copies of it, which would hold up the first
-    // frame; queued from the first exposure, they are drawn once that frame is on the screen.
+    // Taking an icon draws the window system's copies of it, and the wait cursor's theme is
+    // read from disk; either would hold up the first frame. Queued from the first exposure,
+    // both are done once that frame is on the screen, before the player can choose Load.
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
-        QMetaObject::invokeMethod(this, &EditorFrame::takeEmblem, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                takeEmblem();
+                WaitCursor::prepare();
+            },
+            Qt::QueuedConnection);
     return QMainWindow::eventFilter(watched, event);
 }
