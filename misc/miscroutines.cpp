@@ -75,19 +75,19 @@ FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
         const MiscField &field = MiscFields::all()[i];
         patches.append({field.offset, storedBytes(field, texts.at(i))});
     }
-    StateFile::StillAsLoaded stillAsLoaded;
+    StateFile::Reconcile reconcile;
     if (check == SaveCheck::AgainstLoad) {
         Q_ASSERT(asLoaded.size() == texts.size());
-        stillAsLoaded = [&asLoaded](const QList<QByteArray> &now) {
+        reconcile = StateFile::unlessChanged(patches, [&asLoaded](const QList<QByteArray> &now) {
             for (qsizetype i = 0; i < now.size(); ++i) {
                 if (shownValue(MiscFields::all()[i], now.at(i)) != asLoaded.at(i))
                     return false;
             }
             return true;
-        };
+        });
     }
     reread->clear();
-    const FileOutcome outcome = StateFile::writePatches(nativePath, patches, stillAsLoaded);
+    const FileOutcome outcome = StateFile::writePatches(nativePath, patches, reconcile);
     if (!outcome.holdsNewContents())
         return outcome;
     return FileOutcome::savedThenReread(outcome, LoadMisc(nativePath, reread));

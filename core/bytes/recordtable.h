@@ -50,6 +50,9 @@ public:
         return converted.toBytes();
     }
 
+    // The save's one patch: the whole table as bytesForSave() gives it.
+    QList<FilePatch> patches() const { return {{Offset, bytesForSave()}}; }
+
     Record &record(int k) { return m_records[k - 1]; }
     const Record &record(int k) const { return m_records[k - 1]; }
 
@@ -65,12 +68,10 @@ public:
     }
 
     // Writes the table in one write, then reads it back, so that it holds what the file holds.
-    // `stillAsLoaded` gets the table's bytes as the file holds them at the save.
-    FileOutcome save(const QByteArray &nativePath,
-                     const StateFile::StillAsLoaded &stillAsLoaded = {})
+    // `reconcile` gets the table's bytes as the file holds them at the save.
+    FileOutcome save(const QByteArray &nativePath, const StateFile::Reconcile &reconcile = {})
     {
-        const FileOutcome outcome =
-            StateFile::writePatches(nativePath, {{Offset, bytesForSave()}}, stillAsLoaded);
+        const FileOutcome outcome = StateFile::writePatches(nativePath, patches(), reconcile);
         if (!outcome.holdsNewContents())
             return outcome;
         return FileOutcome::savedThenReread(outcome, load(nativePath));

@@ -253,7 +253,8 @@ void SaveRefusalsTest::saveKeepsWhatOthersMeantToKeep()
         const auto stillAsLoaded = [&loaded](const QList<QByteArray> &now) {
             return now == loaded;
         };
-        return codeOf(StateFile::writePatches(target, Patches, stillAsLoaded));
+        return codeOf(StateFile::writePatches(target, Patches,
+                                              StateFile::unlessChanged(Patches, stillAsLoaded)));
     });
     if (code == Refused)
         QSKIP("The system refused to set this case up here (no mount namespace of our own?).");

@@ -371,8 +371,9 @@ void WindowsSaveTest::checkRunsWhileOtherWritersAreKeptOut()
     QVERIFY(write(state, bytes));
     DWORD refusal = 0;
     bool readable = false;
-    const FileOutcome outcome =
-        StateFile::writePatches(state, {{5, "mine"}}, [&](const QList<QByteArray> &now) {
+    const QList<FilePatch> patches{{5, "mine"}};
+    const FileOutcome outcome = StateFile::writePatches(
+        state, patches, StateFile::unlessChanged(patches, [&](const QList<QByteArray> &now) {
             // Another writer, sharing everything, is kept out; a reader is not.
             HANDLE writer = CreateFileW(wide(state).c_str(), GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -382,7 +383,7 @@ void WindowsSaveTest::checkRunsWhileOtherWritersAreKeptOut()
                 CloseHandle(writer);
             readable = read(state) == bytes;
             return now == QList<QByteArray>{bytes.mid(5, 4)};
-        });
+        }));
     QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
     QCOMPARE(refusal, DWORD(ERROR_SHARING_VIOLATION));
     QVERIFY(readable);
@@ -434,12 +435,14 @@ void WindowsSaveTest::secondSaveWaitsForTheFirstAndBothLand()
     // The second editor starts its save while the first holds the state.
     FileOutcome second = FileOutcome::skipped();
     std::thread secondEditor;
-    const FileOutcome first = StateFile::writePatches(state, {{10, "first"}}, [&](auto &) {
-        secondEditor = std::thread([&] {
-            second = StateFile::writePatches(state, {{400, "second"}});
-        });
-        return true;
-    });
+    const QList<FilePatch> patches{{10, "first"}};
+    const FileOutcome first =
+        StateFile::writePatches(state, patches, StateFile::unlessChanged(patches, [&](auto &) {
+                                    secondEditor = std::thread([&] {
+                                        second = StateFile::writePatches(state, {{400, "second"}});
+                                    });
+                                    return true;
+                                }));
     secondEditor.join();
     QVERIFY2(first.isDone(), qPrintable(first.reason()));
     QVERIFY2(second.isDone(), qPrintable(second.reason()));

@@ -47,13 +47,12 @@ protected:
     {
         saved.append(StatePath::toText(nativePath));
         checks.append(check);
-        StateFile::StillAsLoaded stillAsLoaded;
+        const QList<FilePatch> patches{{At, held}};
+        StateFile::Reconcile reconcile;
         if (check == SaveCheck::AgainstLoad)
-            stillAsLoaded = [this](const QList<QByteArray> &now) {
-                return now == QList{asLoaded};
-            };
-        const FileOutcome outcome =
-            StateFile::writePatches(nativePath, {{At, held}}, stillAsLoaded);
+            reconcile = StateFile::unlessChanged(
+                patches, [this](const QList<QByteArray> &now) { return now == QList{asLoaded}; });
+        const FileOutcome outcome = StateFile::writePatches(nativePath, patches, reconcile);
         if (outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed)
             asLoaded = held;
         return outcome;
