@@ -1,5 +1,6 @@
 #include "windowsfileaccess.h"
 #include "windowsfile.h"
+#include "windowsleftovers.h"
 #include "windowspath.h"
 #include "windowswrite.h"
 
@@ -226,6 +227,8 @@ FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
         const std::wstring target = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
                                         ? finalPathOf(opened.file, name)
                                         : name;
+        // Leftovers of a killed save go before the copy.
+        WindowsLeftovers::removeBeside(target);
         if (auto replaced = WindowsWrite::replaceByCopy(opened.file, info, target, toWrite))
             return *replaced;
     }
