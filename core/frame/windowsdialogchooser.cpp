@@ -113,16 +113,17 @@ std::optional<QString> DialogFileChooser::chooseStateFile(QWidget *parent,
     const HRESULT shown = dialog->Show(owner);
 
     m_offered = lastChosen;
+    IShellItem *result = nullptr;
+    const QString chosen = SUCCEEDED(shown) && SUCCEEDED(dialog->GetResult(&result))
+                               ? pathOf(ComObject<IShellItem>(result).get())
+                               : QString();
+    // A name typed with its folder leaves the dialog showing the folder it began in.
     IShellItem *left = nullptr;
-    if (SUCCEEDED(dialog->GetFolder(&left)))
+    if (!chosen.isEmpty())
+        m_folderLeft = QFileInfo(chosen).absolutePath();
+    else if (SUCCEEDED(dialog->GetFolder(&left)))
         m_folderLeft = pathOf(ComObject<IShellItem>(left).get());
     // Cancel and every error the dialog reports end the Load alike.
-    if (FAILED(shown))
-        return std::nullopt;
-    IShellItem *result = nullptr;
-    if (FAILED(dialog->GetResult(&result)))
-        return std::nullopt;
-    const QString chosen = pathOf(ComObject<IShellItem>(result).get());
     if (chosen.isEmpty())
         return std::nullopt;
     m_chosen = chosen;

@@ -12,10 +12,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$setup" ] || fail "$setup is missing: pack it with cpack first (./build.sh windows does)"
 
 rm -rf "$work" && mkdir -p "$work"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$work/prefix"
+. "$(dirname "$0")/../wine-env.sh"
 unset DISPLAY
-wineboot -i >/dev/null 2>&1
-wineserver -w
+make_wine_prefix
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 classes='HKLM\Software\Classes'
