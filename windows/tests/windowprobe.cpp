@@ -63,7 +63,10 @@ struct Search
 BOOL CALLBACK matchTitle(HWND window, LPARAM data)
 {
     auto *search = reinterpret_cast<Search *>(data);
-    if (IsWindowVisible(window) && textOf(window) == search->title) {
+    // NSIS ends some pages' titles with a space.
+    std::wstring title = textOf(window);
+    title.erase(title.find_last_not_of(L' ') + 1);
+    if (IsWindowVisible(window) && title == search->title) {
         search->found = window;
         return FALSE;
     }

@@ -1,10 +1,13 @@
-# Sourced by the scripts that start the programs from the zip: unpacks ZIP into WORK_DIR and
-# starts a display and a Wine prefix of the test's own, as a player's fresh Windows would be.
-# Sets $top (the unpacked folder) and $probe (windowprobe.exe); wants fail() and $zip, $work.
-[ -f "$zip" ] || fail "$zip is missing: pack it with cpack first (./build.sh windows does)"
+# Sourced by the scripts that show the programs' windows: starts a display and a Wine prefix of
+# the test's own in WORK_DIR, as a player's fresh Windows would be, after unpacking the zip
+# where one is given. Sets $top (the unpacked folder) and $probe (windowprobe.exe); wants
+# fail(), $work and $zip (may be empty).
 rm -rf "$work" && mkdir -p "$work"
-unzip -q "$zip" -d "$work/unpacked"
-top="$work/unpacked/$(basename "$zip" .zip)"
+if [ -n "$zip" ]; then
+    [ -f "$zip" ] || fail "$zip is missing: pack it with cpack first (./build.sh windows does)"
+    unzip -q "$zip" -d "$work/unpacked"
+    top="$work/unpacked/$(basename "$zip" .zip)"
+fi
 
 export WINEPREFIX="$work/prefix"
 . "$(dirname "${BASH_SOURCE[0]}")/../wine-env.sh"
