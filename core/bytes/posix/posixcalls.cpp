@@ -1,7 +1,5 @@
 #include "posixcalls.h"
 
-#ifdef CORVANTA_POSIX_FILE_ACCESS
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -22,22 +20,6 @@ int Fd::close()
 {
     const int fd = std::exchange(m_fd, -1);
     return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
-}
-
-QList<Range> mergedRanges(QList<Range> ranges)
-{
-    std::sort(ranges.begin(), ranges.end(),
-              [](const Range &a, const Range &b) { return a.from < b.from; });
-    QList<Range> runs;
-    for (const Range &r : ranges) {
-        if (r.to <= r.from)
-            continue;
-        if (!runs.isEmpty() && r.from <= runs.last().to)
-            runs.last().to = std::max(runs.last().to, r.to);
-        else
-            runs.append(r);
-    }
-    return runs;
 }
 
 int readFully(int fd, char *into, qint64 length, qint64 offset, qint64 *got)
@@ -123,12 +105,10 @@ int lockWhole(int fd)
     struct flock whole = {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
-    return retried([&] { return ::fcntl(fd, F_OFD_SETLKW, &whole); });
-}
-
-bool lockIsUnsupported(int error)
-{
-    return error == EINVAL || error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+    const int error = retried([&] { return ::fcntl(fd, F_OFD_SETLKW, &whole); });
+    const bool unsupported =
+        error == EINVAL || error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+    return unsupported ? 0 : error;
 }
 
 QByteArray realPathOf(int fd, const struct stat &st)
@@ -152,16 +132,7 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool unchanged(const struct stat &before, const struct stat &now, bool renamedSince)
-{
-    const bool sameChange = renamedSince || (before.st_ctim.tv_sec == now.st_ctim.tv_sec &&
-                                             before.st_ctim.tv_nsec == now.st_ctim.tv_nsec);
-    return sameFile(before, now) && before.st_size == now.st_size &&
-           before.st_mtim.tv_sec == now.st_mtim.tv_sec &&
-           before.st_mtim.tv_nsec == now.st_mtim.tv_nsec && sameChange && now.st_nlink > 0;
-}
-
-FileOutcome::Problem problemOf(int error, bool loading)
+FileOutcome::Problem problemOf(int error)
 {
     using Problem = FileOutcome::Problem;
     switch (error) {
@@ -182,25 +153,35 @@ FileOutcome::Problem problemOf(int error, bool loading)
     case EDQUOT:
     case EFBIG:
         return Problem::NoRoom;
-    case EIO:
-        return loading ? Problem::Unreadable : Problem::Other;
     default:
-        return loading ? Problem::Unreadable : Problem::Other;
+        return Problem::Other;
     }
 }
 
-FileOutcome failedWith(int error, bool loading)
+Fault faultOf(int error)
 {
-    return FileOutcome::failed(problemOf(error, loading), qt_error_string(error));
+    return error ? Fault::failed(problemOf(error), qt_error_string(error)) : Fault();
 }
 
-FileOutcome refusalOfType(const struct stat &st)
+Fault refusalOfType(const struct stat &st)
 {
     if (S_ISDIR(st.st_mode))
-        return FileOutcome::failed(FileOutcome::Problem::Folder, qt_error_string(EISDIR));
+        return Fault::failed(FileOutcome::Problem::Folder, qt_error_string(EISDIR));
     if (!S_ISREG(st.st_mode))
-        return FileOutcome::failed(FileOutcome::Problem::NotAFile, {});
-    return FileOutcome::done();
+        return Fault::failed(FileOutcome::Problem::NotAFile, {});
+    return {};
+}
+
+FileLook lookOf(const struct stat &st)
+{
+    const auto bytesOf = [](const auto &...values) {
+        QByteArray bytes;
+        ((bytes += QByteArray::number(qint64(values)) + ' '), ...);
+        return bytes;
+    };
+    return {st.st_size, qint64(st.st_nlink), bytesOf(st.st_dev, st.st_ino),
+            bytesOf(st.st_mtim.tv_sec, st.st_mtim.tv_nsec),
+            bytesOf(st.st_ctim.tv_sec, st.st_ctim.tv_nsec)};
 }
 
 void ignoreFileSizeSignal()
@@ -215,5 +196,3 @@ void ignoreFileSizeSignal()
 }
 
 } // namespace PosixCalls
-
-#endif
