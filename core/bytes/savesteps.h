@@ -19,7 +19,7 @@ FileOutcome failedWith(const Fault &fault);
 // bytes and the old length are put back where a write or the sync fails, and only where that
 // fails too is the outcome mayBeDamaged(). Closes the state: after the sync, a failing close
 // leaves the save unconfirmed.
-FileOutcome writeInPlace(OpenFile &state, const FileLook &look, const QList<FilePatch> &patches);
+FileOutcome writeInPlace(OpenedFile &state, const FileLook &look, const QList<FilePatch> &patches);
 
 struct Replacement
 {
@@ -30,7 +30,7 @@ struct Replacement
 
 // Writes the patched copy in blocks, keeps the state's owner and attributes with it, syncs it,
 // and puts it in the state's place where the state is still as `look` saw it.
-Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, OpenFile &state,
+Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, OpenedFile &state,
                           const FileLook &look, HiddenCopy &copy, const QList<FilePatch> &patches);
 
 } // namespace SaveSteps

@@ -31,7 +31,8 @@ QList<Range> merged(QList<Range> ranges)
 
 // Copies where the state holds data and where the patches lie, block by block, so that a
 // state of any size needs little memory and its holes stay holes; the patches are put in.
-Fault copyWithPatches(OpenFile &state, qint64 size, OpenFile &copy, const QList<FilePatch> &patches)
+Fault copyWithPatches(OpenedFile &state, qint64 size, OpenedFile &copy,
+                      const QList<FilePatch> &patches)
 {
     QList<Range> ranges;
     if (Fault fault = state.dataRanges(size, &ranges))
@@ -76,7 +77,7 @@ Replacement after(const Fault &fault)
 }
 
 // The state, as open and by its name, still as `look` saw it?
-bool stillAsLooked(StatePrimitives &system, const QByteArray &path, OpenFile &state,
+bool stillAsLooked(StatePrimitives &system, const QByteArray &path, OpenedFile &state,
                    const FileLook &look, bool renamedSince = false)
 {
     FileLook now, named;
@@ -86,7 +87,7 @@ bool stillAsLooked(StatePrimitives &system, const QByteArray &path, OpenFile &st
 
 } // namespace
 
-Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, OpenFile &state,
+Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, OpenedFile &state,
                           const FileLook &look, HiddenCopy &copy, const QList<FilePatch> &patches)
 {
     bool placed = false;

@@ -33,7 +33,7 @@ QList<Write> writesOf(const QList<FilePatch> &patches, qint64 oldSize)
 }
 
 // Puts back the old bytes of the first `written` writes and the old length; the first fault.
-Fault restore(OpenFile &state, const QList<Write> &writes, qsizetype written, qint64 oldSize)
+Fault restore(OpenedFile &state, const QList<Write> &writes, qsizetype written, qint64 oldSize)
 {
     Fault first;
     const auto keep = [&first](Fault fault) {
@@ -53,7 +53,7 @@ Fault restore(OpenFile &state, const QList<Write> &writes, qsizetype written, qi
 
 } // namespace
 
-FileOutcome writeInPlace(OpenFile &state, const FileLook &look, const QList<FilePatch> &patches)
+FileOutcome writeInPlace(OpenedFile &state, const FileLook &look, const QList<FilePatch> &patches)
 {
     const qint64 oldSize = look.size;
     QList<Write> writes = writesOf(patches, oldSize);

@@ -13,7 +13,7 @@ namespace {
 constexpr qint64 NearBytes = 4096;
 
 // Fills `into` from `offset` of a file of `size` bytes, zeros past its end.
-Fault readInto(OpenFile &file, qint64 size, qint64 offset, std::span<char> into)
+Fault readInto(OpenedFile &file, qint64 size, qint64 offset, std::span<char> into)
 {
     const qint64 within = std::clamp<qint64>(size - offset, 0, qint64(into.size()));
     qint64 got = 0;
@@ -26,7 +26,7 @@ Fault readInto(OpenFile &file, qint64 size, qint64 offset, std::span<char> into)
 }
 
 // Reads the targets, sorted by offset, as runs of nearby spans.
-Fault readTargets(OpenFile &file, qint64 size, QList<Target> targets)
+Fault readTargets(OpenedFile &file, qint64 size, QList<Target> targets)
 {
     std::sort(targets.begin(), targets.end(),
               [](const Target &a, const Target &b) { return a.offset < b.offset; });
@@ -71,7 +71,7 @@ FileOutcome loadFailure(const Fault &fault)
 FileOutcome load(StatePrimitives &system, const QByteArray &path, const QList<Target> &targets,
                  StateFile::Reading reading)
 {
-    std::unique_ptr<OpenFile> file;
+    std::unique_ptr<OpenedFile> file;
     QString writeRefusal;
     if (Fault fault = system.openForReading(path, &file, &writeRefusal))
         return loadFailure(fault);

@@ -51,10 +51,10 @@ struct FileLook
 };
 
 // A file open for reading, or for reading and writing.
-class OpenFile
+class OpenedFile
 {
 public:
-    virtual ~OpenFile() = default;
+    virtual ~OpenedFile() = default;
 
     // Fills `into` from `offset`, fewer bytes (`*got`) only where the file ends.
     virtual Fault read(qint64 offset, std::span<char> into, qint64 *got) = 0;
@@ -84,7 +84,7 @@ public:
 };
 
 // The copy of a state that is written beside it under a hidden name and then takes its place.
-class HiddenCopy : public OpenFile
+class HiddenCopy : public OpenedFile
 {
 public:
     // Before a byte is written, so that a refusal is known before the copy takes any room.
@@ -118,15 +118,15 @@ public:
     // Opens the state for reading alone, never creating it, without blocking on a FIFO, and
     // refusing what is not a regular file. `*writeRefusal` gets the system's words where it
     // would refuse to write the file, learnt without opening it for writing.
-    virtual Fault openForReading(const QByteArray &path, std::unique_ptr<OpenFile> *file,
+    virtual Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file,
                                  QString *writeRefusal) = 0;
     // Opens the state for reading and writing, with the system's refusals.
-    virtual Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenFile> *file) = 0;
+    virtual Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) = 0;
     // How the file that the name holds now looks.
     virtual Fault lookAtName(const QByteArray &path, FileLook *look) = 0;
     // A new hidden copy beside the state open in `state`; OtherRoute where the folder takes
     // none, Again where the state lost its name.
-    virtual Fault createCopy(OpenFile &state, const QByteArray &path,
+    virtual Fault createCopy(OpenedFile &state, const QByteArray &path,
                              std::unique_ptr<HiddenCopy> *copy) = 0;
     // On Windows, the player's redirected copy of a state under Program Files; elsewhere empty.
     virtual QByteArray virtualStoreCopy(const QByteArray &path)

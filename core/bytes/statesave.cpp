@@ -26,7 +26,7 @@ using namespace SaveSteps;
 constexpr int Attempts = 5;
 
 // The file's bytes now at each patch's span, zeros past its end.
-Fault currentBytes(OpenFile &state, qint64 size, const QList<FilePatch> &patches,
+Fault currentBytes(OpenedFile &state, qint64 size, const QList<FilePatch> &patches,
                    QList<QByteArray> *now)
 {
     for (const FilePatch &patch : patches) {
@@ -42,8 +42,8 @@ Fault currentBytes(OpenFile &state, qint64 size, const QList<FilePatch> &patches
 }
 
 // Opens and locks the state, and looks at it again now that no save of ours changes it.
-Fault openLocked(StatePrimitives &system, const QByteArray &path, std::unique_ptr<OpenFile> *state,
-                 FileLook *look)
+Fault openLocked(StatePrimitives &system, const QByteArray &path,
+                 std::unique_ptr<OpenedFile> *state, FileLook *look)
 {
     FileLook named;
     if (Fault fault = system.openForWriting(path, state))
@@ -60,7 +60,7 @@ FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<Fi
                  const StateFile::Reconcile &reconcile)
 {
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        std::unique_ptr<OpenFile> state;
+        std::unique_ptr<OpenedFile> state;
         FileLook look;
         if (Fault fault = openLocked(system, path, &state, &look)) {
             if (fault.then == Fault::Then::Again)

@@ -4,7 +4,7 @@
 #include "stateprimitives.h"
 
 // A state open on Linux: its descriptor and how it looked when it was opened.
-class PosixFile : public OpenFile
+class PosixFile : public OpenedFile
 {
 public:
     PosixFile(PosixCalls::Fd fd, const struct stat &st) : m_fd(std::move(fd)), m_opened(st) {}

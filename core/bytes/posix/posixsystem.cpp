@@ -16,7 +16,7 @@ bool isWriteRefusal(int error)
     return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
 }
 
-Fault open(const QByteArray &path, int flags, std::unique_ptr<OpenFile> *file)
+Fault open(const QByteArray &path, int flags, std::unique_ptr<OpenedFile> *file)
 {
     Fd fd;
     struct stat st = {};
@@ -35,7 +35,7 @@ Fault open(const QByteArray &path, int flags, std::unique_ptr<OpenFile> *file)
 class PosixSystem : public StatePrimitives
 {
 public:
-    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenFile> *file,
+    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file,
                          QString *writeRefusal) override
     {
         if (Fault fault = open(path, O_RDONLY, file))
@@ -45,7 +45,7 @@ public:
         return {};
     }
 
-    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenFile> *file) override
+    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override
     {
         ignoreFileSizeSignal();
         return open(path, O_RDWR, file);
@@ -61,7 +61,7 @@ public:
     }
 
     // Beside the file that the name leads to, links resolved, so that a link stays a link.
-    Fault createCopy(OpenFile &opened, const QByteArray &path,
+    Fault createCopy(OpenedFile &opened, const QByteArray &path,
                      std::unique_ptr<HiddenCopy> *copy) override
     {
         Q_UNUSED(path);

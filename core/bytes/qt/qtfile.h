@@ -6,7 +6,7 @@
 #include <QSaveFile>
 
 // A state open through Qt's files, unbuffered, so that a write that fails fails at once.
-class QtFile : public OpenFile
+class QtFile : public OpenedFile
 {
 public:
     explicit QtFile(const QString &path) : m_file(path) {}

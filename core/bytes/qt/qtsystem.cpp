@@ -24,7 +24,7 @@ Fault refusalOf(const QFileInfo &info)
 class QtSystem : public StatePrimitives
 {
 public:
-    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenFile> *file,
+    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file,
                          QString *writeRefusal) override
     {
         const QFileInfo info(QFile::decodeName(path));
@@ -44,7 +44,7 @@ public:
     // Through the link's target, so that a symbolic link stays a link. Qt reports any refused
     // open as an OpenError, so a refusal that still lets the file open for reading is taken
     // for write protection.
-    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenFile> *file) override
+    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override
     {
         const QFileInfo info(QFile::decodeName(path));
         if (Fault refusal = refusalOf(info))
@@ -71,7 +71,7 @@ public:
         return QtFile(info.filePath()).look(look);
     }
 
-    Fault createCopy(OpenFile &state, const QByteArray &path,
+    Fault createCopy(OpenedFile &state, const QByteArray &path,
                      std::unique_ptr<HiddenCopy> *copy) override
     {
         Q_UNUSED(path);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "windowsfile.h"
+
+// A state open on Windows. `locked` tells that other writers are kept out; not where another
+// program holds the state open with write sharing, which the save then shares.
+class WindowsState : public OpenedFile
+{
+public:
+    WindowsState(WindowsFile::Handle handle, std::wstring name, bool locked)
+        : m_handle(std::move(handle)), m_name(std::move(name)), m_locked(locked)
+    {
+    }
+
+    HANDLE handle() const { return m_handle.get(); }
+    const std::wstring &name() const { return m_name; }
+
+    Fault read(qint64 offset, std::span<char> into, qint64 *got) override;
+    Fault write(qint64 offset, QByteArrayView bytes) override;
+    Fault resize(qint64 length) override;
+    Fault reserve(qint64, qint64) override { return {}; }
+    Fault sync() override;
+    Fault close() override;
+    Fault look(FileLook *look) override;
+    // The share mode of the open keeps other saves out.
+    Fault lock() override { return {}; }
+    bool heldElsewhere() override { return !m_locked; }
+
+private:
+    WindowsFile::Handle m_handle;
+    std::wstring m_name;
+    bool m_locked;
+};
+
+namespace WindowsFile {
+FileLook lookOf(const BY_HANDLE_FILE_INFORMATION &info);
+// 0 or the error.
+DWORD resizeTo(HANDLE file, qint64 length);
+} // namespace WindowsFile
