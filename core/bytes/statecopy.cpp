@@ -96,8 +96,9 @@ Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, Opene
             copy.discard();
     });
     Fault fault;
-    if ((fault = copy.takeOwner()) || (fault = copyWithPatches(state, look.size, copy, patches)) ||
-        (fault = copy.keepMetadata()) || (fault = copy.sync()) || (fault = copy.name()))
+    if ((fault = copy.takeOwner()) ||
+        (fault = copyWithPatches(state, look.size, copy.file(), patches)) ||
+        (fault = copy.keepMetadata()) || (fault = copy.file().sync()) || (fault = copy.name()))
         return after(fault);
     if (!stillAsLooked(system, path, state, look))
         return {Next::Again, FileOutcome::done()};
@@ -126,7 +127,7 @@ Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, Opene
     // From here on the state's name holds the new contents: a failure leaves them unconfirmed.
     state.close();
     FileOutcome outcome = FileOutcome::done();
-    for (Fault step : {copy.close(), copy.removeOld(), copy.syncFolder()})
+    for (Fault step : {copy.file().close(), copy.removeOld(), copy.syncFolder()})
         if (step && outcome.isDone())
             outcome = FileOutcome::savedUnconfirmed(step.reason);
     return {Next::Finished, outcome};

@@ -62,7 +62,12 @@ public:
     virtual Fault write(qint64 offset, QByteArrayView bytes) = 0;
     virtual Fault resize(qint64 length) = 0;
     // Takes room for the range without lengthening the file, where the system can.
-    virtual Fault reserve(qint64 offset, qint64 length) = 0;
+    virtual Fault reserve(qint64 offset, qint64 length)
+    {
+        Q_UNUSED(offset);
+        Q_UNUSED(length);
+        return {};
+    }
     // The data and what describes the file reach the disk.
     virtual Fault sync() = 0;
     // Closing the file that carries a save is a step of it: its failure is reported.
@@ -70,7 +75,7 @@ public:
     virtual Fault look(FileLook *look) = 0;
     // Waits until no other save of this layer holds the file; Go where the system has no
     // such lock.
-    virtual Fault lock() = 0;
+    virtual Fault lock() { return {}; }
     // Where the file holds data, sorted, so that a copy keeps its holes; [0, size) where the
     // system cannot tell.
     virtual Fault dataRanges(qint64 size, QList<std::pair<qint64, qint64>> *ranges)
@@ -84,9 +89,13 @@ public:
 };
 
 // The copy of a state that is written beside it under a hidden name and then takes its place.
-class HiddenCopy : public OpenedFile
+class HiddenCopy
 {
 public:
+    virtual ~HiddenCopy() = default;
+
+    // The copy's bytes; its sync brings what describes it to the disk too.
+    virtual OpenedFile &file() = 0;
     // Before a byte is written, so that a refusal is known before the copy takes any room.
     virtual Fault takeOwner() { return {}; }
     // After the bytes are written: mode bits, attributes and ACLs as the state has them.

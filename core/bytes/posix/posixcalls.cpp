@@ -1,5 +1,7 @@
 #include "posixcalls.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -40,17 +42,13 @@ int readFully(int fd, char *into, qint64 length, qint64 offset, qint64 *got)
 
 int writeFully(int fd, const char *from, qint64 length, qint64 offset)
 {
-    while (length > 0) {
-        const ssize_t n = ::pwrite(fd, from, size_t(length), offset);
+    for (qint64 done = 0; done < length;) {
+        const ssize_t n = ::pwrite(fd, from + done, size_t(length - done), offset + done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        from += n;
-        offset += n;
-        length -= n;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += n;
     }
     return 0;
 }
@@ -135,27 +133,15 @@ bool sameFile(const struct stat &a, const struct stat &b)
 FileOutcome::Problem problemOf(int error)
 {
     using Problem = FileOutcome::Problem;
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return Problem::Missing;
-    case EISDIR:
-        return Problem::Folder;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return Problem::WriteProtected;
-    case ETXTBSY:
-    case EBUSY:
-    case EAGAIN:
-        return Problem::InUse;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return Problem::NoRoom;
-    default:
-        return Problem::Other;
-    }
+    static const QHash<int, Problem> problems{
+        {ENOENT, Problem::Missing},       {ENOTDIR, Problem::Missing},
+        {EISDIR, Problem::Folder},        {EACCES, Problem::WriteProtected},
+        {EPERM, Problem::WriteProtected}, {EROFS, Problem::WriteProtected},
+        {ETXTBSY, Problem::InUse},        {EBUSY, Problem::InUse},
+        {EAGAIN, Problem::InUse},         {ENOSPC, Problem::NoRoom},
+        {EDQUOT, Problem::NoRoom},        {EFBIG, Problem::NoRoom},
+    };
+    return problems.value(error, Problem::Other);
 }
 
 Fault faultOf(int error)

@@ -29,7 +29,7 @@ Fault PosixFile::reserve(qint64 offset, qint64 length)
 
 Fault PosixFile::sync()
 {
-    return faultOf(syncData(m_fd.get()));
+    return faultOf(m_sync == Sync::DataOnly ? syncData(m_fd.get()) : syncFile(m_fd.get()));
 }
 
 Fault PosixFile::close()

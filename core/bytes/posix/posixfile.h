@@ -7,7 +7,14 @@
 class PosixFile : public OpenedFile
 {
 public:
-    PosixFile(PosixCalls::Fd fd, const struct stat &st) : m_fd(std::move(fd)), m_opened(st) {}
+    // A copy's sync takes its owner, mode and attributes to the disk with its bytes; the
+    // state's own needs only its data.
+    enum class Sync { DataOnly, WithMetadata };
+
+    PosixFile(PosixCalls::Fd fd, const struct stat &st, Sync sync = Sync::DataOnly)
+        : m_fd(std::move(fd)), m_opened(st), m_sync(sync)
+    {
+    }
 
     int fd() const { return m_fd.get(); }
     const struct stat &opened() const { return m_opened; }
@@ -25,4 +32,5 @@ public:
 private:
     PosixCalls::Fd m_fd;
     struct stat m_opened;
+    Sync m_sync;
 };

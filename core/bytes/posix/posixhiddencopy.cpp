@@ -32,49 +32,9 @@ Fault renameFault(int error)
 PosixHiddenCopy::PosixHiddenCopy(PosixFile &state, Fd folder, QByteArray stateName, Fd fd,
                                  QByteArray name, bool named)
     : m_state(state), m_folder(std::move(folder)), m_stateName(std::move(stateName)),
-      m_copy(std::move(fd), {}), m_name(std::move(name)), m_named(named)
+      m_copy(std::move(fd), {}, PosixFile::Sync::WithMetadata), m_name(std::move(name)),
+      m_named(named)
 {
-}
-
-Fault PosixHiddenCopy::read(qint64 offset, std::span<char> into, qint64 *got)
-{
-    return m_copy.read(offset, into, got);
-}
-
-Fault PosixHiddenCopy::write(qint64 offset, QByteArrayView bytes)
-{
-    return m_copy.write(offset, bytes);
-}
-
-Fault PosixHiddenCopy::resize(qint64 length)
-{
-    return m_copy.resize(length);
-}
-
-Fault PosixHiddenCopy::reserve(qint64 offset, qint64 length)
-{
-    return m_copy.reserve(offset, length);
-}
-
-// fsync, not fdatasync: the owner, mode and attributes must reach the disk with the bytes.
-Fault PosixHiddenCopy::sync()
-{
-    return faultOf(syncFile(m_copy.fd()));
-}
-
-Fault PosixHiddenCopy::close()
-{
-    return m_copy.close();
-}
-
-Fault PosixHiddenCopy::look(FileLook *look)
-{
-    return m_copy.look(look);
-}
-
-Fault PosixHiddenCopy::lock()
-{
-    return {};
 }
 
 Fault PosixHiddenCopy::takeOwner()

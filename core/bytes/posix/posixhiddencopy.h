@@ -12,14 +12,7 @@ public:
     PosixHiddenCopy(PosixFile &state, PosixCalls::Fd folder, QByteArray stateName,
                     PosixCalls::Fd fd, QByteArray name, bool named);
 
-    Fault read(qint64 offset, std::span<char> into, qint64 *got) override;
-    Fault write(qint64 offset, QByteArrayView bytes) override;
-    Fault resize(qint64 length) override;
-    Fault reserve(qint64 offset, qint64 length) override;
-    Fault sync() override;
-    Fault close() override;
-    Fault look(FileLook *look) override;
-    Fault lock() override;
+    OpenedFile &file() override { return m_copy; }
 
     Fault takeOwner() override;
     Fault keepMetadata() override;

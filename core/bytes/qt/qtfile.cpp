@@ -42,7 +42,6 @@ Fault readAt(QFileDevice &file, qint64 offset, std::span<char> into, qint64 *got
     return {};
 }
 
-// A write past the end fills the gap with zeros.
 Fault writeAt(QFileDevice &file, qint64 offset, QByteArrayView bytes)
 {
     if ((file.pos() != offset && !file.seek(offset)) ||
@@ -64,81 +63,50 @@ FileLook lookOf(const QFileInfo &info)
 
 Fault QtFile::read(qint64 offset, std::span<char> into, qint64 *got)
 {
-    return readAt(m_file, offset, into, got);
+    return readAt(*m_device, offset, into, got);
 }
 
 Fault QtFile::write(qint64 offset, QByteArrayView bytes)
 {
-    return writeAt(m_file, offset, bytes);
+    return writeAt(*m_device, offset, bytes);
 }
 
 Fault QtFile::resize(qint64 length)
 {
-    return m_file.resize(length) ? Fault() : faultOf(m_file);
+    return m_device->resize(length) ? Fault() : faultOf(*m_device);
 }
 
-Fault QtFile::reserve(qint64, qint64)
-{
-    return {};
-}
-
-// Qt offers no sync of a file: an unbuffered file's flush is all it has.
+// For the copy, commit() can report success after a failed flush, so the flush is checked on
+// its own.
 Fault QtFile::sync()
 {
-    return m_file.flush() ? Fault() : faultOf(m_file);
+    return m_device->flush() ? Fault() : faultOf(*m_device);
 }
 
-// QFile::close() returns nothing, and its destructor ignores a failing close; the error it
-// leaves behind tells.
+// The error that a failing close leaves behind tells. A committed copy is closed already.
 Fault QtFile::close()
 {
-    if (!m_file.isOpen())
+    if (!m_device->isOpen())
         return {};
-    m_file.close();
-    return m_file.error() == QFileDevice::NoError ? Fault() : faultOf(m_file);
+    m_device->close();
+    return m_device->error() == QFileDevice::NoError ? Fault() : faultOf(*m_device);
 }
 
 Fault QtFile::look(FileLook *look)
 {
-    *look = lookOf(QFileInfo(m_file.fileName()));
+    *look = lookOf(QFileInfo(m_device->fileName()));
     return {};
 }
 
-Fault QtHiddenCopy::read(qint64 offset, std::span<char> into, qint64 *got)
+QtHiddenCopy::QtHiddenCopy(QtFile &state)
+    : m_state(state), m_saveFile(new QSaveFile(state.device().fileName())),
+      m_copy(std::unique_ptr<QFileDevice>(m_saveFile))
 {
-    return readAt(m_copy, offset, into, got);
-}
-
-Fault QtHiddenCopy::write(qint64 offset, QByteArrayView bytes)
-{
-    return writeAt(m_copy, offset, bytes);
-}
-
-Fault QtHiddenCopy::resize(qint64 length)
-{
-    return m_copy.resize(length) ? Fault() : faultOf(m_copy);
-}
-
-Fault QtHiddenCopy::reserve(qint64, qint64)
-{
-    return {};
-}
-
-// commit() can report success after a failed flush, so the flush is checked on its own.
-Fault QtHiddenCopy::sync()
-{
-    return m_copy.flush() ? Fault() : faultOf(m_copy);
-}
-
-Fault QtHiddenCopy::look(FileLook *look)
-{
-    *look = lookOf(QFileInfo(m_copy.fileName()));
-    return {};
 }
 
 Fault QtHiddenCopy::takePlace(bool *exchanged)
 {
     *exchanged = false;
     m_state.close();
-    return m_copy.commit() ? Fault() : faultOf(m_copy);
+    return m_saveFile->commit() ? Fault() : faultOf(*m_saveFile);
 }

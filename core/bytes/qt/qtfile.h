@@ -5,25 +5,30 @@
 #include <QFile>
 #include <QSaveFile>
 
-// A state open through Qt's files, unbuffered, so that a write that fails fails at once.
+#include <memory>
+
+// A state, or its copy, open through Qt's files. Qt locks nothing and gives no way to reserve
+// room or to tell holes, so those stay as the engine's defaults.
 class QtFile : public OpenedFile
 {
 public:
-    explicit QtFile(const QString &path) : m_file(path) {}
+    explicit QtFile(const QString &path) : m_device(std::make_unique<QFile>(path)) {}
+    explicit QtFile(std::unique_ptr<QFileDevice> device) : m_device(std::move(device)) {}
 
-    QFile &file() { return m_file; }
+    QFileDevice &device() { return *m_device; }
 
     Fault read(qint64 offset, std::span<char> into, qint64 *got) override;
+    // A write past the end fills the gap with zeros.
     Fault write(qint64 offset, QByteArrayView bytes) override;
     Fault resize(qint64 length) override;
-    Fault reserve(qint64 offset, qint64 length) override;
+    // Qt offers no sync of a file: an unbuffered file's flush is all it has.
     Fault sync() override;
+    // QFile::close() returns nothing, and its destructor ignores a failing close.
     Fault close() override;
     Fault look(FileLook *look) override;
-    Fault lock() override { return {}; }
 
 private:
-    QFile m_file;
+    std::unique_ptr<QFileDevice> m_device;
 };
 
 // The patched copy, through QSaveFile, whose commit puts it in the state's place; the state is
@@ -32,25 +37,18 @@ private:
 class QtHiddenCopy : public HiddenCopy
 {
 public:
-    explicit QtHiddenCopy(QtFile &state) : m_state(state), m_copy(state.file().fileName()) {}
+    explicit QtHiddenCopy(QtFile &state);
 
-    bool open() { return m_copy.open(QIODevice::WriteOnly); }
+    bool open() { return m_saveFile->open(QIODevice::WriteOnly); }
 
-    Fault read(qint64 offset, std::span<char> into, qint64 *got) override;
-    Fault write(qint64 offset, QByteArrayView bytes) override;
-    Fault resize(qint64 length) override;
-    Fault reserve(qint64 offset, qint64 length) override;
-    Fault sync() override;
-    Fault close() override { return {}; }
-    Fault look(FileLook *look) override;
-    Fault lock() override { return {}; }
-
+    OpenedFile &file() override { return m_copy; }
     Fault takePlace(bool *exchanged) override;
-    void discard() override { m_copy.cancelWriting(); }
+    void discard() override { m_saveFile->cancelWriting(); }
 
 private:
     QtFile &m_state;
-    QSaveFile m_copy;
+    QSaveFile *m_saveFile;
+    QtFile m_copy;
 };
 
 namespace QtFiles {

@@ -31,9 +31,9 @@ public:
         if (Fault refusal = refusalOf(info))
             return refusal;
         auto opened = std::make_unique<QtFile>(info.filePath());
-        if (!opened->file().open(QIODevice::ReadOnly | QIODevice::ExistingOnly |
-                                 QIODevice::Unbuffered))
-            return QtFiles::faultOf(opened->file());
+        if (!opened->device().open(QIODevice::ReadOnly | QIODevice::ExistingOnly |
+                                   QIODevice::Unbuffered))
+            return QtFiles::faultOf(opened->device());
         // Learnt from the permissions, as Qt asks the system, without opening for writing.
         if (!info.isWritable())
             *writeRefusal = qt_error_string(EACCES);
@@ -51,7 +51,7 @@ public:
             return refusal;
         auto opened =
             std::make_unique<QtFile>(info.exists() ? info.canonicalFilePath() : info.filePath());
-        QFile &state = opened->file();
+        QFileDevice &state = opened->device();
         if (!state.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
             const Fault refused = QtFiles::faultOf(state);
             if (state.error() == QFileDevice::PermissionsError ||

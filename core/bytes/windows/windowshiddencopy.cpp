@@ -46,41 +46,27 @@ Handle createHidden(const std::wstring &state, std::wstring *copy, std::wstring 
 
 } // namespace WindowsFile
 
-Fault WindowsHiddenCopy::read(qint64, std::span<char>, qint64 *)
+Fault WindowsCopyFile::write(qint64 offset, QByteArrayView bytes)
 {
-    return faultOf(ERROR_ACCESS_DENIED);
+    return copyFault(writeAt(handle(), offset, bytes.data(), bytes.size()));
 }
 
-Fault WindowsHiddenCopy::write(qint64 offset, QByteArrayView bytes)
+Fault WindowsCopyFile::resize(qint64 length)
 {
-    return copyFault(writeAt(m_handle.get(), offset, bytes.data(), bytes.size()));
+    return copyFault(resizeTo(handle(), length));
 }
 
-Fault WindowsHiddenCopy::resize(qint64 length)
+Fault WindowsCopyFile::sync()
 {
-    return copyFault(resizeTo(m_handle.get(), length));
-}
-
-Fault WindowsHiddenCopy::sync()
-{
-    return FlushFileBuffers(m_handle.get()) ? Fault() : copyFault(GetLastError());
-}
-
-Fault WindowsHiddenCopy::look(FileLook *look)
-{
-    BY_HANDLE_FILE_INFORMATION info = {};
-    if (!GetFileInformationByHandle(m_handle.get(), &info))
-        return faultOf(GetLastError());
-    *look = lookOf(info);
-    return {};
+    return FlushFileBuffers(handle()) ? Fault() : copyFault(GetLastError());
 }
 
 // With a backup name, a failure leaves both files under names that can be put back.
 Fault WindowsHiddenCopy::takePlace(bool *exchanged)
 {
     *exchanged = false;
-    if (const DWORD error = m_handle.close())
-        return copyFault(error);
+    if (Fault fault = m_file.close())
+        return fault;
     for (Retry retry;;) {
         if (ReplaceFileW(m_target.c_str(), m_copy.c_str(), m_backup.c_str(), 0, nullptr, nullptr))
             break;
@@ -115,7 +101,7 @@ Fault WindowsHiddenCopy::removeOld()
 
 void WindowsHiddenCopy::discard()
 {
-    m_handle.close();
+    m_file.close();
     if (!m_keep)
         DeleteFileW(m_copy.c_str());
 }

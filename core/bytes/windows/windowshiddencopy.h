@@ -8,25 +8,29 @@
 // beside it; one inside it, which renames the old state to a hidden backup name before the
 // copy takes the state's name, can leave the old state, whole, under that backup name. A folder
 // without room for the copy, and a state that cannot be replaced, take the in-place route.
+// The copy's bytes. A copy that finds no room is written in place instead.
+class WindowsCopyFile : public WindowsState
+{
+public:
+    using WindowsState::WindowsState;
+
+    Fault write(qint64 offset, QByteArrayView bytes) override;
+    Fault resize(qint64 length) override;
+    Fault sync() override;
+};
+
 class WindowsHiddenCopy : public HiddenCopy
 {
 public:
     WindowsHiddenCopy(WindowsState &state, std::wstring target, std::wstring copy,
                       std::wstring backup, WindowsFile::Handle handle, DWORD attributes)
         : m_state(state), m_target(std::move(target)), m_copy(std::move(copy)),
-          m_backup(std::move(backup)), m_handle(std::move(handle)), m_attributes(attributes)
+          m_backup(std::move(backup)), m_file(std::move(handle), m_copy, true),
+          m_attributes(attributes)
     {
     }
 
-    Fault read(qint64 offset, std::span<char> into, qint64 *got) override;
-    Fault write(qint64 offset, QByteArrayView bytes) override;
-    Fault resize(qint64 length) override;
-    Fault reserve(qint64, qint64) override { return {}; }
-    Fault sync() override;
-    Fault close() override { return {}; }
-    Fault look(FileLook *look) override;
-    Fault lock() override { return {}; }
-
+    OpenedFile &file() override { return m_file; }
     Fault takePlace(bool *exchanged) override;
     Fault removeOld() override;
     void discard() override;
@@ -34,7 +38,7 @@ public:
 private:
     WindowsState &m_state;
     std::wstring m_target, m_copy, m_backup;
-    WindowsFile::Handle m_handle;
+    WindowsCopyFile m_file;
     // The state's attributes as the save found them.
     DWORD m_attributes;
     // Where the copy holds the only new contents after a replacement that failed half-way.

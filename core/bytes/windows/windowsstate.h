@@ -3,7 +3,8 @@
 #include "windowsfile.h"
 
 // A state open on Windows. `locked` tells that other writers are kept out; not where another
-// program holds the state open with write sharing, which the save then shares.
+// program holds the state open with write sharing, which the save then shares. The open's
+// share mode is the lock; the system gives no reservation of room without a write.
 class WindowsState : public OpenedFile
 {
 public:
@@ -15,15 +16,15 @@ public:
     HANDLE handle() const { return m_handle.get(); }
     const std::wstring &name() const { return m_name; }
 
+    Fault look(FileLook *look) override;
+    // ReadFile and WriteFile at an offset, several calls where a span passes a DWORD's count.
     Fault read(qint64 offset, std::span<char> into, qint64 *got) override;
     Fault write(qint64 offset, QByteArrayView bytes) override;
+    // Moves the end of the file to `length`, as SetEndOfFile does at the file pointer.
     Fault resize(qint64 length) override;
-    Fault reserve(qint64, qint64) override { return {}; }
+    // FlushFileBuffers: the data and what describes the file.
     Fault sync() override;
     Fault close() override;
-    Fault look(FileLook *look) override;
-    // The share mode of the open keeps other saves out.
-    Fault lock() override { return {}; }
     bool heldElsewhere() override { return !m_locked; }
 
 private:
