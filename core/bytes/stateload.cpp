@@ -73,26 +73,24 @@ FileOutcome load(StatePrimitives &system, const QByteArray &path, const QList<Ta
 {
     std::unique_ptr<OpenedFile> file;
     QString writeRefusal;
-    if (Fault fault = system.openForReading(path, &file, &writeRefusal))
-        return loadFailure(fault);
-    FileLook look;
-    if (Fault fault = file->look(&look))
+    qint64 size = 0;
+    if (Fault fault = system.openForReading(path, &file, &size, &writeRefusal))
         return loadFailure(fault);
     QList<Target> wanted = targets;
     std::array<char, StateFile::Signature.size()> head{};
     const bool asLoad = reading == StateFile::Reading::Load;
     if (asLoad)
         wanted.append({0, head});
-    if (Fault fault = readTargets(*file, look.size, wanted))
+    if (Fault fault = readTargets(*file, size, wanted))
         return loadFailure(fault);
     // Closing a file opened for reading alone tells nothing of what was read.
     file->close();
-    FileOutcome outcome = FileOutcome::done().withLength(look.size);
+    FileOutcome outcome = FileOutcome::done().withLength(size);
     if (!asLoad)
         return outcome;
     if (!writeRefusal.isEmpty())
         outcome = outcome.withWriteProtectedNote(writeRefusal);
-    if (look.size < qint64(head.size()) ||
+    if (size < qint64(head.size()) ||
         QByteArrayView(head.data(), head.size()) != StateFile::Signature)
         outcome = outcome.withNotAStateNote();
     return outcome;

@@ -126,9 +126,10 @@ public:
 
     // Opens the state for reading alone, never creating it, without blocking on a FIFO, and
     // refusing what is not a regular file. `*writeRefusal` gets the system's words where it
-    // would refuse to write the file, learnt without opening it for writing.
+    // would refuse to write the file, learnt without opening it for writing; `*size` the
+    // file's length when it was opened.
     virtual Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file,
-                                 QString *writeRefusal) = 0;
+                                 qint64 *size, QString *writeRefusal) = 0;
     // Opens the state for reading and writing, with the system's refusals.
     virtual Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) = 0;
     // How the file that the name holds now looks.

@@ -35,12 +35,18 @@ Fault open(const QByteArray &path, int flags, std::unique_ptr<OpenedFile> *file)
 class PosixSystem : public StatePrimitives
 {
 public:
-    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file,
+    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file, qint64 *size,
                          QString *writeRefusal) override
     {
         if (Fault fault = open(path, O_RDONLY, file))
             return fault;
-        if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0 && isWriteRefusal(errno))
+        const auto &opened = static_cast<PosixFile &>(**file);
+        *size = opened.opened().st_size;
+        // Asked of the open file, so that the path is not walked again.
+        int refused = ::faccessat(opened.fd(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH);
+        if (refused != 0 && errno == EINVAL)
+            refused = ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS);
+        if (refused != 0 && isWriteRefusal(errno))
             *writeRefusal = qt_error_string(errno);
         return {};
     }

@@ -24,7 +24,7 @@ Fault refusalOf(const QFileInfo &info)
 class QtSystem : public StatePrimitives
 {
 public:
-    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file,
+    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file, qint64 *size,
                          QString *writeRefusal) override
     {
         const QFileInfo info(QFile::decodeName(path));
@@ -37,6 +37,7 @@ public:
         // Learnt from the permissions, as Qt asks the system, without opening for writing.
         if (!info.isWritable())
             *writeRefusal = qt_error_string(EACCES);
+        *size = opened->device().size();
         *file = std::move(opened);
         return {};
     }

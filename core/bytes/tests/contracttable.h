@@ -69,10 +69,10 @@ class InPlaceOnly : public StatePrimitives
 public:
     explicit InPlaceOnly(StatePrimitives &system) : m_system(system) {}
 
-    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file,
+    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file, qint64 *size,
                          QString *writeRefusal) override
     {
-        return m_system.openForReading(path, file, writeRefusal);
+        return m_system.openForReading(path, file, size, writeRefusal);
     }
     Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override
     {

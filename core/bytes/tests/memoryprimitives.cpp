@@ -153,20 +153,22 @@ FileLook MemoryPrimitives::lookOf(const Node &node) const
 }
 
 Fault MemoryPrimitives::openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file,
-                                       QString *)
+                                       qint64 *size, QString *)
 {
     if (Fault fault = call())
         return fault;
     const auto node = m_files.value(path);
     if (!node)
         return Fault::failed(Problem::Missing, u"no such file"_s);
+    if (size)
+        *size = node->bytes.size();
     *file = std::make_unique<MemoryFile>(*this, node);
     return {};
 }
 
 Fault MemoryPrimitives::openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file)
 {
-    return openForReading(path, file, nullptr);
+    return openForReading(path, file, nullptr, nullptr);
 }
 
 Fault MemoryPrimitives::lookAtName(const QByteArray &path, FileLook *look)

@@ -33,7 +33,7 @@ public:
     // A folder that takes no new file: the engine writes in place.
     void refuseCopies(bool refuse) { m_refuseCopies = refuse; }
 
-    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file,
+    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file, qint64 *size,
                          QString *writeRefusal) override;
     Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override;
     Fault lookAtName(const QByteArray &path, FileLook *look) override;

@@ -87,7 +87,7 @@ class WindowsSystem : public StatePrimitives
 public:
     // Shared with every other opener, so that an emulator that holds the state is never
     // refused; write protection is learnt from the read-only attribute.
-    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file,
+    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file, qint64 *size,
                          QString *writeRefusal) override
     {
         const std::wstring name = nameOf(path);
@@ -111,6 +111,7 @@ public:
         BY_HANDLE_FILE_INFORMATION info = {};
         if (Fault refusal = refusalOfOpen(handle, &info))
             return refusal;
+        *size = sizeOf(info);
         *file = std::make_unique<WindowsState>(std::move(handle), name, true);
         return {};
     }
