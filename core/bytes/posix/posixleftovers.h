@@ -5,10 +5,11 @@
 // Removing the hidden copies of a state that a killed save left in its folder (see
 // leftovercopies.h for their names).
 //
-// A live save holds an open-file-description lock on each hidden file it has: on its copy
+// A live save holds an open-file-description lock on each hidden file it needs: on its copy
 // from the moment the copy exists, and on the old contents, which its lock on the state
-// follows to the hidden name after the exchange. The state's own lock cannot tell, so each
-// copy's own lock is tried, without waiting, and a copy whose lock is held stays.
+// follows to the hidden name after the exchange, until it closes them for good. The state's
+// own lock cannot tell, so each copy's own lock is tried, without waiting, and a copy whose
+// lock is held stays.
 namespace PosixLeftovers {
 
 // `folder` is the state's folder, open; `stateName` the state's name there. Whatever cannot be
