@@ -49,6 +49,11 @@ bool lockedByNoOne(int fd)
 void removeFrom(int folder, const QByteArray &stateName)
 {
     for (const QByteArray &name : copiesIn(folder, stateName)) {
+        // Looked at before it is opened, since opening a device can act on it.
+        struct stat first = {};
+        if (::fstatat(folder, name.constData(), &first, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(first.st_mode))
+            continue;
         const Fd copy(::openat(folder, name.constData(),
                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat held = {}, named = {};

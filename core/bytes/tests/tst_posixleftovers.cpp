@@ -1,5 +1,6 @@
 #include "bytefixtures.h"
 #include "faultinject/savecase.h"
+#include "holderprocess.h"
 #include "savefolder.h"
 
 #include <QFileInfo>
@@ -39,6 +40,7 @@ private Q_SLOTS:
 
     void killedSavesLeftoversGoWithTheNextSave_data();
     void killedSavesLeftoversGoWithTheNextSave();
+    void oldContentsThatALiveSaveHoldsStay_data();
     void oldContentsThatALiveSaveHoldsStay();
     void copyOfALiveSaveStaysWhenTheStateIsReplacedUnderIt();
 
@@ -108,13 +110,27 @@ void PosixLeftoversTest::killedSavesLeftoversGoWithTheNextSave()
         QCOMPARE(readFile(folder() + u'/' + name), QByteArray("keep"));
 }
 
+void PosixLeftoversTest::oldContentsThatALiveSaveHoldsStay_data()
+{
+    QTest::addColumn<bool>("emulatorHoldsTheState");
+    QTest::newRow("the copy route") << false;
+    // The save then writes in place, and still removes what killed saves left.
+    QTest::newRow("the in-place route") << true;
+}
+
 // After its exchange a live save's lock on the state holds the old contents under a hidden
 // name, until it removes them itself: a save meanwhile leaves them, and removes a leftover
 // beside them that no one holds.
 void PosixLeftoversTest::oldContentsThatALiveSaveHoldsStay()
 {
+    QFETCH(bool, emulatorHoldsTheState);
     const QByteArray old = randomBytes(StateSize, 44);
     writeFile(state(), old);
+    HolderProcess emulator;
+    if (emulatorHoldsTheState) {
+        emulator.start(state());
+        QVERIFY(emulator.waitUntilOpen());
+    }
     const QString held = folder() + u"/.game-zst.0c0ffe.tmp"_s;
     const QString leftover = folder() + u"/.game-zst.dead00.tmp"_s;
     writeFile(held, old);
@@ -129,6 +145,8 @@ void PosixLeftoversTest::oldContentsThatALiveSaveHoldsStay()
     const int saved = save(u"fields"_s, state(), QProcessEnvironment::systemEnvironment());
     ::close(fd);
     QCOMPARE(saved, 0);
+    if (emulatorHoldsTheState)
+        QVERIFY(emulator.finish());
     QCOMPARE(readFile(state()), patched(old, SaveCase::patches()));
     QCOMPARE(readFile(held), old);
     QVERIFY(!QFileInfo::exists(leftover));
