@@ -67,7 +67,8 @@ FileOutcome LoadMisc(const QByteArray &nativePath, QStringList *texts)
 }
 
 FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
-                     const QStringList *asLoaded, QStringList *reread)
+                     const QStringList &asLoaded, const QStringList &unedited, SaveCheck check,
+                     QStringList *reread, FieldClashes *clashes)
 {
     Q_ASSERT(texts.size() == qsizetype(MiscFields::all().size()));
     QList<FilePatch> patches;
@@ -76,19 +77,45 @@ FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
         patches.append({field.offset, storedBytes(field, texts.at(i))});
     }
     StateFile::Reconcile reconcile;
-    if (asLoaded) {
-        reconcile = StateFile::unlessChanged(patches, [asLoaded](const QList<QByteArray> &now) {
+    FieldClashes unnamed;
+    if (!asLoaded.isEmpty()) {
+        Q_ASSERT(asLoaded.size() == texts.size() && unedited.size() == texts.size());
+        if (!clashes)
+            clashes = &unnamed;
+        reconcile = [&](const QList<QByteArray> &now) -> std::optional<QList<FilePatch>> {
+            clashes->clear();
+            QList<FilePatch> merged = patches;
             for (qsizetype i = 0; i < now.size(); ++i) {
-                if (shownValue(MiscFields::all()[i], now.at(i)) != asLoaded->at(i))
-                    return false;
+                const MiscField &field = MiscFields::all()[i];
+                if (shownValue(field, now.at(i)) == asLoaded.at(i))
+                    continue;
+                const QByteArray &mine = merged.at(i).bytes;
+                if (mine == storedBytes(field, unedited.at(i)))
+                    merged[i].bytes = now.at(i);
+                else if (shownValue(field, mine) != shownValue(field, now.at(i)))
+                    clashes->append({0, int(i)});
             }
-            return true;
-        });
+            if (check == SaveCheck::AgainstLoad && !clashes->isEmpty())
+                return std::nullopt;
+            return merged;
+        };
     }
     const FileOutcome outcome = StateRoutine::save(nativePath, patches, reconcile);
     if (!outcome.holdsNewContents())
         return outcome;
     return FileOutcome::savedThenReread(outcome, LoadMisc(nativePath, reread));
+}
+
+bool SameMiscValues(const QStringList &texts, const QStringList &others)
+{
+    if (texts.size() != others.size())
+        return false;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const MiscField &field = MiscFields::all()[i];
+        if (storedBytes(field, texts.at(i)) != storedBytes(field, others.at(i)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace Process

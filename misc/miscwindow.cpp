@@ -66,7 +66,7 @@ MiscWindow::MiscWindow(FileChooser *chooser, MessageSink *messages, QWidget *par
     : EditorFrame({tr("Corvanta Misc. Editor"), QSize(4785, 2820), QColor(0xB0, 0x7A, 0x22), 2,
                    tr("The values in %1 have changed on disk since it was loaded (perhaps the "
                       "emulator saved it)."),
-                   chooser, messages},
+                   chooser, messages, MiscFields::end()},
                   parent)
 {
     Controls::setWindowColours(clientArea(), Qt::black, Qt::white);
@@ -141,6 +141,7 @@ FileOutcome MiscWindow::loadState(const QByteArray &nativePath)
     if (outcome.isDone()) {
         setBoxTexts(texts);
         m_asLoaded = texts;
+        m_unedited = boxTexts();
     }
     return outcome;
 }
@@ -148,13 +149,29 @@ FileOutcome MiscWindow::loadState(const QByteArray &nativePath)
 FileOutcome MiscWindow::saveState(const QByteArray &nativePath, SaveCheck check)
 {
     QStringList reread;
-    // Before the first load there is nothing to compare with.
-    const bool compares = check == SaveCheck::AgainstLoad && !m_asLoaded.isEmpty();
-    const FileOutcome outcome =
-        Process::SaveMisc(nativePath, boxTexts(), compares ? &m_asLoaded : nullptr, &reread);
+    const FileOutcome outcome = Process::SaveMisc(nativePath, boxTexts(), m_asLoaded, m_unedited,
+                                                  check, &reread, &m_clashes);
     if (outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed) {
         setBoxTexts(reread);
         m_asLoaded = reread;
+        m_unedited = boxTexts();
     }
     return outcome;
+}
+
+bool MiscWindow::holdsEdits() const
+{
+    return !m_unedited.isEmpty() && !Process::SameMiscValues(boxTexts(), m_unedited);
+}
+
+QStringList MiscWindow::clashingFields() const
+{
+    QStringList words;
+    for (const FieldClash &clash : m_clashes) {
+        QString caption = tr(MiscFields::all().at(std::size_t(clash.field)).label);
+        if (caption.endsWith(u':'))
+            caption.chop(1);
+        words.append(caption);
+    }
+    return words;
 }

@@ -14,9 +14,13 @@ FileOutcome LoadPorts(const QByteArray &nativePath, PortTable &table, PortTable 
 }
 
 FileOutcome SavePorts(const QByteArray &nativePath, PortTable &table, PortTable &asLoaded,
-                      SaveCheck check, const std::function<void()> &selectPortOne)
+                      SaveCheck check, const std::function<void()> &selectPortOne,
+                      FieldClashes *clashes)
 {
-    const FileOutcome outcome = TableRoutines::save(nativePath, table, asLoaded, check);
+    // Showing a port changes none of its values, so what the window changed is what differs
+    // from the load.
+    const FileOutcome outcome =
+        TableRoutines::save(nativePath, table, asLoaded, check, nullptr, clashes);
     const bool reread =
         outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed;
     if (reread && selectPortOne)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fieldclash.h"
 #include "fileoutcome.h"
 #include "porttable.h"
 #include "savecheck.h"
@@ -16,9 +17,12 @@ namespace Process {
 FileOutcome LoadPorts(const QByteArray &nativePath, PortTable &table, PortTable &asLoaded,
                       const std::function<void()> &selectPortOne = {});
 
-// Writes the table, names with NUL padding, and reads it back. With SaveCheck::AgainstLoad,
-// a file whose ports no longer show as `asLoaded` is left as it is: ChangedOnDisk.
+// Writes the table, names with NUL padding, and reads it back. Each field that another
+// program changed on disk since `asLoaded`, and the window did not, keeps the disk's value
+// (tableroutines.h). With SaveCheck::AgainstLoad, a field changed on both sides leaves the
+// file as it is, gives ChangedOnDisk and is named in `clashes`.
 FileOutcome SavePorts(const QByteArray &nativePath, PortTable &table, PortTable &asLoaded,
-                      SaveCheck check, const std::function<void()> &selectPortOne = {});
+                      SaveCheck check, const std::function<void()> &selectPortOne = {},
+                      FieldClashes *clashes = nullptr);
 
 } // namespace Process
