@@ -208,7 +208,7 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *
         // save does, and pass the check against the load.
         QStringList reread;
         if (!Process::SaveParty(native, party, partyAsLoaded, SaveCheck::None).isDone() ||
-            !Process::SaveMisc(native, miscTexts, {}, {}, SaveCheck::None, &reread).isDone() ||
+            !Process::SaveMisc(native, miscTexts, {}, SaveCheck::None, &reread).isDone() ||
             !Process::SavePorts(native, ports, portsAsLoaded, SaveCheck::None).isDone() ||
             !Process::LoadParty(native, party, partyAsLoaded).isDone() ||
             !Process::LoadPorts(native, ports, portsAsLoaded).isDone() ||
@@ -228,8 +228,8 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *
              }},
             {u"ledgerpad"_s,
              [&] {
-                 return Process::SaveMisc(native, miscTexts, miscTexts, miscTexts,
-                                          SaveCheck::AgainstLoad, &reread)
+                 return Process::SaveMisc(native, miscTexts, miscTexts, SaveCheck::AgainstLoad,
+                                          &reread)
                      .isDone();
              }},
             {u"harborpad"_s,

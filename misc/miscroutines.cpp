@@ -67,8 +67,8 @@ FileOutcome LoadMisc(const QByteArray &nativePath, QStringList *texts)
 }
 
 FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
-                     const QStringList &asLoaded, const QStringList &unedited, SaveCheck check,
-                     QStringList *reread, FieldClashes *clashes)
+                     const QStringList &asLoaded, SaveCheck check, QStringList *reread,
+                     FieldClashes *clashes)
 {
     Q_ASSERT(texts.size() == qsizetype(MiscFields::all().size()));
     QList<FilePatch> patches;
@@ -79,7 +79,7 @@ FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
     StateFile::Reconcile reconcile;
     FieldClashes unnamed;
     if (!asLoaded.isEmpty()) {
-        Q_ASSERT(asLoaded.size() == texts.size() && unedited.size() == texts.size());
+        Q_ASSERT(asLoaded.size() == texts.size());
         if (!clashes)
             clashes = &unnamed;
         reconcile = [&](const QList<QByteArray> &now) -> std::optional<QList<FilePatch>> {
@@ -90,7 +90,7 @@ FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
                 if (shownValue(field, now.at(i)) == asLoaded.at(i))
                     continue;
                 const QByteArray &mine = merged.at(i).bytes;
-                if (mine == storedBytes(field, unedited.at(i)))
+                if (mine == storedBytes(field, asLoaded.at(i)))
                     merged[i].bytes = now.at(i);
                 else if (shownValue(field, mine) != shownValue(field, now.at(i)))
                     clashes->append({0, int(i)});

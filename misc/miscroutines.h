@@ -17,14 +17,13 @@ FileOutcome LoadMisc(const QByteArray &nativePath, QStringList *texts);
 
 // Writes every field from its text, the name padded with spaces, then reads the fields back
 // into `reread`. A field that another program changed on disk since the load read
-// `asLoaded`, and whose text stores what it stored in `unedited` (the boxes' texts once
-// their rules ran over the load), keeps the disk's value. With SaveCheck::AgainstLoad, a
-// field changed on both sides writes nothing, gives ChangedOnDisk and is named in `clashes`
-// by its place in the fields. Without `asLoaded` (no load yet) the texts are written as
-// they are.
+// `asLoaded`, and whose text stores what its loaded text stores (so a value that its box
+// clamped is no edit), keeps the disk's value. With SaveCheck::AgainstLoad, a field changed
+// on both sides writes nothing, gives ChangedOnDisk and is named in `clashes` by its place
+// in the fields. Without `asLoaded` (no load yet) the texts are written as they are.
 FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
-                     const QStringList &asLoaded, const QStringList &unedited, SaveCheck check,
-                     QStringList *reread, FieldClashes *clashes = nullptr);
+                     const QStringList &asLoaded, SaveCheck check, QStringList *reread,
+                     FieldClashes *clashes = nullptr);
 
 // Whether two lists of the boxes' texts store the same values, so that "42abc" is "42".
 bool SameMiscValues(const QStringList &texts, const QStringList &others);

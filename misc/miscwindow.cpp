@@ -141,7 +141,6 @@ FileOutcome MiscWindow::loadState(const QByteArray &nativePath)
     if (outcome.isDone()) {
         setBoxTexts(texts);
         m_asLoaded = texts;
-        m_unedited = boxTexts();
     }
     return outcome;
 }
@@ -149,19 +148,19 @@ FileOutcome MiscWindow::loadState(const QByteArray &nativePath)
 FileOutcome MiscWindow::saveState(const QByteArray &nativePath, SaveCheck check)
 {
     QStringList reread;
-    const FileOutcome outcome = Process::SaveMisc(nativePath, boxTexts(), m_asLoaded, m_unedited,
-                                                  check, &reread, &m_clashes);
+    const FileOutcome outcome =
+        Process::SaveMisc(nativePath, boxTexts(), m_asLoaded, check, &reread, &m_clashes);
     if (outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed) {
         setBoxTexts(reread);
         m_asLoaded = reread;
-        m_unedited = boxTexts();
     }
     return outcome;
 }
 
+// A text stores its value clamped, so a value that its box clamped at load is no edit.
 bool MiscWindow::holdsEdits() const
 {
-    return !m_unedited.isEmpty() && !Process::SameMiscValues(boxTexts(), m_unedited);
+    return !m_asLoaded.isEmpty() && !Process::SameMiscValues(boxTexts(), m_asLoaded);
 }
 
 QStringList MiscWindow::clashingFields() const

@@ -30,6 +30,5 @@ private:
 
     QList<QLineEdit *> m_boxes; // in field order
     QStringList m_asLoaded;     // the fields' texts as the file held them at the last load
-    QStringList m_unedited;     // the boxes' texts once their rules ran over those
     FieldClashes m_clashes;     // of the last save
 };
