@@ -3,7 +3,7 @@
 #include "fieldkinds.h"
 #include "miscfields.h"
 #include "numberrules.h"
-#include "stateroutine.h"
+#include "statefile.h"
 
 namespace Process {
 namespace {
@@ -57,7 +57,7 @@ FileOutcome LoadMisc(const QByteArray &nativePath, QStringList *texts)
     for (const MiscField &field : MiscFields::all())
         spans.append({field.offset, field.width()});
     QList<QByteArray> read;
-    const FileOutcome outcome = StateRoutine::load(nativePath, spans, &read);
+    const FileOutcome outcome = StateFile::readSpans(nativePath, spans, &read);
     if (!outcome.isDone())
         return outcome;
     texts->clear();
@@ -100,7 +100,8 @@ FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
             return merged;
         };
     }
-    const FileOutcome outcome = StateRoutine::save(nativePath, patches, reconcile);
+    reread->clear();
+    const FileOutcome outcome = StateFile::writePatches(nativePath, patches, reconcile);
     if (!outcome.holdsNewContents())
         return outcome;
     return FileOutcome::savedThenReread(outcome, LoadMisc(nativePath, reread));

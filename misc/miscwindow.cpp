@@ -150,7 +150,8 @@ FileOutcome MiscWindow::saveState(const QByteArray &nativePath, SaveCheck check)
     QStringList reread;
     const FileOutcome outcome =
         Process::SaveMisc(nativePath, boxTexts(), m_asLoaded, check, &reread, &m_clashes);
-    if (outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed) {
+    // A save whose read-back failed leaves the boxes as the player typed them.
+    if (!reread.isEmpty()) {
         setBoxTexts(reread);
         m_asLoaded = reread;
     }

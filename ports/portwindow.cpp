@@ -180,13 +180,19 @@ void PortWindow::positionTyped()
 
 FileOutcome PortWindow::loadState(const QByteArray &nativePath)
 {
-    return Process::LoadPorts(nativePath, m_table, m_asLoaded, [this] { selectPortOne(); });
+    return shownFromPortOne(Process::LoadPorts(nativePath, m_table, m_asLoaded));
 }
 
 FileOutcome PortWindow::saveState(const QByteArray &nativePath, SaveCheck check)
 {
-    return Process::SavePorts(
-        nativePath, m_table, m_asLoaded, check, [this] { selectPortOne(); }, &m_clashes);
+    return shownFromPortOne(Process::SavePorts(nativePath, m_table, m_asLoaded, check, &m_clashes));
+}
+
+FileOutcome PortWindow::shownFromPortOne(const Process::PortsOutcome &done)
+{
+    if (done.readFile)
+        selectPortOne();
+    return done.outcome;
 }
 
 // Showing a port changes none of its values, so every difference from the load is an edit.

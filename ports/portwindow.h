@@ -2,6 +2,7 @@
 
 #include "editorframe.h"
 #include "fieldclash.h"
+#include "portroutines.h"
 #include "porttable.h"
 
 class QCheckBox;
@@ -32,6 +33,8 @@ private:
     void createShortcuts();
     void showSelectedPort();
     void selectPortOne();
+    // Selects port 1 where the routine read the file's ports, and hands on its outcome.
+    FileOutcome shownFromPortOne(const Process::PortsOutcome &done);
     void storeName(const QString &text);
     void storeFound(bool checked);
     void positionTyped();

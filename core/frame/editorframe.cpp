@@ -132,6 +132,9 @@ bool EditorFrame::openState(const QString &path)
 
 bool EditorFrame::openNativeState(const QByteArray &chosenPath)
 {
+    // No name chooses no file: nothing loads, and nothing is said.
+    if (chosenPath.isEmpty())
+        return false;
     // Asked once the file is chosen, so that cancelling the dialog changes nothing.
     if (!m_unsaved->mayGo())
         return false;
@@ -174,10 +177,11 @@ void EditorFrame::tellAboutLoad(const FileOutcome &outcome)
 
 bool EditorFrame::saveCommand()
 {
-    if (!m_saveAction->isEnabled())
+    // Before any load there is no file, and Save does nothing.
+    if (!m_saveAction->isEnabled() || m_currentFile.isEmpty())
         return false;
     const QString shown = QDir::toNativeSeparators(currentFile());
-    if (m_askBeforeSaving && !m_currentFile.isEmpty()) {
+    if (m_askBeforeSaving) {
         if (!asks(OutcomeWords::notAStateQuestion(shown)))
             return false;
         m_askBeforeSaving = false;
@@ -189,22 +193,17 @@ bool EditorFrame::saveCommand()
             return false;
         outcome = saveWithWait(SaveCheck::None);
     }
-    switch (outcome.status()) {
-    case FileOutcome::Status::Done:
-        m_unsaved->settled();
-        return true;
-    case FileOutcome::Status::Skipped:
-        return false;
-    default:
+    if (!outcome.isDone()) {
         tell(OutcomeWords::saveFailed(outcome, shown));
         return false;
     }
+    m_unsaved->settled();
+    return true;
 }
 
 FileOutcome EditorFrame::saveWithWait(SaveCheck check)
 {
-    // Before any load there is no file, and nothing to wait for.
-    const WaitCursor wait(!m_currentFile.isEmpty());
+    const WaitCursor wait;
     return saveState(m_currentFile, check);
 }
 
@@ -312,9 +311,16 @@ void EditorFrame::takeEmblem()
 
 bool EditorFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    // Taking an icon draws the window system's copies of it, which would hold up the first
-    // frame; queued from the first exposure, they are drawn once that frame is on the screen.
+    // Taking an icon draws the window system's copies of it, and the wait cursor's theme is
+    // read from disk; either would hold up the first frame. Queued from the first exposure,
+    // both are done once that frame is on the screen, before the player can choose Load.
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
-        QMetaObject::invokeMethod(this, &EditorFrame::takeEmblem, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                takeEmblem();
+                WaitCursor::prepare();
+            },
+            Qt::QueuedConnection);
     return QMainWindow::eventFilter(watched, event);
 }

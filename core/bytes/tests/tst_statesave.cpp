@@ -1,5 +1,4 @@
 #include "statefile.h"
-#include "stateroutine.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,7 +96,7 @@ void StateSaveTest::saveWritesOnlyThePatches()
     QFETCH(QByteArray, after);
     write(path(u"game.zst"_s), before);
 
-    const FileOutcome outcome = StateRoutine::save(path(u"game.zst"_s), patches);
+    const FileOutcome outcome = StateFile::writePatches(path(u"game.zst"_s), patches);
     QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
     QCOMPARE(outcome.problem(), FileOutcome::Problem::None);
     QCOMPARE(read(path(u"game.zst"_s)), after);
@@ -153,16 +152,16 @@ void StateSaveTest::checkSeesTheCurrentBytes()
     const QList<FilePatch> merged{{10, "aBcd"}, {298, "pAst"}};
 
     QList<QList<QByteArray>> seen;
-    const FileOutcome outcome =
-        StateRoutine::save(path(u"game.zst"_s), patches,
-                           [&](const QList<QByteArray> &now) -> std::optional<QList<FilePatch>> {
-                               seen.append(now);
-                               if (answer == u"own"_s)
-                                   return patches;
-                               if (answer == u"merged"_s)
-                                   return merged;
-                               return std::nullopt;
-                           });
+    const FileOutcome outcome = StateFile::writePatches(
+        path(u"game.zst"_s), patches,
+        [&](const QList<QByteArray> &now) -> std::optional<QList<FilePatch>> {
+            seen.append(now);
+            if (answer == u"own"_s)
+                return patches;
+            if (answer == u"merged"_s)
+                return merged;
+            return std::nullopt;
+        });
 
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.constFirst(),
@@ -199,7 +198,8 @@ void StateSaveTest::loadNotesAFileThatIsNoState()
     write(path(u"game.zst"_s), bytes);
 
     QList<QByteArray> spans;
-    const FileOutcome loaded = StateRoutine::load(path(u"game.zst"_s), {{2, 4}, {150, 3}}, &spans);
+    const FileOutcome loaded =
+        StateFile::readSpans(path(u"game.zst"_s), {{2, 4}, {150, 3}}, &spans);
     QVERIFY2(loaded.isDone(), qPrintable(loaded.reason()));
     QCOMPARE(loaded.notAState(), notAState);
     QCOMPARE(loaded.length(), bytes.size());
@@ -208,7 +208,7 @@ void StateSaveTest::loadNotesAFileThatIsNoState()
     QCOMPARE(spans, (QList<QByteArray>{padded.mid(2, 4), padded.mid(150, 3)}));
 
     char into[3] = {};
-    const FileOutcome one = StateRoutine::load(path(u"game.zst"_s), 150, into);
+    const FileOutcome one = StateFile::readSpan(path(u"game.zst"_s), 150, into);
     QVERIFY(one.isDone());
     QCOMPARE(one.notAState(), notAState);
     QCOMPARE(one.length(), bytes.size());

@@ -1,5 +1,4 @@
 #include "statefile.h"
-#include "stateroutine.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,7 +302,7 @@ void WindowsSaveTest::saveOnWindows()
 
     // The load reads through the same file code, by the same forms of the path.
     QList<QByteArray> loaded;
-    const FileOutcome load = StateRoutine::load(state, {{30, 10}, {3011, 20}}, &loaded);
+    const FileOutcome load = StateFile::readSpans(state, {{30, 10}, {3011, 20}}, &loaded);
     if (setup == Setup::HeldWithoutSharing) {
         QCOMPARE(load.problem(), FileOutcome::Problem::InUse);
         QCOMPARE(load.reason(), systemWords(ERROR_SHARING_VIOLATION));
@@ -317,7 +316,7 @@ void WindowsSaveTest::saveOnWindows()
     }
 
     const QList<FilePatch> patches{{30, "new values"}, {3050, "longer"}};
-    const FileOutcome outcome = StateRoutine::save(state, patches);
+    const FileOutcome outcome = StateFile::writePatches(state, patches);
     if (other != INVALID_HANDLE_VALUE)
         CloseHandle(other);
     const DWORD attributes = GetFileAttributesW(stateName.c_str());
@@ -417,7 +416,7 @@ void WindowsSaveTest::failedWriteLeavesTheStateAsItWas()
 
     // The first patch lands before the second one fails past the limit.
     const FileOutcome outcome =
-        StateRoutine::save(state, {{500, "changed"}, {limit + 100, "too far"}});
+        StateFile::writePatches(state, {{500, "changed"}, {limit + 100, "too far"}});
     QCOMPARE(outcome.status(), FileOutcome::Status::Failed);
     QVERIFY(!outcome.mayBeDamaged());
     QVERIFY(!outcome.reason().isEmpty());

@@ -1,3 +1,4 @@
+#include "framefolder.h"
 #include "messagesink.h"
 #include "outcomewords.h"
 #include "probeframe.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
@@ -27,13 +27,13 @@ enum class Way { Exit, CloseButton, Load, Drop, Logout };
 
 Q_DECLARE_METATYPE(Way)
 
-class UnsavedEditsTest : public QObject
+class UnsavedEditsTest : public QObject, private FrameFolder
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase() { Startup::setUpApplication(); }
-    void init();
+    void init() { startAfresh(); }
     void editsAreAskedAboutBeforeTheyGo_data();
     void editsAreAskedAboutBeforeTheyGo();
     void nothingUnsavedGoesAtOnce_data();
@@ -45,24 +45,10 @@ private Q_SLOTS:
     void questionSavesOnEnterAndCancelsOnEscape();
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
     // Takes the way; whether the window then let its state go: closed, the other state
     // loaded, or the session allowed to end.
     bool take(ProbeFrame &frame, Way way);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedChooser m_chooser;
-    CollectingSink m_sink;
 };
-
-void UnsavedEditsTest::init()
-{
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_chooser = ScriptedChooser();
-    m_sink = CollectingSink();
-    writeFile(path(u"one.zst"_s), asState("1111rest"));
-    writeFile(path(u"two.zs1"_s), asState("2222rest"));
-}
 
 bool UnsavedEditsTest::take(ProbeFrame &frame, Way way)
 {
