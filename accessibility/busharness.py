@@ -229,14 +229,26 @@ def running(process, name):
     return True
 
 
+def _unsaved_question(app):
+    """The question that Exit asks where a check left edits behind, or None."""
+    for node in find(app):
+        if node.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT) \
+                and node.name == "Unsaved changes":
+            return node
+    return None
+
+
 def _exit_through_menu(app, editor):
     """Ends the program as a reader would, with File, Exit, so that it leaves as it does for
-    a user, with its sanitizer reports if it was built with them."""
+    a user, with its sanitizer reports if it was built with them. Where a check left edits,
+    Exit asks first, and the reader lets them go with Discard."""
     exit_item = find_one(app, pyatspi.ROLE_MENU_ITEM, "Exit")
-    action = exit_item.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    expect("Press" in names, f"File, Exit offers {names}, not Press")
-    action.doAction(names.index("Press"))
+    press_into_dialog(exit_item)
+    question = wait_for("File, Exit to end the program or ask about the edits",
+                        lambda: editor.poll() is not None or _unsaved_question(app))
+    if question is not True and editor.poll() is None:
+        discard = find_one(question, pyatspi.ROLE_PUSH_BUTTON, "Discard")
+        press_into_dialog(discard)
     try:
         status = editor.wait(timeout=WAIT_SECONDS)
     except subprocess.TimeoutExpired:

@@ -47,7 +47,7 @@ PortWindow::PortWindow(FileChooser *chooser, MessageSink *messages, QWidget *par
     : EditorFrame({tr("Corvanta Ports Editor"), QSize(4125, 1560), QColor(0x2E, 0x8A, 0x5A), 3,
                    tr("The ports in %1 have changed on disk since it was loaded (perhaps the "
                       "emulator saved it)."),
-                   chooser, messages},
+                   chooser, messages, PortTable::End},
                   parent)
 {
     Controls::setWindowColours(clientArea(), Qt::black, Qt::white);
@@ -185,7 +185,7 @@ FileOutcome PortWindow::loadState(const QByteArray &nativePath)
 
 FileOutcome PortWindow::saveState(const QByteArray &nativePath, SaveCheck check)
 {
-    return shownFromPortOne(Process::SavePorts(nativePath, m_table, m_asLoaded, check));
+    return shownFromPortOne(Process::SavePorts(nativePath, m_table, m_asLoaded, check, &m_clashes));
 }
 
 FileOutcome PortWindow::shownFromPortOne(const Process::PortsOutcome &done)
@@ -193,6 +193,26 @@ FileOutcome PortWindow::shownFromPortOne(const Process::PortsOutcome &done)
     if (done.readFile)
         selectPortOne();
     return done.outcome;
+}
+
+// Showing a port changes none of its values, so every difference from the load is an edit.
+bool PortWindow::holdsEdits() const
+{
+    for (int k = 1; k <= PortTable::Count; ++k) {
+        if (!m_table.record(k).showsAsSame(m_asLoaded.record(k)))
+            return true;
+    }
+    return false;
+}
+
+QStringList PortWindow::clashingFields() const
+{
+    QStringList words;
+    for (const FieldClash &clash : m_clashes)
+        words.append(tr("port %1's %2")
+                         .arg(clash.record)
+                         .arg(tr(PortRecord::FieldTitles.at(std::size_t(clash.field)))));
+    return words;
 }
 
 void PortWindow::afterLoad()

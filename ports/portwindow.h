@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editorframe.h"
+#include "fieldclash.h"
 #include "portroutines.h"
 #include "porttable.h"
 
@@ -24,6 +25,8 @@ protected:
     FileOutcome loadState(const QByteArray &nativePath) override;
     FileOutcome saveState(const QByteArray &nativePath, SaveCheck check) override;
     void afterLoad() override;
+    bool holdsEdits() const override;
+    QStringList clashingFields() const override;
 
 private:
     void createControls();
@@ -37,7 +40,8 @@ private:
     void positionTyped();
 
     PortTable m_table;
-    PortTable m_asLoaded; // the ports as the file held them at the last load or save
+    PortTable m_asLoaded;   // the ports as the file held them at the last load or save
+    FieldClashes m_clashes; // of the last save
     QLineEdit *m_name = nullptr;
     QCheckBox *m_found = nullptr;
     QScrollBar *m_selector = nullptr;

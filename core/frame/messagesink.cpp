@@ -54,3 +54,30 @@ QAbstractButton *BoxMessageSink::prepareOffer(QMessageBox &box, const QString &t
     box.setEscapeButton(asChosenButton);
     return insteadButton;
 }
+
+MessageSink::SaveAnswer BoxMessageSink::askToSave(QWidget *parent, const QString &title,
+                                                  const QString &text)
+{
+    QMessageBox box(parent);
+    prepareSaveQuestion(box, title, text);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
+void BoxMessageSink::prepareSaveQuestion(QMessageBox &box, const QString &title,
+                                         const QString &text)
+{
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    // Enter keeps the edits by saving them; Escape keeps them in the window.
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+}
