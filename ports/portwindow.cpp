@@ -66,7 +66,6 @@ void PortWindow::createControls()
         Controls::nameBox(clientArea(), QStringLiteral("txtPort"), twipsRect(1200, 240, 2775, 255));
     m_name->setFrame(false);
     m_name->setFont(bold);
-    FocusMark::attach(m_name);
     caption->setBuddy(m_name);
     m_name->setToolTip(tr("Port Name, the name of the port shown; its first %1 characters are "
                           "kept")
@@ -78,8 +77,7 @@ void PortWindow::createControls()
     m_found->setGeometry(twipsRect(1200, 600, 1455, 255));
     m_found->setFont(bold);
     m_found->setToolTip(tr("Port Found!, ticked once the port has been found"));
-    // The style's mark, in the highlight colour, is faint on the black window.
-    FocusMark::attachContrasting(m_found);
+    FocusMark::attach(m_found);
     // Every change of the box writes the mark, by mouse, key or accessibility action, except
     // the changes that showing a port makes.
     connect(m_found, &QCheckBox::toggled, m_found, [this](bool checked) {
@@ -108,7 +106,6 @@ void PortWindow::createControls()
         Controls::textBox(clientArea(), QStringLiteral("txtPos"), twipsRect(3600, 1080, 375, 255));
     m_position->setFrame(false);
     m_position->setFont(bold);
-    FocusMark::attach(m_position);
     m_position->setEnabled(false);
     m_position->setAccessibleName(tr("Port number"));
     m_position->setToolTip(
