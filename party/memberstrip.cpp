@@ -1,5 +1,6 @@
 #include "memberstrip.h"
 
+#include "announcement.h"
 #include "focusmark.h"
 #include "memberstripaccessible.h"
 
@@ -47,16 +48,30 @@ void MemberStrip::setCurrent(int tab)
         QAccessibleEvent lost(this, QAccessible::SelectionRemove);
         lost.setChild(previous - 1);
         QAccessible::updateAccessibility(&lost);
-        if (hasFocus()) {
-            QAccessibleEvent focus(this, QAccessible::Focus);
-            focus.setChild(tab - 1);
-            QAccessible::updateAccessibility(&focus);
-        }
+        tellFocusedTab();
         QAccessibleEvent selection(this, QAccessible::Selection);
         selection.setChild(tab - 1);
         QAccessible::updateAccessibility(&selection);
+        // A switch made from a box leaves the focus there: readers hear of it only so.
+        if (!hasFocus())
+            Announcement::tell(this, spokenTab(tab));
     }
     Q_EMIT currentChanged(tab);
+}
+
+QString MemberStrip::spokenTab(int tab) const
+{
+    return description(tab).isEmpty() ? caption(tab)
+                                      : tr("%1, %2").arg(caption(tab), description(tab));
+}
+
+void MemberStrip::tellFocusedTab()
+{
+    if (!hasFocus() || !QAccessible::isActive())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(m_current - 1);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void MemberStrip::setCaption(int tab, const QString &caption)
@@ -289,15 +304,31 @@ void MemberStrip::keyPressEvent(QKeyEvent *event)
         break;
     }
     default:
-        QWidget::keyPressEvent(event);
-        return;
+        if (!searchFor(event)) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
     }
     event->accept();
+}
+
+bool MemberStrip::searchFor(const QKeyEvent *event)
+{
+    const QString typed = event->text();
+    if (typed.isEmpty() || !typed.front().isPrint() ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    if (const int found = m_search.find(typed, m_current, m_descriptions))
+        setCurrent(found);
+    return true;
 }
 
 void MemberStrip::focusInEvent(QFocusEvent *)
 {
     update(tabRect(m_current));
+    // Qt tells tools that the strip has the focus once this returns; the selected tab tells
+    // it after that, so that the tab is what holds it, as a tab bar's tab does.
+    QMetaObject::invokeMethod(this, &MemberStrip::tellFocusedTab, Qt::QueuedConnection);
 }
 
 void MemberStrip::focusOutEvent(QFocusEvent *)

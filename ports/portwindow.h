@@ -3,9 +3,9 @@
 #include "editorframe.h"
 #include "porttable.h"
 
+class PortSelector;
 class QCheckBox;
 class QLineEdit;
-class QScrollBar;
 
 // The port editor: a scroll bar and a position box choose one of the ports; a name box and a
 // check box edit it. Every change goes straight into the port's record.
@@ -37,7 +37,7 @@ private:
     PortTable m_asLoaded; // the ports as the file held them at the last load or save
     QLineEdit *m_name = nullptr;
     QCheckBox *m_found = nullptr;
-    QScrollBar *m_selector = nullptr;
+    PortSelector *m_selector = nullptr;
     QLineEdit *m_position = nullptr;
     bool m_positionTyped = false;
     bool m_showing = false;

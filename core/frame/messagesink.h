@@ -32,6 +32,8 @@ public:
     bool offerInstead(QWidget *parent, const QString &title, const QString &text,
                       const QString &instead, const QString &asChosen) override;
 
+    // Gives the error's box its icon, text and button.
+    static void prepareError(QMessageBox &box, const QString &title, const QString &text);
     // Gives the question's box its text and buttons; returns the button that goes on.
     static QAbstractButton *prepareQuestion(QMessageBox &box, const QString &title,
                                             const QString &text, const QString &goOn);

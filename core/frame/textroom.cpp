@@ -25,8 +25,7 @@ QRect contentsRect(const QLineEdit *box)
     option.initFrom(box);
     option.rect = box->contentsRect();
     option.lineWidth =
-        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box)
-                        : 0;
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
     if (box->isReadOnly())

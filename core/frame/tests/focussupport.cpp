@@ -53,8 +53,8 @@ int focusedContrast(QWidget *control)
     const QImage unfocused = window->grab(markArea(control)).toImage();
 
     QWidget *before = control->previousInFocusChain();
-    while (before != control && !(before->isEnabled() && before->isVisible() &&
-                                  (before->focusPolicy() & Qt::TabFocus)))
+    while (before != control &&
+           !(before->isEnabled() && before->isVisible() && (before->focusPolicy() & Qt::TabFocus)))
         before = before->previousInFocusChain();
     before->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(before, Qt::Key_Tab);

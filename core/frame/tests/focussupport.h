@@ -43,7 +43,7 @@ bool showsWhole(QLineEdit *box, const QString &text);
 
 } // namespace FocusSupport
 
-#define VERIFY_STYLE_INSTALLED(style)                                                             \
+#define VERIFY_STYLE_INSTALLED(style)                                                              \
     do {                                                                                           \
         if (!FocusSupport::styleIsInstalled(style))                                                \
             QSKIP(qPrintable(QStringLiteral("%1 is not installed: Debian's adwaita-qt6 brings it") \
