@@ -122,8 +122,7 @@ private:
         QList<QWidget *> around;
         for (QObject *child : widget->children()) {
             auto *control = qobject_cast<QWidget *>(child);
-            if (control && isMarked(control) && control->hasFocus() && control->isVisible() &&
-                ringFitsOutside(control))
+            if (control && isMarked(control) && control->hasFocus() && control->isVisible())
                 around.append(control);
         }
         QWidget *owner = widget;
@@ -131,7 +130,7 @@ private:
             canvasOf(owner->parentWidget()) == owner)
             owner = owner->parentWidget();
         const bool inside = isMarked(owner) && owner->hasFocus() && canvasOf(owner) == widget &&
-                            !ringFitsOutside(owner);
+                            owner->parentWidget() && !ringFitsOutside(owner);
         if (around.isEmpty() && !inside)
             return false;
 
@@ -139,13 +138,35 @@ private:
         QPainter painter(widget);
         for (const QWidget *control : std::as_const(around))
             fillRing(painter, outerRing(control), markColourOn(widget));
-        if (inside) {
-            // Along the edges of the part that shows, within the control's own margins.
-            QRect shown = owner->visibleRegion().boundingRect();
-            shown.translate(-widget->mapTo(owner, QPoint(0, 0)));
-            fillRing(painter, shown, markColourOn(owner));
-        }
+        if (inside)
+            fillEdgesInside(painter, owner, widget);
         return true;
+    }
+
+    // The sides of the ring that the parent cannot show are drawn along the inside of the
+    // control's edges that show, over its frame or margin: above a box at the top of a panel,
+    // or below the credits, which run past the About box's edge.
+    static void fillEdgesInside(QPainter &painter, QWidget *control, QWidget *canvas)
+    {
+        const QRect parent = control->parentWidget()->rect();
+        const QRect ring = outerRing(control);
+        QRect shown = control->visibleRegion().boundingRect();
+        shown.translate(-canvas->mapTo(control, QPoint(0, 0)));
+        const QColor colour =
+            FocusMark::contrastingColour(control->palette().color(control->backgroundRole()),
+                                         control->palette().color(QPalette::Highlight));
+        if (ring.top() < parent.top())
+            painter.fillRect(QRect(shown.left(), shown.top(), shown.width(), RingWidth), colour);
+        if (ring.bottom() > parent.bottom())
+            painter.fillRect(
+                QRect(shown.left(), shown.bottom() + 1 - RingWidth, shown.width(), RingWidth),
+                colour);
+        if (ring.left() < parent.left())
+            painter.fillRect(QRect(shown.left(), shown.top(), RingWidth, shown.height()), colour);
+        if (ring.right() > parent.right())
+            painter.fillRect(
+                QRect(shown.right() + 1 - RingWidth, shown.top(), RingWidth, shown.height()),
+                colour);
     }
 
     static QColor markColourOn(const QWidget *widget)
@@ -167,7 +188,9 @@ namespace FocusMark {
 
 QColor contrastingColour(const QColor &background, const QColor &highlight)
 {
-    if (contrast(highlight, background) >= 3.0)
+    // Well above 3:1, since what shows behind a panel, such as the strip's page, may be a shade
+    // off the colour the panel is told.
+    if (contrast(highlight, background) >= 4.5)
         return highlight;
     // Black differs more from any colour whose luminance is above about 0.18, white from the
     // others.

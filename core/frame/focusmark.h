@@ -10,7 +10,7 @@ class QWidget;
 namespace FocusMark {
 
 // The mark's colour on `background`: the style's highlight where it stands out from the
-// background by at least 3:1, otherwise black or white, whichever differs more.
+// background by 4.5:1, otherwise black or white, whichever differs more.
 QColor contrastingColour(const QColor &background, const QColor &highlight);
 
 // A solid frame along the inside of `area`, for a control whose edges hold no text, such as a
@@ -19,8 +19,8 @@ void drawContrasting(QPainter &painter, const QRect &area, const QColor &backgro
 
 // Draws a ring two pixels wide just outside the control, on its parent, while the control has
 // the focus: the control keeps its size, frame, colours and all its width for text. The ring
-// stays within the parent; a control that runs past its parent's edge, as the About box's
-// credits do, is marked along the inside of the edge instead.
+// stays within the parent: where a side of it would not show, as above a box at the top of a
+// panel, that side is drawn along the inside of the control's edge instead.
 void attach(QWidget *control);
 
 } // namespace FocusMark

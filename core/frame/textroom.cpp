@@ -9,7 +9,6 @@
 #include <QStyleOptionFrame>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -141,7 +140,7 @@ int needed(const QLineEdit *box)
     for (char16_t digit = u'0'; digit <= u'9'; ++digit)
         widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
     // QLineEdit scrolls a text once its width and a pixel for the caret pass its room.
-    return static_cast<int>(std::ceil(widest * digits)) + 1;
+    return qRound(widest * digits) + 1;
 }
 
 } // namespace TextRoom
