@@ -7,10 +7,13 @@
 namespace {
 
 // QMessageBox shows its icon as an unnamed picture, which a reader meets as "image" alone.
+// The icon is the box's one label that holds a picture.
 void nameIcon(QMessageBox &box, const QString &name)
 {
-    if (auto *icon = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_icon_label")))
-        icon->setAccessibleName(name);
+    for (QLabel *label : box.findChildren<QLabel *>()) {
+        if (!label->pixmap().isNull())
+            label->setAccessibleName(name);
+    }
 }
 
 } // namespace

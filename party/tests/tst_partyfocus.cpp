@@ -75,6 +75,8 @@ private Q_SLOTS:
     void tabIntoTheStripFocusesTheSelectedTab();
     void typingOnTheStripFindsAMember_data();
     void typingOnTheStripFindsAMember();
+    void controlPageKeysWrapAtBothEnds_data();
+    void controlPageKeysWrapAtBothEnds();
 
 private:
     void startLoaded();
@@ -204,6 +206,35 @@ void PartyFocusTest::typingOnTheStripFindsAMember()
             QTest::qWait(5);
     }
     QApplication::setKeyboardInputInterval(interval);
+    QCOMPARE(tabs()->current(), to);
+    QCOMPARE(m_ui.window->currentMember(), to);
+}
+
+void PartyFocusTest::controlPageKeysWrapAtBothEnds_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    QTest::newRow("up from the first, in a box") << u"txtFlag"_s << 1 << int(Qt::Key_PageUp) << 120;
+    QTest::newRow("down from the last, in a box")
+        << u"txtFName"_s << 120 << int(Qt::Key_PageDown) << 1;
+    QTest::newRow("up from the first, on the strip")
+        << u"tbsOptions"_s << 1 << int(Qt::Key_PageUp) << 120;
+}
+
+// As Ctrl+Tab in a tab widget, and as in the port program.
+void PartyFocusTest::controlPageKeysWrapAtBothEnds()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    startLoaded();
+    tabs()->setCurrent(from);
+    auto *control = m_ui.window->findChild<QWidget *>(focus);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(tabs()->current(), to);
     QCOMPARE(m_ui.window->currentMember(), to);
 }
