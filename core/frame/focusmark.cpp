@@ -65,6 +65,20 @@ QWidget *canvasOf(QWidget *control)
     return control;
 }
 
+// The part of the control that its ancestors leave showing, in its own coordinates. Its
+// visible region would leave out what its own children cover, such as a scroll area's
+// viewport.
+QRect shownPart(const QWidget *control)
+{
+    QRect shown = control->rect();
+    QPoint offset(0, 0);
+    for (const QWidget *w = control; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        offset += w->pos();
+        shown &= w->parentWidget()->rect().translated(-offset);
+    }
+    return shown;
+}
+
 void fillRing(QPainter &painter, const QRect &outer, const QColor &colour)
 {
     const QRect inner = outer.adjusted(RingWidth, RingWidth, -RingWidth, -RingWidth);
@@ -150,8 +164,7 @@ private:
     {
         const QRect parent = control->parentWidget()->rect();
         const QRect ring = outerRing(control);
-        QRect shown = control->visibleRegion().boundingRect();
-        shown.translate(-canvas->mapTo(control, QPoint(0, 0)));
+        const QRect shown = shownPart(control).translated(-canvas->mapTo(control, QPoint(0, 0)));
         const QColor colour =
             FocusMark::contrastingColour(control->palette().color(control->backgroundRole()),
                                          control->palette().color(QPalette::Highlight));

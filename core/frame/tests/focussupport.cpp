@@ -34,12 +34,20 @@ StyleInUse::~StyleInUse()
 
 namespace {
 
-// The control and the ring around it, in its window's coordinates.
+// The part of the control that its ancestors leave showing, in its window's coordinates.
+QRect shownPart(const QWidget *control)
+{
+    const QWidget *window = control->window();
+    QRect shown(control->mapTo(window, QPoint(0, 0)), control->size());
+    for (const QWidget *w = control->parentWidget(); w && w != window; w = w->parentWidget())
+        shown &= QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    return shown;
+}
+
+// The control and the ring around it.
 QRect markArea(const QWidget *control)
 {
-    const QRect shown = control->visibleRegion().boundingRect();
-    const QRect inWindow(control->mapTo(control->window(), shown.topLeft()), shown.size());
-    return inWindow.adjusted(-3, -3, 3, 3).intersected(control->window()->rect());
+    return shownPart(control).adjusted(-3, -3, 3, 3).intersected(control->window()->rect());
 }
 
 } // namespace
@@ -71,7 +79,7 @@ int focusedContrast(QWidget *control)
 
 int leastMarkArea(const QWidget *control)
 {
-    return TestSupport::twoPixelPerimeterArea(control->visibleRegion().boundingRect().size());
+    return TestSupport::twoPixelPerimeterArea(shownPart(control).size());
 }
 
 bool showsWhole(QLineEdit *box, const QString &text)
