@@ -274,53 +274,14 @@ void MemberStrip::setHovered(int tab)
 
 void MemberStrip::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Left:
-        setCurrent(m_current - 1);
-        break;
-    case Qt::Key_Right:
-        setCurrent(m_current + 1);
-        break;
-    case Qt::Key_Up:
-        setCurrent(m_current - Columns);
-        break;
-    case Qt::Key_Down:
-        setCurrent(m_current + Columns);
-        break;
-    case Qt::Key_Home:
-        setCurrent(1);
-        break;
-    case Qt::Key_End:
-        setCurrent(count());
-        break;
-    case Qt::Key_PageUp: // the first row, in the same column
-        setCurrent((m_current - 1) % Columns + 1);
-        break;
-    case Qt::Key_PageDown: { // the last row that has a tab in this column
-        int tab = m_current;
-        while (tab + Columns <= count())
-            tab += Columns;
-        setCurrent(tab);
-        break;
+    const std::optional<int> tab = m_keys.target(*event, m_current, m_descriptions, Columns);
+    if (!tab) {
+        QWidget::keyPressEvent(event);
+        return;
     }
-    default:
-        if (!searchFor(event)) {
-            QWidget::keyPressEvent(event);
-            return;
-        }
-    }
+    if (*tab)
+        setCurrent(*tab);
     event->accept();
-}
-
-bool MemberStrip::searchFor(const QKeyEvent *event)
-{
-    const QString typed = event->text();
-    if (typed.isEmpty() || !typed.front().isPrint() ||
-        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    if (const int found = m_search.find(typed, m_current, m_descriptions))
-        setCurrent(found);
-    return true;
 }
 
 void MemberStrip::focusInEvent(QFocusEvent *)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "membersearch.h"
+#include "stripkeys.h"
 #include "tabfigures.h"
 
 #include <QStringList>
@@ -53,8 +53,6 @@ private:
     int tabAt(const QPoint &point) const;
     // Tells accessibility tools that the selected tab holds the focus, where the strip has it.
     void tellFocusedTab();
-    // Type-ahead: whether the key was one to search with.
-    bool searchFor(const QKeyEvent *event);
     void setHovered(int tab);
     // The page with the style's tab-widget frame, where the region asks for it.
     void drawPage(QPainter &painter, const QRegion &region);
@@ -64,7 +62,7 @@ private:
     QStringList m_captions;
     QStringList m_descriptions;
     TabFigures m_figures;
-    MemberSearch m_search;
+    StripKeys m_keys;
     int m_current = 1;
     int m_hovered = 0;
 };
