@@ -13,7 +13,7 @@ class PortSelector : public QScrollBar
 public:
     explicit PortSelector(QWidget *parent = nullptr);
 
-    // Where the chooser finds a port's name, from its number.
+    // Where the chooser finds a port's name, from its number within its range.
     void setNameOf(std::function<QString(int)> nameOf);
     // The chosen port as tools are told it.
     QString spokenValue() const;

@@ -58,11 +58,11 @@ void PortWindow::createControls()
     });
 
     m_selector = new PortSelector(clientArea());
-    m_selector->setNameOf(
-        [this](int port) { return FieldKinds::shownText(m_table.record(port).Name); });
     m_selector->setObjectName(QStringLiteral("hsPortNo"));
     m_selector->setGeometry(twipsRect(120, 1080, 3375, 255));
     m_selector->setRange(1, PortTable::Count);
+    m_selector->setNameOf(
+        [this](int port) { return FieldKinds::shownText(m_table.record(port).Name); });
     m_selector->setSingleStep(1);
     m_selector->setPageStep(20);
     m_selector->setFocusPolicy(Qt::StrongFocus);

@@ -97,7 +97,9 @@ class RingPainter : public QObject
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *widget = static_cast<QWidget *>(watched);
+        auto *widget = qobject_cast<QWidget *>(watched); // none once it is being destroyed
+        if (!widget)
+            return false;
         switch (event->type()) {
         case QEvent::Paint:
             return paintOver(widget, event);

@@ -81,7 +81,10 @@ class RoomKeeper : public QObject
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *box = static_cast<QLineEdit *>(watched);
+        // A box that is being destroyed is a QLineEdit no more.
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if (!box)
+            return false;
         switch (event->type()) {
         case QEvent::Polish:
         case QEvent::StyleChange:
