@@ -220,6 +220,29 @@ def type_keys(text):
         Atspi.generate_keyboard_event(ord(character), None, Atspi.KeySynthType.SYM)
 
 
+def announces(app):
+    """Whether the program's Qt sends announcements: Qt 6.8 brought them."""
+    version = tuple(int(part) for part in app.get_toolkit_version().split(".")[:2])
+    return version >= (6, 8)
+
+
+class Announcements(EventLog):
+    """The texts announced from now on, where the program's Qt can announce."""
+
+    def __init__(self, app):
+        self.active = announces(app)
+        self.events = []
+        if self.active:
+            super().__init__("object:announcement")
+
+    def texts(self):
+        return [event.any_data for event in self.events]
+
+    def stop(self):
+        if self.active:
+            super().stop()
+
+
 def press_into_dialog(node):
     """Presses a control that opens a modal dialog. Qt answers the press only once the
     dialog has closed, so the call is left to time out while the dialog stays open."""

@@ -8,8 +8,8 @@ import sys
 import pyatspi
 
 from busharness import (blank_state, click, expect, find_one, press_key, pump, run, states_of,
-                        text_of, window_of, EventLog, check_no_controller_of_window,
-                        check_separators, CONTROL, KEY_PAGE_UP)
+                        text_of, window_of, Announcements, EventLog,
+                        check_no_controller_of_window, check_separators, CONTROL, KEY_PAGE_UP)
 
 PORT_OFFSET = 32627
 RECORD_SIZE = 22
@@ -113,9 +113,15 @@ def check_port_told(app, path):
 
         click(name)
         chooser.queryValue().currentValue = 1
-        press_key(KEY_PAGE_UP, CONTROL)
-        expect(pump(lambda: "130, Port 130" in inserted(texts)),
-               f"Ctrl+PgUp from port 1 told {inserted(texts)}")
+        announced = Announcements(app)
+        try:
+            press_key(KEY_PAGE_UP, CONTROL)
+            expect(pump(lambda: "130, Port 130" in inserted(texts)),
+                   f"Ctrl+PgUp from port 1 told {inserted(texts)}")
+            expect(not announced.active or pump(lambda: "130, Port 130" in announced.texts()),
+                   f"Ctrl+PgUp from the name box announced {announced.texts()}")
+        finally:
+            announced.stop()
         expect(pump(lambda: text_of(name) == "Port 130"), f"port 130 shows as {text_of(name)!r}")
     finally:
         texts.stop()

@@ -9,8 +9,8 @@ import pyatspi
 
 from busharness import (blank_state, click, expect, find, find_one, press_into_dialog,
                         press_key, pump, run, states_of, text_of, type_keys, wait_for,
-                        window_of, EventLog, check_no_controller_of_window, check_separators,
-                        CONTROL, KEY_PAGE_DOWN, KEY_TAB_BACKWARDS)
+                        window_of, Announcements, EventLog, check_no_controller_of_window,
+                        check_separators, CONTROL, KEY_PAGE_DOWN, KEY_TAB_BACKWARDS)
 
 PARTY_OFFSET = 12815
 RECORD_SIZE = 50
@@ -205,15 +205,19 @@ def check_keyboard(app, path):
         log.stop()
 
     # From a box, the focus stays in the box: the new tab tells its selection, with its name
-    # and member.
+    # and member, and where Qt can, the member is announced.
     click(first_name)
     selected = EventLog("object:state-changed:selected")
+    announced = Announcements(app)
     try:
         press_key(KEY_PAGE_DOWN, CONTROL)
         expect(pump(lambda: ("13", "Ana Member13", 1) in told(selected.events)),
                f"Ctrl+PgDn from a box told {told(selected.events)}")
+        expect(not announced.active or pump(lambda: "13, Ana Member13" in announced.texts()),
+               f"Ctrl+PgDn from a box announced {announced.texts()}")
     finally:
         selected.stop()
+        announced.stop()
     expect(pyatspi.STATE_FOCUSED in states_of(first_name), "Ctrl+PgDn took the focus away")
 
 
