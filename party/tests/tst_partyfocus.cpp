@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -70,6 +71,8 @@ private Q_SLOTS:
 
     void everyBoxMarksItsFocus_data();
     void everyBoxMarksItsFocus();
+    void theSelectedTabMarksItsFocus_data();
+    void theSelectedTabMarksItsFocus();
     void everyBoxShowsItsWidestTextWhole_data();
     void everyBoxShowsItsWidestTextWhole();
     void tabIntoTheStripFocusesTheSelectedTab();
@@ -119,6 +122,31 @@ void PartyFocusTest::everyBoxMarksItsFocus()
             qPrintable(u"%1: %2 of %3 pixels"_s.arg(name).arg(marked).arg(leastMarkArea(control))));
         QCOMPARE(control->geometry(), geometry);
     }
+    m_ui.stop();
+}
+
+void PartyFocusTest::theSelectedTabMarksItsFocus_data()
+{
+    everyBoxMarksItsFocus_data();
+}
+
+// The selected tab is what holds the strip's focus, so its mark is measured against a tab.
+void PartyFocusTest::theSelectedTabMarksItsFocus()
+{
+    QFETCH(QString, style);
+    VERIFY_STYLE_INSTALLED(style);
+    const StyleInUse inUse(style);
+    startLoaded();
+    tabs()->setCurrent(66);
+    const QRect selected = tabs()->tabRect(66);
+    box(u"txtFName"_s)->setFocus(Qt::OtherFocusReason);
+    const QImage plain = tabs()->grab(selected).toImage();
+    QTest::keyClick(box(u"txtFName"_s), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), tabs());
+    const int marked = contrastingPixels(tabs()->grab(selected).toImage(), plain);
+    QVERIFY2(
+        marked >= twoPixelPerimeterArea(selected.size()),
+        qPrintable(u"%1 of %2 pixels"_s.arg(marked).arg(twoPixelPerimeterArea(selected.size()))));
     m_ui.stop();
 }
 
