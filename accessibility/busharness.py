@@ -186,6 +186,63 @@ class EventLog:
         pyatspi.Registry.deregisterEventListener(self._listener, self.kind)
 
 
+SHIFT = 1 << 0
+CONTROL = 1 << 2
+KEY_TAB_BACKWARDS = 0xFE20  # ISO_Left_Tab: Shift+Tab
+KEY_PAGE_UP = 0xFF55
+KEY_PAGE_DOWN = 0xFF56
+
+
+def click(node):
+    """Clicks the middle of node with the first button, as the player would: without a window
+    manager, this is what makes the program's window take the keyboard."""
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    Atspi.generate_mouse_event(extents.x + extents.width // 2, extents.y + extents.height // 2,
+                               "b1c")
+    expect(pump(lambda: pyatspi.STATE_FOCUSED in states_of(node)),
+           f"a click did not give {node.getRoleName()} {node.name!r} the focus")
+
+
+def press_key(keysym, modifiers=0):
+    """Presses and releases one key, with the modifiers of the mask held meanwhile."""
+    if modifiers:
+        Atspi.generate_keyboard_event(modifiers, None, Atspi.KeySynthType.LOCKMODIFIERS)
+    try:
+        Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
+    finally:
+        if modifiers:
+            Atspi.generate_keyboard_event(modifiers, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
+
+
+def type_keys(text):
+    """Types text, one key per character, in one quick run."""
+    for character in text:
+        Atspi.generate_keyboard_event(ord(character), None, Atspi.KeySynthType.SYM)
+
+
+def announces(app):
+    """Whether the program's Qt sends announcements: Qt 6.8 brought them."""
+    version = tuple(int(part) for part in app.get_toolkit_version().split(".")[:2])
+    return version >= (6, 8)
+
+
+class Announcements(EventLog):
+    """The texts announced from now on, where the program's Qt can announce."""
+
+    def __init__(self, app):
+        self.active = announces(app)
+        self.events = []
+        if self.active:
+            super().__init__("object:announcement")
+
+    def texts(self):
+        return [event.any_data for event in self.events]
+
+    def stop(self):
+        if self.active:
+            super().stop()
+
+
 def press_into_dialog(node):
     """Presses a control that opens a modal dialog. Qt answers the press only once the
     dialog has closed, so the call is left to time out while the dialog stays open."""

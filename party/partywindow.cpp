@@ -5,7 +5,6 @@
 #include "drawnpicture.h"
 #include "entryrules.h"
 #include "fieldkinds.h"
-#include "focusmark.h"
 #include "fonts.h"
 #include "memberstrip.h"
 #include "numberrules.h"
@@ -144,7 +143,6 @@ void PartyWindow::createAttributes(QWidget *picture)
                                       QRect(attribute.boxAt, QSize(twips(615), twips(255))),
                                       attribute.field, 100, title);
         box->setFrame(false);
-        FocusMark::attach(box);
         box->setAlignment(Qt::AlignCenter);
         Controls::setColours(box, AttributeBack, AttributeText);
     }

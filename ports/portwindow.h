@@ -5,9 +5,9 @@
 #include "portroutines.h"
 #include "porttable.h"
 
+class PortSelector;
 class QCheckBox;
 class QLineEdit;
-class QScrollBar;
 
 // The port editor: a scroll bar and a position box choose one of the ports; a name box and a
 // check box edit it. Every change goes straight into the port's record.
@@ -44,7 +44,7 @@ private:
     FieldClashes m_clashes; // of the last save
     QLineEdit *m_name = nullptr;
     QCheckBox *m_found = nullptr;
-    QScrollBar *m_selector = nullptr;
+    PortSelector *m_selector = nullptr;
     QLineEdit *m_position = nullptr;
     bool m_positionTyped = false;
     bool m_showing = false;

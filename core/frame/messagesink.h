@@ -37,6 +37,8 @@ public:
                       const QString &instead, const QString &asChosen) override;
     SaveAnswer askToSave(QWidget *parent, const QString &title, const QString &text) override;
 
+    // Gives the error's box its icon, text and button.
+    static void prepareError(QMessageBox &box, const QString &title, const QString &text);
     // Gives the question's box its text and buttons; returns the button that goes on.
     static QAbstractButton *prepareQuestion(QMessageBox &box, const QString &title,
                                             const QString &text, const QString &goOn);

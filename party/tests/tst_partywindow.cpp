@@ -36,7 +36,6 @@ private Q_SLOTS:
     void attributeTextGrowsWithTheScreenScale();
     void everyControlIsNamedAndExplained_data();
     void everyControlIsNamedAndExplained();
-    void aFocusedAttributeBoxShowsTheStylesFocusMark();
     void theStripsFocusMarkStandsOut_data();
     void theStripsFocusMarkStandsOut();
     void tabsTellTheirMembersNamesOnceLoaded();
@@ -321,32 +320,6 @@ void PartyWindowTest::everyControlIsNamedAndExplained()
     const auto labelledBy = accessible->relations(QAccessible::Label);
     QCOMPARE(labelledBy.size(), 1);
     QCOMPARE(labelledBy.first().first->object(), caption);
-}
-
-// The boxes have no frame to light up, so focus is marked the way the style marks it on
-// controls without one, over the box's own colours and within its size.
-void PartyWindowTest::aFocusedAttributeBoxShowsTheStylesFocusMark()
-{
-    const QColor back(0xEC, 0xE2, 0x9B);
-    load(u"game.zst"_s);
-    box(u"txtLName"_s)->setFocus();
-    QLineEdit *previous = nullptr;
-    for (const QString &name : {u"txtFlag"_s, u"txtAnchor"_s, u"txtBookNPen"_s, u"txtSymbol"_s,
-                                u"txtHand"_s, u"txtSword"_s, u"txtHeart"_s}) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QLineEdit *focused = box(name);
-        QCOMPARE(QApplication::focusWidget(), focused);
-        const QImage marked = focused->grab().toImage();
-        QCOMPARE(marked.size(), QSize(41, 17));
-        QVERIFY2(marked.pixelColor(0, 8) != back, qPrintable(name));
-        QVERIFY2(marked.pixelColor(20, 0) != back, qPrintable(name));
-        if (previous) {
-            const QImage plain = previous->grab().toImage();
-            QCOMPARE(plain.pixelColor(0, 8), back);
-            QCOMPARE(plain.pixelColor(20, 0), back);
-        }
-        previous = focused;
-    }
 }
 
 void PartyWindowTest::theStripsFocusMarkStandsOut_data()

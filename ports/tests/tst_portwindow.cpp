@@ -71,8 +71,6 @@ private Q_SLOTS:
     void draggingShowsEachPortPassedOver();
     void selectorKeysMoveTheWayTheyPoint_data();
     void selectorKeysMoveTheWayTheyPoint();
-    void focusShowsOnControlsWithoutAFrame_data();
-    void focusShowsOnControlsWithoutAFrame();
     void saveShowsPortOneReadBack();
     void saveWithoutEditsChangesOnlyNamePadding();
     void failedLoadLeavesEverythingAsItWas();
@@ -568,50 +566,6 @@ void PortWindowTest::selectorKeysMoveTheWayTheyPoint()
     QCOMPARE(m_ui.window->selectedPort(), to);
     QCOMPARE(nameBox()->text(), u"Port "_s + QString::number(to));
     QCOMPARE(positionBox()->text(), QString::number(to));
-}
-
-void PortWindowTest::focusShowsOnControlsWithoutAFrame_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("standsOut"); // differs 3:1 over at least a two-pixel ring
-    QTest::newRow("name box") << u"txtPort"_s << false;
-    QTest::newRow("position box") << u"txtPos"_s << false;
-    QTest::newRow("selector") << u"hsPortNo"_s << false;
-    QTest::newRow("found box") << u"chkPort"_s << true;
-}
-
-// The mark lies along the control's edges, away from the caret a focused box also shows.
-void PortWindowTest::focusShowsOnControlsWithoutAFrame()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, standsOut);
-    load(u"game.zst"_s);
-    auto *control = m_ui.window->findChild<QWidget *>(name);
-    QVERIFY(control);
-    m_ui.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_ui.window.get()));
-    m_ui.window->findChild<QWidget *>(name == u"chkPort"_s ? u"txtPort"_s : u"chkPort"_s)
-        ->setFocus();
-    const QRect geometry = control->geometry();
-    const QPalette palette = control->palette();
-    const QImage before = control->grab().toImage();
-
-    m_ui.window->setAttribute(Qt::WA_KeyboardFocusChange);
-    control->setFocus(Qt::TabFocusReason);
-    QVERIFY(control->hasFocus());
-    const QImage focused = control->grab().toImage();
-    QCOMPARE(focused.size(), before.size());
-    const auto edge = [](const QImage &image) {
-        QList<QRgb> pixels;
-        for (int x = 0; x < image.width(); ++x)
-            pixels << image.pixel(x, 0) << image.pixel(x, image.height() - 1);
-        return pixels;
-    };
-    QVERIFY(edge(focused) != edge(before));
-    if (standsOut)
-        QVERIFY(contrastingPixels(focused, before) >= twoPixelPerimeterArea(control->size()));
-    QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(control->palette(), palette);
 }
 
 void PortWindowTest::saveShowsPortOneReadBack()
