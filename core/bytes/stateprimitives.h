@@ -83,8 +83,10 @@ public:
         ranges->append({0, size});
         return {};
     }
-    // Whether another program holds the state open for writing, so that its later writes
-    // would go to the old file once a copy took the state's name.
+    // Whether another program holds the state open, so that its later writes would go to the
+    // old file once a copy took the state's name; also where the system cannot tell. Asked
+    // again just before the copy takes the name and right after, it tells of a program that
+    // opened the state since it was first asked.
     virtual bool heldElsewhere() { return false; }
 };
 
@@ -138,6 +140,13 @@ public:
     // none, Again where the state lost its name.
     virtual Fault createCopy(OpenedFile &state, const QByteArray &path,
                              std::unique_ptr<HiddenCopy> *copy) = 0;
+    // Removes the hidden copies of the state open in `state` that killed saves left beside it,
+    // and none that a live save holds; whatever cannot be removed stays.
+    virtual void removeLeftoverCopies(OpenedFile &state, const QByteArray &path)
+    {
+        Q_UNUSED(state);
+        Q_UNUSED(path);
+    }
     // On Windows, the player's redirected copy of a state under Program Files; elsewhere empty.
     virtual QByteArray virtualStoreCopy(const QByteArray &path)
     {

@@ -2,6 +2,7 @@
 #include "posixcopy.h"
 #include "posixfile.h"
 #include "posixhiddencopy.h"
+#include "posixleftovers.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -25,6 +26,22 @@ Fault open(const QByteArray &path, int flags, std::unique_ptr<OpenedFile> *file)
     if (Fault refusal = refusalOfType(st))
         return refusal;
     *file = std::make_unique<PosixFile>(std::move(fd), st);
+    return {};
+}
+
+// The folder of the file that the state's name leads to, links resolved, so that a link stays
+// a link, and the state's name there.
+Fault folderOf(const PosixFile &state, Fd *folder, QByteArray *stateName)
+{
+    const QByteArray realPath = realPathOf(state.fd(), state.opened());
+    if (realPath.isEmpty())
+        return Fault::again();
+    const qsizetype slash = realPath.lastIndexOf('/');
+    const QByteArray folderPath = realPath.left(std::max<qsizetype>(1, slash));
+    *folder = Fd(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder->isOpen())
+        return Fault::otherRoute();
+    *stateName = realPath.mid(slash + 1);
     return {};
 }
 
@@ -66,21 +83,24 @@ public:
         return {};
     }
 
-    // Beside the file that the name leads to, links resolved, so that a link stays a link.
+    void removeLeftoverCopies(OpenedFile &opened, const QByteArray &path) override
+    {
+        Q_UNUSED(path);
+        Fd folder;
+        QByteArray stateName;
+        if (!folderOf(static_cast<PosixFile &>(opened), &folder, &stateName))
+            PosixLeftovers::removeFrom(folder.get(), stateName);
+    }
+
     Fault createCopy(OpenedFile &opened, const QByteArray &path,
                      std::unique_ptr<HiddenCopy> *copy) override
     {
         Q_UNUSED(path);
         auto &state = static_cast<PosixFile &>(opened);
-        const QByteArray realPath = realPathOf(state.fd(), state.opened());
-        if (realPath.isEmpty())
-            return Fault::again();
-        const qsizetype slash = realPath.lastIndexOf('/');
-        const QByteArray folderPath = realPath.left(std::max<qsizetype>(1, slash));
-        Fd folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!folder.isOpen())
-            return Fault::otherRoute();
-        const QByteArray stateName = realPath.mid(slash + 1);
+        Fd folder;
+        QByteArray stateName;
+        if (Fault fault = folderOf(state, &folder, &stateName))
+            return fault;
         QByteArray name;
         bool named = false;
         int error = 0;
@@ -88,6 +108,9 @@ public:
         if (!fd.isOpen())
             return error == EACCES || error == EPERM || error == EROFS ? Fault::otherRoute()
                                                                        : faultOf(error);
+        // Held until the save ends, so that another save's removal of leftovers keeps it.
+        if (!PosixLeftovers::holdCopy(fd.get(), named))
+            return Fault::again();
         *copy = std::make_unique<PosixHiddenCopy>(state, std::move(folder), stateName,
                                                   std::move(fd), name, named);
         return {};

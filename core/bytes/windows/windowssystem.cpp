@@ -1,6 +1,7 @@
 #include "statepath.h"
 #include "windowsfile.h"
 #include "windowshiddencopy.h"
+#include "windowsleftovers.h"
 #include "windowspath.h"
 #include "windowsstate.h"
 
@@ -77,6 +78,14 @@ std::wstring finalPathOf(HANDLE file, const std::wstring &name)
         return name;
     path.resize(length);
     return path;
+}
+
+// The state's path, links resolved, beside which its hidden copies lie.
+std::wstring targetOf(const WindowsState &state, const BY_HANDLE_FILE_INFORMATION &info)
+{
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+               ? finalPathOf(state.handle(), state.name())
+               : state.name();
 }
 
 // Win32's wide-character calls, every path in its `\\?\` form so that long paths work and a
@@ -169,6 +178,15 @@ public:
         return {};
     }
 
+    void removeLeftoverCopies(OpenedFile &opened, const QByteArray &path) override
+    {
+        Q_UNUSED(path);
+        auto &state = static_cast<WindowsState &>(opened);
+        BY_HANDLE_FILE_INFORMATION info = {};
+        if (GetFileInformationByHandle(state.handle(), &info))
+            WindowsLeftovers::removeBeside(targetOf(state, info));
+    }
+
     Fault createCopy(OpenedFile &opened, const QByteArray &path,
                      std::unique_ptr<HiddenCopy> *copy) override
     {
@@ -177,9 +195,7 @@ public:
         BY_HANDLE_FILE_INFORMATION info = {};
         if (!GetFileInformationByHandle(state.handle(), &info))
             return faultOf(GetLastError());
-        const std::wstring target = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-                                        ? finalPathOf(state.handle(), state.name())
-                                        : state.name();
+        const std::wstring target = targetOf(state, info);
         std::wstring copyName, backupName;
         DWORD error = 0;
         Handle handle = createHidden(target, &copyName, &backupName, &error);
