@@ -164,7 +164,8 @@ QString sizeName(qint64 size)
 
 } // namespace
 
-void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *rows)
+void measureFiles(const QString &folder, int rounds, int bigRounds, bool loadsOnly,
+                  QList<Row> *rows)
 {
     QList<Row> saveRows; // after all the loads, so that the table reads by cost
     const qint64 sizes[] = {300 << 10, 10 << 20, qint64(1) << 30};
@@ -210,6 +211,10 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *
         load(u"ledgerpad"_s, misc, [&] { return Process::LoadMisc(native, &miscTexts).isDone(); });
         load(u"harborpad"_s, {{Span{PortTable::Offset, size_t(PortTable::Size)}}},
              [&] { return Process::LoadPorts(native, ports, portsAsLoaded).outcome.isDone(); });
+        if (loadsOnly) {
+            QFile::remove(path);
+            continue;
+        }
 
         // The first save of each program writes its values as its window shows them, in
         // range; the rounds then find in the file what their loads read, as a player's second

@@ -2,6 +2,8 @@
 #include "stateengine.h"
 #include "statepath.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace StateFile {
@@ -39,23 +41,24 @@ FileOutcome readSpans(const QByteArray &nativePath, const QList<FileSpan> &spans
                       QList<QByteArray> *out, Reading reading)
 {
     QList<QByteArray> chunks;
-    QList<StateEngine::Target> targets;
+    QVarLengthArray<StateEngine::Target, 16> targets;
     chunks.reserve(spans.size());
     for (const FileSpan &span : spans) {
         chunks.append(QByteArray(span.length, Qt::Uninitialized));
         targets.append({span.offset, {chunks.last().data(), size_t(span.length)}});
     }
-    const FileOutcome outcome =
-        StateEngine::load(StateSystem::native(), nativePath, targets, reading);
+    const FileOutcome outcome = StateEngine::load(
+        StateSystem::native(), nativePath, {targets.data(), size_t(targets.size())}, reading);
     if (outcome.isDone())
-        *out = chunks;
+        *out = std::move(chunks);
     return outcome;
 }
 
 FileOutcome readSpan(const QByteArray &nativePath, qint64 offset, std::span<char> into,
                      Reading reading)
 {
-    return StateEngine::load(StateSystem::native(), nativePath, {{offset, into}}, reading);
+    const StateEngine::Target target{offset, into};
+    return StateEngine::load(StateSystem::native(), nativePath, {&target, 1}, reading);
 }
 
 FileOutcome writePatches(const QByteArray &nativePath, const QList<FilePatch> &patches,
