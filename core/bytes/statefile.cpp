@@ -1,6 +1,5 @@
 #include "statefile.h"
 #include "stateengine.h"
-#include "statepath.h"
 
 #include <QVarLengthArray>
 
@@ -70,23 +69,6 @@ FileOutcome writePatches(const QByteArray &nativePath, const QList<FilePatch> &p
 QByteArray virtualStoreCopy(const QByteArray &nativePath)
 {
     return StateSystem::native().virtualStoreCopy(nativePath);
-}
-
-FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out,
-                      Reading reading)
-{
-    return readSpans(StatePath::fromText(path), spans, out, reading);
-}
-
-FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into, Reading reading)
-{
-    return readSpan(StatePath::fromText(path), offset, into, reading);
-}
-
-FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
-                         const Reconcile &reconcile)
-{
-    return writePatches(StatePath::fromText(path), patches, reconcile);
 }
 
 } // namespace StateFile

@@ -1,6 +1,7 @@
 #include "bytefixtures.h"
 #include "faultinject/savecase.h"
 #include "statefile.h"
+#include "statepath.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,7 +32,7 @@ constexpr qsizetype StateSize = 300000;
 struct ChildRun
 {
     int exitCode = -1;
-    FileOutcome::Status status = FileOutcome::Status::Skipped;
+    FileOutcome::Status status = FileOutcome::Status::Failed;
     FileOutcome::Problem problem = FileOutcome::Problem::None;
     bool damaged = false;
     QString reason;
@@ -477,7 +478,8 @@ void SaveFaultsTest::saveKeepsWhatTheFileHasBesidesItsBytes()
                 ::setgroups(1, groups) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
                 return 3;
         }
-        const FileOutcome outcome = StateFile::writePatches(target, SaveCase::patches());
+        const FileOutcome outcome =
+            StateFile::writePatches(StatePath::fromText(target), SaveCase::patches());
         if (!outcome.isDone())
             std::fprintf(stderr, "%s\n", qPrintable(outcome.reason()));
         return outcome.isDone() ? 0 : 1;
@@ -533,7 +535,8 @@ void SaveFaultsTest::fullDiskIsReportedAndChangesNothing()
     }
     const QStringList before = entriesOf(m_folder);
 
-    const FileOutcome outcome = StateFile::writePatches(state(), {{patchAt, "new bytes"}});
+    const FileOutcome outcome =
+        StateFile::writePatches(StatePath::fromText(state()), {{patchAt, "new bytes"}});
     QVERIFY(outcome.isFailed());
     QCOMPARE(outcome.problem(), FileOutcome::Problem::NoRoom);
     QVERIFY2(outcome.reason().contains(u"No space left on device"_s), qPrintable(outcome.reason()));
