@@ -52,20 +52,25 @@ Fault folderOf(const PosixFile &state, Fd *folder, QByteArray *stateName)
 class PosixSystem : public StatePrimitives
 {
 public:
-    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file, qint64 *size,
-                         QString *writeRefusal) override
+    Fault readState(const QByteArray &path, StateReader &reader, QString *writeRefusal) override
     {
-        if (Fault fault = open(path, O_RDONLY, file))
-            return fault;
-        const auto &opened = static_cast<PosixFile &>(**file);
-        *size = opened.opened().st_size;
+        Fd fd;
+        struct stat st = {};
+        if (const int error = openState(path, O_RDONLY, &fd, &st))
+            return faultOf(error);
+        if (Fault refusal = refusalOfType(st))
+            return refusal;
         // Asked of the open file, so that the path is not walked again.
-        int refused = ::faccessat(opened.fd(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH);
+        int refused = ::faccessat(fd.get(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH);
         if (refused != 0 && errno == EINVAL)
             refused = ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS);
         if (refused != 0 && isWriteRefusal(errno))
             *writeRefusal = qt_error_string(errno);
-        return {};
+        PosixFile file(std::move(fd), st);
+        const Fault fault = reader.readFrom(file, st.st_size);
+        // Closing a file opened for reading alone tells nothing of what was read.
+        file.close();
+        return fault;
     }
 
     Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override

@@ -96,8 +96,7 @@ class WindowsSystem : public StatePrimitives
 public:
     // Shared with every other opener, so that an emulator that holds the state is never
     // refused; write protection is learnt from the read-only attribute.
-    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file, qint64 *size,
-                         QString *writeRefusal) override
+    Fault readState(const QByteArray &path, StateReader &reader, QString *writeRefusal) override
     {
         const std::wstring name = nameOf(path);
         DWORD attributes = 0;
@@ -120,9 +119,11 @@ public:
         BY_HANDLE_FILE_INFORMATION info = {};
         if (Fault refusal = refusalOfOpen(handle, &info))
             return refusal;
-        *size = sizeOf(info);
-        *file = std::make_unique<WindowsState>(std::move(handle), name, true);
-        return {};
+        WindowsState file(std::move(handle), name, true);
+        const Fault fault = reader.readFrom(file, sizeOf(info));
+        // Closing a file opened for reading alone tells nothing of what was read.
+        file.close();
+        return fault;
     }
 
     // Denies other writers, and holds that for the length of the save, so that two editors
