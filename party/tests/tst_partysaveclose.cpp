@@ -3,6 +3,7 @@
 // they may not have reached the disk. The fault library runs in a child that drives the
 // window, since it must be loaded before the program starts.
 
+#include "faultenvironment.h"
 #include "partystates.h"
 #include "partywindow.h"
 #include "startup.h"
@@ -88,13 +89,7 @@ void PartySaveCloseTest::failedCloseAfterTheSyncSaysSavedNotConfirmed()
     const QByteArray old = plainPartyState();
     writeFile(state, old);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"LD_PRELOAD"_s, QStringLiteral(CORVANTA_FAULTINJECT_PATH));
-    const QString asan = env.value(u"ASAN_OPTIONS"_s);
-    env.insert(u"ASAN_OPTIONS"_s,
-               (asan.isEmpty() ? QString() : asan + u':') + u"verify_asan_link_order=0"_s);
-    env.insert(u"CORVANTA_FAULT_DIR"_s, folder);
-    env.insert(u"CORVANTA_FAULT_REPORT"_s, dir.filePath(u"report"_s));
+    QProcessEnvironment env = FaultInject::environment(folder, dir.filePath(u"report"_s));
     // Every close of a file that the save wrote fails; a folder that takes no new file sends
     // the save in place.
     env.insert(u"CORVANTA_FAULT_CALL"_s, u"close"_s);

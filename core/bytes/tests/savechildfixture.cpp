@@ -19,18 +19,6 @@ QByteArray patched(QByteArray bytes, const QList<FilePatch> &patches)
     return bytes;
 }
 
-QProcessEnvironment faultEnvironment(const QString &folder, const QString &report)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"LD_PRELOAD"_s, QStringLiteral(CORVANTA_FAULTINJECT_PATH));
-    const QString asan = env.value(u"ASAN_OPTIONS"_s);
-    env.insert(u"ASAN_OPTIONS"_s,
-               (asan.isEmpty() ? QString() : asan + u':') + u"verify_asan_link_order=0"_s);
-    env.insert(u"CORVANTA_FAULT_DIR"_s, folder);
-    env.insert(u"CORVANTA_FAULT_REPORT"_s, report);
-    return env;
-}
-
 void startChild(QProcess &child, const QString &what, const QString &state,
                 const QProcessEnvironment &env)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "faultenvironment.h"
 #include "fileoutcome.h"
 #include "statefile.h"
 
@@ -32,9 +33,6 @@ struct ChildRun
 
 QByteArray patched(QByteArray bytes, const QList<FilePatch> &patches);
 
-// The environment of a child that the fault library watches; the sanitizer runtime is told
-// that a library loads before it.
-QProcessEnvironment faultEnvironment(const QString &folder, const QString &report);
 void startChild(QProcess &child, const QString &what, const QString &state,
                 const QProcessEnvironment &env);
 // What a finished child said, and what the fault library reported of it.
@@ -50,7 +48,7 @@ protected:
     QString state() const { return m_folder + QStringLiteral("/game.zst"); }
     // The environment of a child that saves by the route of that name.
     QProcessEnvironment environmentFor(const QString &route) const;
-    QProcessEnvironment environment() const { return faultEnvironment(m_folder, m_report); }
+    QProcessEnvironment environment() const { return FaultInject::environment(m_folder, m_report); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;

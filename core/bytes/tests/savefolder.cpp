@@ -1,4 +1,5 @@
 #include "savefolder.h"
+#include "faultenvironment.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,22 +24,13 @@ QStringList SaveFolder::entries() const
 
 QProcessEnvironment SaveFolder::faultEnvironment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"LD_PRELOAD"_s, QStringLiteral(CORVANTA_FAULTINJECT_PATH));
-    // The sanitizers' runtime is told that a library loads before it.
-    const QString asan = env.value(u"ASAN_OPTIONS"_s);
-    env.insert(u"ASAN_OPTIONS"_s,
-               (asan.isEmpty() ? QString() : asan + u':') + u"verify_asan_link_order=0"_s);
-    env.insert(u"CORVANTA_FAULT_DIR"_s, m_folder);
-    env.insert(u"CORVANTA_FAULT_REPORT"_s, m_root.filePath(u"report"_s));
-    return env;
+    return FaultInject::environment(m_folder, m_root.filePath(u"report"_s));
 }
 
 void SaveFolder::startSave(QProcess &saver, const QString &what, const QString &state,
                            const QProcessEnvironment &env)
 {
-    saver.setProcessEnvironment(env);
-    saver.start(QStringLiteral(CORVANTA_SAVECHILD_PATH), {what, state});
+    TestSupport::startChild(saver, what, state, env);
 }
 
 int SaveFolder::waitUntilHeld(const QString &fifo, QProcess &saver)
@@ -51,11 +43,4 @@ int SaveFolder::waitUntilHeld(const QString &fifo, QProcess &saver)
             return -1;
     }
     return hold;
-}
-
-QByteArray patched(QByteArray bytes, const QList<FilePatch> &patches)
-{
-    bytes.resize(std::max<qint64>(bytes.size(), StateFile::endOf(patches)), '\0');
-    StateFile::applyPatches(bytes, 0, patches);
-    return bytes;
 }

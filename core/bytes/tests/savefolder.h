@@ -1,5 +1,6 @@
 #pragma once
 
+#include "savechildfixture.h"
 #include "statefile.h"
 
 #include <QProcess>
@@ -36,5 +37,4 @@ private:
     QString m_folder;
 };
 
-// The bytes with the patches put in, longer where a patch lies past their end.
-QByteArray patched(QByteArray bytes, const QList<FilePatch> &patches);
+using TestSupport::patched;

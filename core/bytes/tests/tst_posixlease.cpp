@@ -16,8 +16,6 @@ using namespace TestSupport;
 
 namespace {
 
-constexpr qsizetype StateSize = 300000;
-
 struct stat statOf(const QString &path)
 {
     struct stat st = {};

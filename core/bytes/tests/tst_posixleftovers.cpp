@@ -17,8 +17,6 @@ using namespace TestSupport;
 
 namespace {
 
-constexpr qsizetype StateSize = 300000;
-
 // Hidden files beside the state that no save of it may remove: another state's copy and the
 // player's own.
 const QStringList NotItsCopies = {u".game-zs1.00a9f3.tmp"_s, u".game-zst.notes.tmp"_s};
