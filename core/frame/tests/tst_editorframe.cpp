@@ -96,6 +96,8 @@ private Q_SLOTS:
     void aboutBoxIsCentredOnItsOwner();
     void aboutBoxMatchesItsTable_data();
     void aboutBoxMatchesItsTable();
+    void aboutBoxTitleIsCondensedOnlyWhereItWouldNotFit_data();
+    void aboutBoxTitleIsCondensedOnlyWhereItWouldNotFit();
     void cancelledLoadChangesNothing();
     void loadThenSaveWritesTheChosenFile();
     void secondLoadMovesLaterSaves();
@@ -346,8 +348,8 @@ void EditorFrameTest::aboutBoxMatchesItsTable_data()
     QTest::newRow("credits") << u"txtAbout"_s << QRect(120, 960, 4455, 3135) << qreal(9.75);
 }
 
-// The title is sized to its text, and so to the display face in use: only its place is
-// exact, and its size comes near the table's.
+// The title keeps the table's place with whatever display face is in use, and its text fits
+// there: each release's face has its own widths and heights.
 void EditorFrameTest::aboutBoxMatchesItsTable()
 {
     QFETCH(QString, name);
@@ -369,12 +371,12 @@ void EditorFrameTest::aboutBoxMatchesItsTable()
                                      twipsGeometry.height());
     if (auto *label = qobject_cast<QLabel *>(control)) {
         QCOMPARE(label->text(), u"Corvanta Editor"_s);
-        QCOMPARE(label->pos(), expected.topLeft());
-        QCOMPARE(label->size(), label->sizeHint());
-        QVERIFY2(qAbs(label->width() - expected.width()) <= expected.width() / 10,
-                 qPrintable(QString::number(label->width())));
-        QVERIFY2(qAbs(label->height() - expected.height()) <= expected.height() / 10,
-                 qPrintable(QString::number(label->height())));
+        QCOMPARE(label->geometry(), expected);
+        const QFontMetrics metrics(label->font());
+        QVERIFY2(metrics.horizontalAdvance(label->text()) <= expected.width(),
+                 qPrintable(QString::number(metrics.horizontalAdvance(label->text()))));
+        QVERIFY2(metrics.tightBoundingRect(label->text()).height() <= expected.height(),
+                 qPrintable(QString::number(metrics.tightBoundingRect(label->text()).height())));
     } else {
         QCOMPARE(control->geometry(), expected);
     }
@@ -398,6 +400,48 @@ void EditorFrameTest::aboutBoxMatchesItsTable()
         QCOMPARE(credits->toPlainText(), AboutBox::creditsText(9));
         QVERIFY(credits->toPlainText().count(u'\n') >= 8);
     }
+}
+
+void EditorFrameTest::aboutBoxTitleIsCondensedOnlyWhereItWouldNotFit_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("condensed");
+    const QString title = u"Corvanta Editor"_s;
+    const QFont display = Fonts::display(26.25);
+    const int displayWidth = QFontMetrics(display).horizontalAdvance(title);
+    // Liberation Sans, which every release's fonts group brings, is wider than the narrow
+    // display face at the same size.
+    const QFont wide = Fonts::arial(26.25, true);
+    const int wideWidth = QFontMetrics(wide).horizontalAdvance(title);
+    QTest::newRow("display face in its place") << display << twips(3540) << false;
+    QTest::newRow("a face that just fits") << wide << wideWidth << false;
+    QTest::newRow("a face a pixel too wide") << wide << wideWidth - 1 << true;
+    QTest::newRow("a face far too wide") << wide << displayWidth * 2 / 3 << true;
+}
+
+void EditorFrameTest::aboutBoxTitleIsCondensedOnlyWhereItWouldNotFit()
+{
+    QFETCH(QFont, font);
+    QFETCH(int, width);
+    QFETCH(bool, condensed);
+    const QString title = u"Corvanta Editor"_s;
+
+    const QFont fitted = AboutBox::fittedFont(font, title, width);
+    QCOMPARE(fitted.family(), font.family());
+    QCOMPARE(fitted.pointSizeF(), font.pointSizeF());
+    QCOMPARE(fitted.bold(), font.bold());
+    const int fittedWidth = QFontMetrics(fitted).horizontalAdvance(title);
+    QVERIFY2(fittedWidth <= width, qPrintable(QString::number(fittedWidth)));
+    if (!condensed) {
+        QCOMPARE(fitted.stretch(), font.stretch());
+        return;
+    }
+    QVERIFY(fitted.stretch() > 0 && fitted.stretch() < 100);
+    // The widest stretch that fits, not merely one that does.
+    QFont wider = fitted;
+    wider.setStretch(fitted.stretch() + 1);
+    QVERIFY(QFontMetrics(wider).horizontalAdvance(title) > width);
 }
 
 void EditorFrameTest::cancelledLoadChangesNothing()
