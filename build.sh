@@ -262,7 +262,7 @@ bench)
     ;;
 windows)
     if [ "$codename" != bookworm ]; then
-        echo "The Windows edition is built on Debian 12 (bookworm) alone: its Qt is built from bookworm's qt6-base 6.4.2 source with bookworm's Qt host tools and mingw-w64, which ${codename:-this system} does not have." >&2
+        echo "The Windows edition is built on Debian 12 (bookworm) alone: its Qt is built from bookworm's qt6-base 6.4.2 source, which ${codename:-this system}'s archive does not hold, with bookworm's Qt 6.4 as its host tools." >&2
         exit 2
     fi
     groups=(build fonts windows)
