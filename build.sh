@@ -161,9 +161,13 @@ tests_as_a_user() {
     home="$(mktemp -d "${TMPDIR:-/tmp}/corvanta-user.XXXXXX")"
     copy_tree "$home/src"
     chown -R nobody:nogroup "$home"
-    setpriv --reuid=nobody --regid=nogroup --clear-groups -- env -i HOME="$home" USER=nobody \
-        LOGNAME=nobody PATH=/usr/local/bin:/usr/bin:/bin ${CORVANTA_JOBS:+CORVANTA_JOBS=$jobs} \
-        bash -c 'cd "$HOME/src" && ./build.sh test plain' </dev/null
+    if ! setpriv --reuid=nobody --regid=nogroup --clear-groups -- env -i HOME="$home" \
+        USER=nobody LOGNAME=nobody PATH=/usr/local/bin:/usr/bin:/bin \
+        ${CORVANTA_JOBS:+CORVANTA_JOBS=$jobs} bash -c 'cd "$HOME/src" && ./build.sh test plain' \
+        </dev/null; then
+        echo "The copy that nobody tested is kept in $home/src." >&2
+        return 1
+    fi
     rm -rf "$home"
 }
 
