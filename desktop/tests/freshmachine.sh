@@ -46,7 +46,7 @@ for program in rosterpad ledgerpad harborpad; do
     case "$version" in "$program "*) echo "installed: $version" ;; *) exit 1 ;; esac
 done'
 ids="$(chroot "$root" id -u "$user"):$(chroot "$root" id -g "$user")"
-unshare --mount --propagation private --pid --fork -- bash -c '
+if ! unshare --mount --propagation private --pid --fork -- bash -c '
     set -e
     root="$1" user="$2" ids="$3" steps="$4" jobs="$5"
     mount -t proc proc "$root/proc"
@@ -58,6 +58,9 @@ unshare --mount --propagation private --pid --fork -- bash -c '
     exec chroot --userspec="$ids" --groups="${ids#*:}" "$root" env -i HOME="/home/$user" \
         USER="$user" LOGNAME="$user" SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin \
         ${jobs:+CORVANTA_JOBS="$jobs"} bash -c "$steps"
-' freshroot "$root" "$user" "$ids" "$steps" "${CORVANTA_JOBS:-}" </dev/null
+' freshroot "$root" "$user" "$ids" "$steps" "${CORVANTA_JOBS:-}" </dev/null; then
+    echo "The $release root is kept in $root; its user's tree is in home/$user/src." >&2
+    exit 1
+fi
 rm -rf "$work"
 echo "Built, tested, packed and installed as $user in a fresh $release root"
