@@ -180,7 +180,7 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *
         PortTable ports, portsAsLoaded;
         QStringList miscTexts;
         if (!Process::LoadParty(native, party, partyAsLoaded).isDone() ||
-            !Process::LoadPorts(native, ports, portsAsLoaded).isDone() ||
+            !Process::LoadPorts(native, ports, portsAsLoaded).outcome.isDone() ||
             !Process::LoadMisc(native, &miscTexts).isDone()) {
             std::fprintf(stderr, "cannot load %s\n", native.constData());
             continue;
@@ -201,17 +201,17 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *
              [&] { return Process::LoadParty(native, party, partyAsLoaded).isDone(); });
         load(u"ledgerpad"_s, misc, [&] { return Process::LoadMisc(native, &miscTexts).isDone(); });
         load(u"harborpad"_s, {{Span{PortTable::Offset, size_t(PortTable::Size)}}},
-             [&] { return Process::LoadPorts(native, ports, portsAsLoaded).isDone(); });
+             [&] { return Process::LoadPorts(native, ports, portsAsLoaded).outcome.isDone(); });
 
         // The first save of each program writes its values as its window shows them, in
         // range; the rounds then find in the file what their loads read, as a player's second
         // save does, and pass the check against the load.
         QStringList reread;
         if (!Process::SaveParty(native, party, partyAsLoaded, SaveCheck::None).isDone() ||
-            !Process::SaveMisc(native, miscTexts, nullptr, &reread).isDone() ||
-            !Process::SavePorts(native, ports, portsAsLoaded, SaveCheck::None).isDone() ||
+            !Process::SaveMisc(native, miscTexts, miscTexts, SaveCheck::None, &reread).isDone() ||
+            !Process::SavePorts(native, ports, portsAsLoaded, SaveCheck::None).outcome.isDone() ||
             !Process::LoadParty(native, party, partyAsLoaded).isDone() ||
-            !Process::LoadPorts(native, ports, portsAsLoaded).isDone() ||
+            !Process::LoadPorts(native, ports, portsAsLoaded).outcome.isDone() ||
             !Process::LoadMisc(native, &miscTexts).isDone()) {
             std::fprintf(stderr, "cannot save %s once before the rounds\n", native.constData());
             continue;
@@ -228,12 +228,14 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *
              }},
             {u"ledgerpad"_s,
              [&] {
-                 return Process::SaveMisc(native, miscTexts, &miscTexts, &reread).isDone();
+                 return Process::SaveMisc(native, miscTexts, miscTexts, SaveCheck::AgainstLoad,
+                                          &reread)
+                     .isDone();
              }},
             {u"harborpad"_s,
              [&] {
                  return Process::SavePorts(native, ports, portsAsLoaded, SaveCheck::AgainstLoad)
-                     .isDone();
+                     .outcome.isDone();
              }},
         };
         const bool big = size > (100 << 20);

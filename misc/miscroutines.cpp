@@ -3,7 +3,7 @@
 #include "fieldkinds.h"
 #include "miscfields.h"
 #include "numberrules.h"
-#include "stateroutine.h"
+#include "statefile.h"
 
 namespace Process {
 namespace {
@@ -57,7 +57,7 @@ FileOutcome LoadMisc(const QByteArray &nativePath, QStringList *texts)
     for (const MiscField &field : MiscFields::all())
         spans.append({field.offset, field.width()});
     QList<QByteArray> read;
-    const FileOutcome outcome = StateRoutine::load(nativePath, spans, &read);
+    const FileOutcome outcome = StateFile::readSpans(nativePath, spans, &read);
     if (!outcome.isDone())
         return outcome;
     texts->clear();
@@ -67,7 +67,7 @@ FileOutcome LoadMisc(const QByteArray &nativePath, QStringList *texts)
 }
 
 FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
-                     const QStringList *asLoaded, QStringList *reread)
+                     const QStringList &asLoaded, SaveCheck check, QStringList *reread)
 {
     Q_ASSERT(texts.size() == qsizetype(MiscFields::all().size()));
     QList<FilePatch> patches;
@@ -75,17 +75,19 @@ FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
         const MiscField &field = MiscFields::all()[i];
         patches.append({field.offset, storedBytes(field, texts.at(i))});
     }
-    StateFile::StillAsLoaded stillAsLoaded;
-    if (asLoaded) {
-        stillAsLoaded = [asLoaded](const QList<QByteArray> &now) {
+    StateFile::Reconcile reconcile;
+    if (check == SaveCheck::AgainstLoad) {
+        Q_ASSERT(asLoaded.size() == texts.size());
+        reconcile = StateFile::unlessChanged(patches, [&asLoaded](const QList<QByteArray> &now) {
             for (qsizetype i = 0; i < now.size(); ++i) {
-                if (shownValue(MiscFields::all()[i], now.at(i)) != asLoaded->at(i))
+                if (shownValue(MiscFields::all()[i], now.at(i)) != asLoaded.at(i))
                     return false;
             }
             return true;
-        };
+        });
     }
-    const FileOutcome outcome = StateRoutine::save(nativePath, patches, stillAsLoaded);
+    reread->clear();
+    const FileOutcome outcome = StateFile::writePatches(nativePath, patches, reconcile);
     if (!outcome.holdsNewContents())
         return outcome;
     return FileOutcome::savedThenReread(outcome, LoadMisc(nativePath, reread));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileoutcome.h"
+#include "savecheck.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -14,9 +15,10 @@ namespace Process {
 FileOutcome LoadMisc(const QByteArray &nativePath, QStringList *texts);
 
 // Writes every field from its text, the name padded with spaces, then reads the fields back
-// into `reread`. Given the texts that the last load read, it first checks that the file's
-// fields still show them, and where any differs writes nothing and gives ChangedOnDisk.
+// into `reread`, which stays empty where that read fails. With SaveCheck::AgainstLoad it
+// first checks that the file's fields still show `asLoaded`, the texts that the last load
+// read, and where any differs writes nothing and gives ChangedOnDisk.
 FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
-                     const QStringList *asLoaded, QStringList *reread);
+                     const QStringList &asLoaded, SaveCheck check, QStringList *reread);
 
 } // namespace Process

@@ -148,11 +148,10 @@ FileOutcome MiscWindow::loadState(const QByteArray &nativePath)
 FileOutcome MiscWindow::saveState(const QByteArray &nativePath, SaveCheck check)
 {
     QStringList reread;
-    // Before the first load there is nothing to compare with.
-    const bool compares = check == SaveCheck::AgainstLoad && !m_asLoaded.isEmpty();
     const FileOutcome outcome =
-        Process::SaveMisc(nativePath, boxTexts(), compares ? &m_asLoaded : nullptr, &reread);
-    if (outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed) {
+        Process::SaveMisc(nativePath, boxTexts(), m_asLoaded, check, &reread);
+    // A save whose read-back failed leaves the boxes as the player typed them.
+    if (!reread.isEmpty()) {
         setBoxTexts(reread);
         m_asLoaded = reread;
     }

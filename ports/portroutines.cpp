@@ -4,24 +4,17 @@
 
 namespace Process {
 
-FileOutcome LoadPorts(const QByteArray &nativePath, PortTable &table, PortTable &asLoaded,
-                      const std::function<void()> &selectPortOne)
+PortsOutcome LoadPorts(const QByteArray &nativePath, PortTable &table, PortTable &asLoaded)
 {
     const FileOutcome outcome = TableRoutines::load(nativePath, table, asLoaded);
-    if (outcome.isDone() && selectPortOne)
-        selectPortOne();
-    return outcome;
+    return {outcome, outcome.isDone()};
 }
 
-FileOutcome SavePorts(const QByteArray &nativePath, PortTable &table, PortTable &asLoaded,
-                      SaveCheck check, const std::function<void()> &selectPortOne)
+PortsOutcome SavePorts(const QByteArray &nativePath, PortTable &table, PortTable &asLoaded,
+                       SaveCheck check)
 {
     const FileOutcome outcome = TableRoutines::save(nativePath, table, asLoaded, check);
-    const bool reread =
-        outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed;
-    if (reread && selectPortOne)
-        selectPortOne();
-    return outcome;
+    return {outcome, outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed};
 }
 
 } // namespace Process

@@ -180,12 +180,19 @@ void PortWindow::positionTyped()
 
 FileOutcome PortWindow::loadState(const QByteArray &nativePath)
 {
-    return Process::LoadPorts(nativePath, m_table, m_asLoaded, [this] { selectPortOne(); });
+    return shownFromPortOne(Process::LoadPorts(nativePath, m_table, m_asLoaded));
 }
 
 FileOutcome PortWindow::saveState(const QByteArray &nativePath, SaveCheck check)
 {
-    return Process::SavePorts(nativePath, m_table, m_asLoaded, check, [this] { selectPortOne(); });
+    return shownFromPortOne(Process::SavePorts(nativePath, m_table, m_asLoaded, check));
+}
+
+FileOutcome PortWindow::shownFromPortOne(const Process::PortsOutcome &done)
+{
+    if (done.readFile)
+        selectPortOne();
+    return done.outcome;
 }
 
 void PortWindow::afterLoad()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editorframe.h"
+#include "portroutines.h"
 #include "porttable.h"
 
 class QCheckBox;
@@ -29,6 +30,8 @@ private:
     void createShortcuts();
     void showSelectedPort();
     void selectPortOne();
+    // Selects port 1 where the routine read the file's ports, and hands on its outcome.
+    FileOutcome shownFromPortOne(const Process::PortsOutcome &done);
     void storeName(const QString &text);
     void storeFound(bool checked);
     void positionTyped();

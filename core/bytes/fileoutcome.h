@@ -84,6 +84,15 @@ public:
         return outcome;
     }
 
+    // A successful load carries the file's length, so that the window can tell a state that
+    // ends before the program's fields.
+    FileOutcome withLength(qint64 length) const
+    {
+        FileOutcome outcome = *this;
+        outcome.m_length = length;
+        return outcome;
+    }
+
     Status status() const { return m_status; }
     Problem problem() const { return m_problem; }
     bool isDone() const { return m_status == Status::Done; }
@@ -100,6 +109,8 @@ public:
     bool writeProtected() const { return m_writeProtected; }
     QString writeProtectedReason() const { return m_writeProtectedReason; }
     bool notAState() const { return m_notAState; }
+    // The file's length at a successful load; -1 where no load read it.
+    qint64 length() const { return m_length; }
 
 private:
     FileOutcome(Status status, Problem problem, const QString &reason)
@@ -111,6 +122,7 @@ private:
     Problem m_problem;
     QString m_reason;
     QString m_writeProtectedReason;
+    qint64 m_length = -1;
     bool m_mayBeDamaged = false;
     bool m_writeProtected = false;
     bool m_notAState = false;

@@ -59,7 +59,7 @@ FileOutcome openForLoad(const QByteArray &path, Fd *fd, struct stat *st)
         return failedWith(error, true);
     if (QByteArrayView(head, sizeof head) != StateFile::Signature)
         outcome = outcome.withNotAStateNote();
-    return outcome;
+    return outcome.withLength(st->st_size);
 }
 
 // The file's bytes now at each patch's span.
@@ -128,7 +128,7 @@ FileOutcome readSpan(const QByteArray &path, qint64 offset, std::span<char> into
 }
 
 FileOutcome writePatches(const QByteArray &path, const QList<FilePatch> &patches,
-                         const StateFile::StillAsLoaded &stillAsLoaded)
+                         const StateFile::Reconcile &reconcile)
 {
     ignoreFileSizeSignal();
     for (int attempt = 0; attempt < Attempts; ++attempt) {
@@ -149,17 +149,20 @@ FileOutcome writePatches(const QByteArray &path, const QList<FilePatch> &patches
         case Locked::Yes:
             break;
         }
-        if (stillAsLoaded) {
+        QList<FilePatch> toWrite = patches;
+        if (reconcile) {
             QList<QByteArray> now;
             if (const int error = currentBytes(fd.get(), st, patches, &now))
                 return failedWith(error);
-            if (!stillAsLoaded(now))
+            std::optional<QList<FilePatch>> reconciled = reconcile(now);
+            if (!reconciled)
                 return FileOutcome::changedOnDisk();
+            toWrite = std::move(*reconciled);
         }
 
         // A file with other names keeps them only if it keeps its inode, and needs no folder.
         if (st.st_nlink > 1)
-            return PosixInPlace::writeInPlace(fd, st, patches);
+            return PosixInPlace::writeInPlace(fd, st, toWrite);
         const QByteArray realPath = realPathOf(fd.get(), st);
         if (realPath.isEmpty())
             continue;
@@ -167,14 +170,14 @@ FileOutcome writePatches(const QByteArray &path, const QList<FilePatch> &patches
             realPath.left(std::max<qsizetype>(1, realPath.lastIndexOf('/')));
         const Fd folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!folder.isOpen())
-            return PosixInPlace::writeInPlace(fd, st, patches);
+            return PosixInPlace::writeInPlace(fd, st, toWrite);
         const Replacement replaced = PosixReplace::replaceByCopy(
-            fd.get(), st, folder.get(), realPath.mid(realPath.lastIndexOf('/') + 1), patches);
+            fd.get(), st, folder.get(), realPath.mid(realPath.lastIndexOf('/') + 1), toWrite);
         switch (replaced.next) {
         case Replacement::Next::Finished:
             return replaced.outcome;
         case Replacement::Next::InPlace:
-            return PosixInPlace::writeInPlace(fd, st, patches);
+            return PosixInPlace::writeInPlace(fd, st, toWrite);
         case Replacement::Next::Again:
             continue;
         }

@@ -35,6 +35,6 @@ namespace PosixFileAccess {
 FileOutcome readSpans(const QByteArray &path, const QList<FileSpan> &spans, QList<QByteArray> *out);
 FileOutcome readSpan(const QByteArray &path, qint64 offset, std::span<char> into);
 FileOutcome writePatches(const QByteArray &path, const QList<FilePatch> &patches,
-                         const StateFile::StillAsLoaded &stillAsLoaded);
+                         const StateFile::Reconcile &reconcile);
 
 } // namespace PosixFileAccess

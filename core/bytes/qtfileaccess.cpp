@@ -68,7 +68,7 @@ FileOutcome openForLoad(QFile &file)
                                    outcome.reason());
     if (file.read(StateFile::Signature.size()) != StateFile::Signature)
         outcome = outcome.withNotAStateNote();
-    return outcome;
+    return outcome.withLength(file.size());
 }
 
 // Reads the spans from the open file, zeros past its end.
@@ -192,7 +192,7 @@ FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into)
 }
 
 FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
-                         const StateFile::StillAsLoaded &stillAsLoaded)
+                         const StateFile::Reconcile &reconcile)
 {
     const QFileInfo info(path);
     if (const FileOutcome refusal = refusalOf(info); !refusal.isDone())
@@ -204,21 +204,24 @@ FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
     // flushed is not written again over the old bytes being put back.
     if (const FileOutcome opened = openForWriting(source, QIODevice::Unbuffered); !opened.isDone())
         return opened;
-    if (stillAsLoaded) {
+    QList<FilePatch> toWrite = patches;
+    if (reconcile) {
         QList<QByteArray> now;
         if (!readFrom(source, StateFile::spansOf(patches), &now))
             return failedAs(source, false);
-        if (!stillAsLoaded(now))
+        std::optional<QList<FilePatch>> reconciled = reconcile(now);
+        if (!reconciled)
             return FileOutcome::changedOnDisk();
+        toWrite = std::move(*reconciled);
     }
 
     QSaveFile target(source.fileName());
     if (!target.open(QIODevice::WriteOnly)) {
         // The folder takes no new file, but the file itself is writable: only the fields'
         // bytes are written, in place.
-        return writeInPlace(source, patches);
+        return writeInPlace(source, toWrite);
     }
-    if (const FileOutcome copied = copyWithPatches(source, target, patches); !copied.isDone()) {
+    if (const FileOutcome copied = copyWithPatches(source, target, toWrite); !copied.isDone()) {
         target.cancelWriting();
         return copied;
     }

@@ -16,6 +16,6 @@ namespace QtFileAccess {
 FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out);
 FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into);
 FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
-                         const StateFile::StillAsLoaded &stillAsLoaded);
+                         const StateFile::Reconcile &reconcile);
 
 } // namespace QtFileAccess

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fileoutcome.h"
-#include "stateroutine.h"
+#include "statefile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -50,30 +50,31 @@ public:
         return converted.toBytes();
     }
 
+    // The save's one patch: the whole table as bytesForSave() gives it.
+    QList<FilePatch> patches() const { return {{Offset, bytesForSave()}}; }
+
     Record &record(int k) { return m_records[k - 1]; }
     const Record &record(int k) const { return m_records[k - 1]; }
 
     // Replaces the table with the file's, and only where the whole read succeeds; bytes that
-    // a short file lacks read as zero. `path` is a QString or the file's bytes (statepath.h).
-    template <typename Path> FileOutcome load(const Path &path)
+    // a short file lacks read as zero.
+    FileOutcome load(const QByteArray &nativePath)
     {
         std::array<char, Size> read;
-        const FileOutcome outcome = StateRoutine::load(path, Offset, read);
+        const FileOutcome outcome = StateFile::readSpan(nativePath, Offset, read);
         if (outcome.isDone())
             assign(QByteArrayView(read.data(), Size));
         return outcome;
     }
 
     // Writes the table in one write, then reads it back, so that it holds what the file holds.
-    // `stillAsLoaded` gets the table's bytes as the file holds them at the save.
-    template <typename Path>
-    FileOutcome save(const Path &path, const StateFile::StillAsLoaded &stillAsLoaded = {})
+    // `reconcile` gets the table's bytes as the file holds them at the save.
+    FileOutcome save(const QByteArray &nativePath, const StateFile::Reconcile &reconcile = {})
     {
-        const FileOutcome outcome =
-            StateRoutine::save(path, {{Offset, bytesForSave()}}, stillAsLoaded);
+        const FileOutcome outcome = StateFile::writePatches(nativePath, patches(), reconcile);
         if (!outcome.holdsNewContents())
             return outcome;
-        return FileOutcome::savedThenReread(outcome, load(path));
+        return FileOutcome::savedThenReread(outcome, load(nativePath));
     }
 
 private:

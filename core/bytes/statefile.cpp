@@ -71,9 +71,9 @@ FileOutcome readSpan(const QByteArray &nativePath, qint64 offset, std::span<char
 }
 
 FileOutcome writePatches(const QByteArray &nativePath, const QList<FilePatch> &patches,
-                         const StillAsLoaded &stillAsLoaded)
+                         const Reconcile &reconcile)
 {
-    return Route::writePatches(routePath(nativePath), patches, stillAsLoaded);
+    return Route::writePatches(routePath(nativePath), patches, reconcile);
 }
 
 QByteArray virtualStoreCopy(const QByteArray &nativePath)
@@ -97,9 +97,9 @@ FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into)
 }
 
 FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
-                         const StillAsLoaded &stillAsLoaded)
+                         const Reconcile &reconcile)
 {
-    return writePatches(StatePath::fromText(path), patches, stillAsLoaded);
+    return writePatches(StatePath::fromText(path), patches, reconcile);
 }
 
 } // namespace StateFile

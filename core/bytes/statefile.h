@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <span>
 
 // On Linux and on Windows the state is reached through the system's own calls
@@ -44,10 +45,25 @@ namespace StateFile {
 inline constexpr QByteArrayView Signature = "ZSNES Save State File";
 
 // Called by a save, with the save's lock held, with the file's bytes as they are now at each
-// patch's span (zero past the end), in the patches' order. Returns true when they still show
-// what the load showed; false stops the save before it writes anything (ChangedOnDisk). It is
-// called again each time the save starts over on contents that another program wrote.
-using StillAsLoaded = std::function<bool(const QList<QByteArray> &now)>;
+// patch's span (zero past the end), in the patches' order. Returns the patches to write, at the
+// same spans: the save's own where the file still shows what the load showed, or ones that
+// keep beside this program's changes what another program changed meanwhile. std::nullopt
+// stops the save before it writes anything (ChangedOnDisk). It is called again each time the
+// save starts over on contents that another program wrote.
+using Reconcile = std::function<std::optional<QList<FilePatch>>(const QList<QByteArray> &now)>;
+
+// The reconcile that writes `patches` as they are where `stillAsLoaded(now)` holds, and nothing
+// where it does not.
+inline Reconcile unlessChanged(const QList<FilePatch> &patches,
+                               std::function<bool(const QList<QByteArray> &now)> stillAsLoaded)
+{
+    return [patches, stillAsLoaded = std::move(stillAsLoaded)](
+               const QList<QByteArray> &now) -> std::optional<QList<FilePatch>> {
+        if (!stillAsLoaded(now))
+            return std::nullopt;
+        return patches;
+    };
+}
 
 // Reads each span in one read. Bytes beyond the end of the file read as zero. Never creates
 // a file, and refuses what is not a regular file, without blocking on a FIFO. The file is
@@ -70,12 +86,12 @@ FileOutcome readSpan(const QByteArray &nativePath, qint64 offset, std::span<char
 // this layer wait for one another, and a save starts over on contents that changed under it.
 // Where the file must keep its identity (other hard links, an owner or group the saver cannot
 // give a new file, a mount of its own) or its folder takes no new file, only the patches'
-// bytes are written in place. `stillAsLoaded`, where given, is asked before anything is
-// written.
+// bytes are written in place. `reconcile`, where given, is asked before anything is written,
+// and what it returns is written.
 FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
-                         const StillAsLoaded &stillAsLoaded = {});
+                         const Reconcile &reconcile = {});
 FileOutcome writePatches(const QByteArray &nativePath, const QList<FilePatch> &patches,
-                         const StillAsLoaded &stillAsLoaded = {});
+                         const Reconcile &reconcile = {});
 
 // On Windows, where the state lies under Program Files and the system keeps the player's
 // redirected copy of it in the VirtualStore (what a 32-bit emulator there reads and writes),

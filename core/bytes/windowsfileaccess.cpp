@@ -117,7 +117,7 @@ FileOutcome load(const QString &path, const QList<FileSpan> &spans, QList<QByteA
     const bool notAState =
         sizeOf(info) < StateFile::Signature.size() || QByteArrayView(head) != StateFile::Signature;
     *out = read;
-    FileOutcome outcome = FileOutcome::done();
+    FileOutcome outcome = FileOutcome::done().withLength(sizeOf(info));
     if (!refusedWrite.isEmpty())
         outcome = outcome.withWriteProtectedNote(refusedWrite);
     return notAState ? outcome.withNotAStateNote() : outcome;
@@ -197,7 +197,7 @@ FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into)
 }
 
 FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
-                         const StateFile::StillAsLoaded &stillAsLoaded)
+                         const StateFile::Reconcile &reconcile)
 {
     const std::wstring name = systemPath(path);
     Opened opened = openForSave(name);
@@ -209,13 +209,16 @@ FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
     if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
         return FileOutcome::failed(Problem::WriteProtected, readOnlyReason());
 
-    if (stillAsLoaded) {
+    QList<FilePatch> toWrite = patches;
+    if (reconcile) {
         QList<QByteArray> now;
         if (const DWORD error =
                 readSpansOf(opened.file, sizeOf(info), StateFile::spansOf(patches), &now))
             return failure(error);
-        if (!stillAsLoaded(now))
+        std::optional<QList<FilePatch>> reconciled = reconcile(now);
+        if (!reconciled)
             return FileOutcome::changedOnDisk();
+        toWrite = std::move(*reconciled);
     }
     // A file with other names keeps them only if it keeps its identity; a file that another
     // program holds open cannot be replaced.
@@ -223,10 +226,10 @@ FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
         const std::wstring target = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
                                         ? finalPathOf(opened.file, name)
                                         : name;
-        if (auto replaced = WindowsWrite::replaceByCopy(opened.file, info, target, patches))
+        if (auto replaced = WindowsWrite::replaceByCopy(opened.file, info, target, toWrite))
             return *replaced;
     }
-    return WindowsWrite::inPlace(opened.file, sizeOf(info), patches);
+    return WindowsWrite::inPlace(opened.file, sizeOf(info), toWrite);
 }
 
 QString virtualStoreCopy(const QString &path)

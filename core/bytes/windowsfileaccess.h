@@ -31,7 +31,7 @@ FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<Q
 FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into);
 
 FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
-                         const StateFile::StillAsLoaded &stillAsLoaded);
+                         const StateFile::Reconcile &reconcile);
 
 // The player's VirtualStore copy of a state under Program Files, or empty.
 QString virtualStoreCopy(const QString &path);

@@ -124,6 +124,9 @@ bool EditorFrame::openState(const QString &path)
 
 bool EditorFrame::openNativeState(const QByteArray &chosenPath)
 {
+    // No name chooses no file: nothing loads, and nothing is said.
+    if (chosenPath.isEmpty())
+        return false;
     const QByteArray nativePath = VirtualStoreOffer::stateToLoad(
         this, m_setup.messages, chosenPath, StateFile::virtualStoreCopy(chosenPath));
     m_lastChosen = StatePath::toText(nativePath);
@@ -160,10 +163,11 @@ void EditorFrame::tellAboutLoad(const FileOutcome &outcome)
 
 void EditorFrame::saveCommand()
 {
-    if (!m_saveAction->isEnabled())
+    // Before any load there is no file, and Save does nothing.
+    if (!m_saveAction->isEnabled() || m_currentFile.isEmpty())
         return;
     const QString shown = QDir::toNativeSeparators(currentFile());
-    if (m_askBeforeSaving && !m_currentFile.isEmpty()) {
+    if (m_askBeforeSaving) {
         if (!asks(OutcomeWords::notAStateQuestion(shown)))
             return;
         m_askBeforeSaving = false;
@@ -174,19 +178,13 @@ void EditorFrame::saveCommand()
             return;
         outcome = saveWithWait(SaveCheck::None);
     }
-    switch (outcome.status()) {
-    case FileOutcome::Status::Done:
-    case FileOutcome::Status::Skipped:
-        break;
-    default:
+    if (!outcome.isDone())
         tell(OutcomeWords::saveFailed(outcome, shown));
-    }
 }
 
 FileOutcome EditorFrame::saveWithWait(SaveCheck check)
 {
-    // Before any load there is no file, and nothing to wait for.
-    const WaitCursor wait(!m_currentFile.isEmpty());
+    const WaitCursor wait;
     return saveState(m_currentFile, check);
 }
 
@@ -280,9 +278,16 @@ void EditorFrame::takeEmblem()
 
 bool EditorFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    // Taking an icon draws the window system's copies of it, which would hold up the first
-    // frame; queued from the first exposure, they are drawn once that frame is on the screen.
+    // Taking an icon draws the window system's copies of it, and the wait cursor's theme is
+    // read from disk; either would hold up the first frame. Queued from the first exposure,
+    // both are done once that frame is on the screen, before the player can choose Load.
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
-        QMetaObject::invokeMethod(this, &EditorFrame::takeEmblem, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                takeEmblem();
+                WaitCursor::prepare();
+            },
+            Qt::QueuedConnection);
     return QMainWindow::eventFilter(watched, event);
 }

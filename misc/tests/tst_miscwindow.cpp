@@ -1,3 +1,4 @@
+#include "miscfieldoffsets.h"
 #include "miscfields.h"
 #include "miscwindow.h"
 #include "startup.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -20,17 +20,6 @@ using namespace TestSupport;
 namespace {
 
 constexpr qsizetype StateSize = 40000;
-
-// The offsets of every byte that the thirteen fields cover.
-QSet<qsizetype> fieldOffsets()
-{
-    QSet<qsizetype> offsets;
-    for (const MiscField &field : MiscFields::all()) {
-        for (qsizetype i = 0; i < field.width(); ++i)
-            offsets.insert(field.offset + i);
-    }
-    return offsets;
-}
 
 } // namespace
 
@@ -43,7 +32,6 @@ private Q_SLOTS:
     void init();
     void cleanup() { m_ui.stop(); }
 
-    void fieldsCoverExactlyTheirOffsets();
     void startsEmptyWithSaveEnabled();
     void loadedValuesAreShownClampedAndSavedAsShown_data();
     void loadedValuesAreShownClampedAndSavedAsShown();
@@ -59,12 +47,12 @@ private Q_SLOTS:
     void portNameIsSavedWithSpacePadding();
     void textTypedBeforeTheFirstLoadTouchesNoFile();
     void fieldsBeyondAShortFileReadZeroAndSaveExtendsIt();
-    void failedLoadLeavesEveryBoxAndTheSaveTarget();
+    void failedLoadLeavesEverythingAsItWas();
     void failedSaveKeepsTheBoxes();
     void saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data();
     void saveAsksOnlyWhereItsOwnValuesChangedOnDisk();
-    void boxesAreNamedAndExplained_data();
-    void boxesAreNamedAndExplained();
+    void everyControlIsNamedAndExplained_data();
+    void everyControlIsNamedAndExplained();
     void filledBoxesShowTheStartOfTheirText();
 
 private:
@@ -84,21 +72,6 @@ private:
 void MiscWindowTest::init()
 {
     m_ui.start();
-}
-
-void MiscWindowTest::fieldsCoverExactlyTheirOffsets()
-{
-    QList<qsizetype> offsets = fieldOffsets().values();
-    std::sort(offsets.begin(), offsets.end());
-    QList<qsizetype> expected = {11308};
-    for (qsizetype at = 12723; at <= 12734; ++at)
-        expected.append(at);
-    for (qsizetype at = 12807; at <= 12810; ++at)
-        expected.append(at);
-    expected.append(19825);
-    for (qsizetype at = 32627; at <= 32639; ++at)
-        expected.append(at);
-    QCOMPARE(offsets, expected);
 }
 
 void MiscWindowTest::startsEmptyWithSaveEnabled()
@@ -420,7 +393,7 @@ void MiscWindowTest::fieldsBeyondAShortFileReadZeroAndSaveExtendsIt()
     QCOMPARE(saved.sliced(32627), QByteArray(13, ' '));
 }
 
-void MiscWindowTest::failedLoadLeavesEveryBoxAndTheSaveTarget()
+void MiscWindowTest::failedLoadLeavesEverythingAsItWas()
 {
     writeFile(path(u"game.zst"_s), stateBytes(StateSize, 36));
     load(u"game.zst"_s);
@@ -497,7 +470,7 @@ void MiscWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
         QCOMPARE(now.mid(at, written.size()), written);
 }
 
-void MiscWindowTest::boxesAreNamedAndExplained_data()
+void MiscWindowTest::everyControlIsNamedAndExplained_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("label");
@@ -537,7 +510,7 @@ void MiscWindowTest::boxesAreNamedAndExplained_data()
 }
 
 // Each box takes its label's caption as its name, and the two point at each other.
-void MiscWindowTest::boxesAreNamedAndExplained()
+void MiscWindowTest::everyControlIsNamedAndExplained()
 {
     QFETCH(QString, box);
     QFETCH(QString, label);

@@ -1,7 +1,8 @@
+#include "bytefixtures.h"
 #include "fieldkinds.h"
 #include "partyroutines.h"
 #include "partytable.h"
-#include "testsupport.h"
+#include "statefixtures.h"
 
 #include <QTemporaryDir>
 #include <QTest>

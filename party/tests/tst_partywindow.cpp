@@ -28,8 +28,8 @@ private Q_SLOTS:
     void cleanup() { m_ui.stop(); }
 
     void startsWithCaptionsAndNothingShown();
-    void everyControlSitsWhereTheLayoutPutsIt_data();
-    void everyControlSitsWhereTheLayoutPutsIt();
+    void layoutMatchesTheWindowTable_data();
+    void layoutMatchesTheWindowTable();
     void attributeControlsKeepTheirColoursAndFont_data();
     void attributeControlsKeepTheirColoursAndFont();
     void attributeTextGrowsWithTheScreenScale_data();
@@ -40,7 +40,7 @@ private Q_SLOTS:
     void theStripsFocusMarkStandsOut_data();
     void theStripsFocusMarkStandsOut();
     void tabsTellTheirMembersNamesOnceLoaded();
-    void boxesAreInertUntilTheFirstLoad();
+    void controlsAreInertUntilTheFirstLoad();
     void tabClicksBeforeTheFirstLoadShowNothing();
     void loadShowsTheFirstMemberAndEnablesEditing();
     void boxTextsAndTheValuesTheyStore_data();
@@ -59,8 +59,8 @@ private Q_SLOTS:
     void afterSaveBoxesKeepTextsAndASwitchShowsTheFile();
     void failedFirstLoadLeavesEditingDisabled();
     void failedLaterLoadLeavesEverythingAsItWas();
-    void saveAsksOnlyWhereItsOwnMembersChangedOnDisk_data();
-    void saveAsksOnlyWhereItsOwnMembersChangedOnDisk();
+    void saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data();
+    void saveAsksOnlyWhereItsOwnValuesChangedOnDisk();
 
 private:
     QString path(const QString &name) const { return m_ui.path(name); }
@@ -95,7 +95,7 @@ void PartyWindowTest::startsWithCaptionsAndNothingShown()
     QVERIFY(box(u"txtSkills"_s)->text().isEmpty());
 }
 
-void PartyWindowTest::everyControlSitsWhereTheLayoutPutsIt_data()
+void PartyWindowTest::layoutMatchesTheWindowTable_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("container");
@@ -137,7 +137,7 @@ void PartyWindowTest::everyControlSitsWhereTheLayoutPutsIt_data()
 }
 
 // Twips are 15 to a logical pixel; a place of 7.5 pixels or more goes to the next pixel.
-void PartyWindowTest::everyControlSitsWhereTheLayoutPutsIt()
+void PartyWindowTest::layoutMatchesTheWindowTable()
 {
     QFETCH(QString, name);
     QFETCH(QString, container);
@@ -406,7 +406,7 @@ void PartyWindowTest::tabsTellTheirMembersNamesOnceLoaded()
 
 // Before the first load a box tells tools it is read-only, and neither editable nor
 // focusable; after it, the box is all of Qt's line edit again, text interfaces too.
-void PartyWindowTest::boxesAreInertUntilTheFirstLoad()
+void PartyWindowTest::controlsAreInertUntilTheFirstLoad()
 {
     const QList<QLineEdit *> boxes = panel()->findChildren<QLineEdit *>();
     QCOMPARE(boxes.size(), 14);
@@ -774,7 +774,7 @@ void PartyWindowTest::failedLaterLoadLeavesEverythingAsItWas()
     QCOMPARE(readFile(path(u"game.zst"_s)).at(PartyTable::offsetOf(5) + 34), '\x4d');
 }
 
-void PartyWindowTest::saveAsksOnlyWhereItsOwnMembersChangedOnDisk_data()
+void PartyWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data()
 {
     QTest::addColumn<qsizetype>("at");
     QTest::addColumn<QByteArray>("written"); // by another program, after the load
@@ -797,7 +797,7 @@ void PartyWindowTest::saveAsksOnlyWhereItsOwnMembersChangedOnDisk_data()
 
 // Every byte of the table is this program's, gaps too; a change elsewhere is another
 // program's, and stays without a question.
-void PartyWindowTest::saveAsksOnlyWhereItsOwnMembersChangedOnDisk()
+void PartyWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
 {
     QFETCH(qsizetype, at);
     QFETCH(QByteArray, written);

@@ -1,7 +1,8 @@
+#include "bytefixtures.h"
 #include "fieldkinds.h"
 #include "portroutines.h"
 #include "porttable.h"
-#include "testsupport.h"
+#include "statefixtures.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,7 +21,8 @@ private Q_SLOTS:
     void membersLieAsTheFileHoldsThem();
     void saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps();
     void foundMarkIsWrittenAtItsOffset();
-    void selectsPortOneOnlyAfterASuccessfulLoadOrSave();
+    void routinesSayWhetherTheyReadTheFile_data();
+    void routinesSayWhetherTheyReadTheFile();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -54,9 +56,9 @@ void PortTableTest::saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps()
     writeFile(path(u"game.zst"_s), bytes);
 
     PortTable table, asLoaded;
-    QVERIFY(Process::LoadPorts(native(u"game.zst"_s), table, asLoaded).isDone());
+    QVERIFY(Process::LoadPorts(native(u"game.zst"_s), table, asLoaded).outcome.isDone());
     QVERIFY(Process::SavePorts(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
-                .isDone());
+                .outcome.isDone());
     const QByteArray saved = readFile(path(u"game.zst"_s));
 
     QByteArray expected = bytes;
@@ -78,37 +80,57 @@ void PortTableTest::foundMarkIsWrittenAtItsOffset()
     const QByteArray bytes = stateBytes(PortTable::End, 42);
     writeFile(path(u"game.zst"_s), bytes);
     PortTable table, asLoaded;
-    QVERIFY(Process::LoadPorts(native(u"game.zst"_s), table, asLoaded).isDone());
+    QVERIFY(Process::LoadPorts(native(u"game.zst"_s), table, asLoaded).outcome.isDone());
     table.record(2).Found = PortRecord::FoundMark;
     QVERIFY(Process::SavePorts(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
-                .isDone());
+                .outcome.isDone());
     QCOMPARE(readFile(path(u"game.zst"_s)).at(32666), '\x16');
     table.record(2).Found = 0;
     QVERIFY(Process::SavePorts(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
-                .isDone());
+                .outcome.isDone());
     QCOMPARE(readFile(path(u"game.zst"_s)).at(32666), '\0');
 }
 
-void PortTableTest::selectsPortOneOnlyAfterASuccessfulLoadOrSave()
+void PortTableTest::routinesSayWhetherTheyReadTheFile_data()
 {
-    writeFile(path(u"game.zst"_s), stateBytes(PortTable::End, 43));
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("changedMeanwhile"); // another program renamed port 1 after the load
+    QTest::addColumn<FileOutcome::Status>("status");
+    QTest::addColumn<bool>("readFile");
+    using Status = FileOutcome::Status;
+    QTest::newRow("load") << false << u"game.zst"_s << false << Status::Done << true;
+    QTest::newRow("load of no file")
+        << false << u"missing.zst"_s << false << Status::Failed << false;
+    QTest::newRow("save, read back") << true << u"game.zst"_s << false << Status::Done << true;
+    QTest::newRow("save to no file")
+        << true << u"missing.zst"_s << false << Status::Failed << false;
+    QTest::newRow("save over a change on disk")
+        << true << u"game.zst"_s << true << Status::ChangedOnDisk << false;
+}
+
+// The window shows port 1 after each routine that read the ports, and only then.
+void PortTableTest::routinesSayWhetherTheyReadTheFile()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, file);
+    QFETCH(bool, changedMeanwhile);
+    QFETCH(FileOutcome::Status, status);
+    QFETCH(bool, readFile);
+
+    QByteArray bytes = stateBytes(PortTable::End, 43);
+    writeFile(path(u"game.zst"_s), bytes);
     PortTable table, asLoaded;
-    int selections = 0;
-    const auto select = [&selections] {
-        ++selections;
-    };
-    QVERIFY(Process::LoadPorts(native(u"game.zst"_s), table, asLoaded, select).isDone());
-    QCOMPARE(selections, 1);
-    QVERIFY(
-        Process::SavePorts(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad, select)
-            .isDone());
-    QCOMPARE(selections, 2);
-    QVERIFY(Process::LoadPorts(native(u"missing.zst"_s), table, asLoaded, select).isFailed());
-    QVERIFY(Process::SavePorts(native(u"missing.zst"_s), table, asLoaded, SaveCheck::AgainstLoad,
-                               select)
-                .isFailed());
-    QCOMPARE(selections, 2);
-    QVERIFY(Process::LoadPorts(native(u"game.zst"_s), table, asLoaded).isDone());
+    QVERIFY(Process::LoadPorts(native(u"game.zst"_s), table, asLoaded).readFile);
+    if (changedMeanwhile) {
+        bytes.replace(PortTable::offsetOf(1), 6, "Havana");
+        writeFile(path(u"game.zst"_s), bytes);
+    }
+    const Process::PortsOutcome done =
+        save ? Process::SavePorts(native(file), table, asLoaded, SaveCheck::AgainstLoad)
+             : Process::LoadPorts(native(file), table, asLoaded);
+    QCOMPARE(done.outcome.status(), status);
+    QCOMPARE(done.readFile, readFile);
 }
 
 QTEST_GUILESS_MAIN(PortTableTest)

@@ -56,11 +56,11 @@ private Q_SLOTS:
     void theAccessibilityToggleWritesTheMark();
     void controlPageKeysMoveAPortFromAnyControl_data();
     void controlPageKeysMoveAPortFromAnyControl();
-    void controlsAreNamedAndExplained_data();
-    void controlsAreNamedAndExplained();
+    void everyControlIsNamedAndExplained_data();
+    void everyControlIsNamedAndExplained();
     void theNameBoxIsNoControllerOfTheWindow();
-    void disabledControlsAreNeitherEditableNorFocusable();
-    void aFilledNameShowsItsStart();
+    void controlsAreInertUntilTheFirstLoad();
+    void filledBoxesShowTheStartOfTheirText();
     void showingANameAlwaysRunsItsRule_data();
     void showingANameAlwaysRunsItsRule();
     void longNameIsHeldAsItsFirstThirteen();
@@ -76,8 +76,8 @@ private Q_SLOTS:
     void saveShowsPortOneReadBack();
     void saveWithoutEditsChangesOnlyNamePadding();
     void failedLoadLeavesEverythingAsItWas();
-    void saveAsksOnlyWhereItsOwnPortsChangedOnDisk_data();
-    void saveAsksOnlyWhereItsOwnPortsChangedOnDisk();
+    void saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data();
+    void saveAsksOnlyWhereItsOwnValuesChangedOnDisk();
 
 private:
     QString path(const QString &name) const { return m_ui.path(name); }
@@ -319,7 +319,7 @@ void PortWindowTest::controlPageKeysMoveAPortFromAnyControl()
     QCOMPARE(positionBox()->text(), u"2"_s);
 }
 
-void PortWindowTest::controlsAreNamedAndExplained_data()
+void PortWindowTest::everyControlIsNamedAndExplained_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
@@ -339,7 +339,7 @@ void PortWindowTest::controlsAreNamedAndExplained_data()
                                   << QAccessible::EditableText;
 }
 
-void PortWindowTest::controlsAreNamedAndExplained()
+void PortWindowTest::everyControlIsNamedAndExplained()
 {
     QFETCH(QString, control);
     QFETCH(QString, name);
@@ -375,7 +375,7 @@ void PortWindowTest::theNameBoxIsNoControllerOfTheWindow()
     }
 }
 
-void PortWindowTest::disabledControlsAreNeitherEditableNorFocusable()
+void PortWindowTest::controlsAreInertUntilTheFirstLoad()
 {
     for (QWidget *control :
          {static_cast<QWidget *>(selector()), static_cast<QWidget *>(positionBox())}) {
@@ -397,7 +397,7 @@ void PortWindowTest::disabledControlsAreNeitherEditableNorFocusable()
     QCOMPARE(m_ui.window->selectedPort(), 17);
 }
 
-void PortWindowTest::aFilledNameShowsItsStart()
+void PortWindowTest::filledBoxesShowTheStartOfTheirText()
 {
     QByteArray bytes = portState();
     bytes.replace(PortTable::offsetOf(2), 13, "ConstantinoplW");
@@ -666,7 +666,7 @@ void PortWindowTest::failedLoadLeavesEverythingAsItWas()
     QCOMPARE(m_ui.window->currentFile(), path(u"game.zst"_s));
 }
 
-void PortWindowTest::saveAsksOnlyWhereItsOwnPortsChangedOnDisk_data()
+void PortWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data()
 {
     QTest::addColumn<qsizetype>("at");
     QTest::addColumn<QByteArray>("written"); // by another program, after the load
@@ -691,7 +691,7 @@ void PortWindowTest::saveAsksOnlyWhereItsOwnPortsChangedOnDisk_data()
 
 // Every byte of the table is this program's, gaps too; a change elsewhere is another
 // program's, and stays without a question.
-void PortWindowTest::saveAsksOnlyWhereItsOwnPortsChangedOnDisk()
+void PortWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
 {
     QFETCH(qsizetype, at);
     QFETCH(QByteArray, written);

@@ -73,10 +73,12 @@ void QtRouteTest::writeProtectedStateIsRefused()
             read != QList<QByteArray>{bytes.mid(30, 4)} || loaded.notAState())
             return 1;
         bool asked = false;
-        const FileOutcome saved = StateFile::writePatches(target, {{30, "new!"}}, [&](auto &) {
-            asked = true;
-            return true;
-        });
+        const QList<FilePatch> patches{{30, "new!"}};
+        const FileOutcome saved =
+            StateFile::writePatches(target, patches, StateFile::unlessChanged(patches, [&](auto &) {
+                                        asked = true;
+                                        return true;
+                                    }));
         if (!saved.isFailed() || saved.problem() != FileOutcome::Problem::WriteProtected ||
             saved.reason().isEmpty() || saved.reason().contains(target))
             return 2;

@@ -1,6 +1,5 @@
 #include "bytefixtures.h"
 #include "statefile.h"
-#include "stateroutine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -238,7 +237,7 @@ void SaveRefusalsTest::saveKeepsWhatOthersMeantToKeep()
             return Refused;
 
         QList<QByteArray> loaded;
-        const FileOutcome load = StateRoutine::load(target, StateFile::spansOf(Patches), &loaded);
+        const FileOutcome load = StateFile::readSpans(target, StateFile::spansOf(Patches), &loaded);
         if (load.isFailed())
             return LoadFailed;
         if ((problem == Problem::WriteProtected) != load.writeProtected())
@@ -254,7 +253,8 @@ void SaveRefusalsTest::saveKeepsWhatOthersMeantToKeep()
         const auto stillAsLoaded = [&loaded](const QList<QByteArray> &now) {
             return now == loaded;
         };
-        return codeOf(StateRoutine::save(target, Patches, stillAsLoaded));
+        return codeOf(StateFile::writePatches(target, Patches,
+                                              StateFile::unlessChanged(Patches, stillAsLoaded)));
     });
     if (code == Refused)
         QSKIP("The system refused to set this case up here (no mount namespace of our own?).");
@@ -309,11 +309,11 @@ void SaveRefusalsTest::loadNotesAFileThatIsNotAState()
     QFETCH(bool, notAState);
     writeFile(state(), contents);
     QList<QByteArray> read;
-    const FileOutcome load = StateRoutine::load(state(), {{100, 4}}, &read);
+    const FileOutcome load = StateFile::readSpans(state(), {{100, 4}}, &read);
     QVERIFY(load.isDone());
     QCOMPARE(load.notAState(), notAState);
     // The note never stops a save: the window asks before it.
-    QVERIFY(StateRoutine::save(state(), {{100, "SAVE"}}).isDone());
+    QVERIFY(StateFile::writePatches(state(), {{100, "SAVE"}}).isDone());
     QCOMPARE(readFile(state()).mid(100, 4), QByteArray("SAVE"));
 }
 

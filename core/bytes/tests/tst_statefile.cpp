@@ -1,6 +1,5 @@
 #include "bytefixtures.h"
 #include "statefile.h"
-#include "stateroutine.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +42,6 @@ private Q_SLOTS:
     void failedWriteKeepsTheOldFileWhole();
     void writeKeepsASparseFileSparse();
     void folderWithoutRoomForATemporaryFileIsWrittenInPlace();
-    void emptyPathDoesNothing();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -299,14 +297,6 @@ void StateFileTest::folderWithoutRoomForATemporaryFileIsWrittenInPlace()
     QByteArray expected = bytes;
     expected.replace(500, 8, "in place");
     QCOMPARE(readFile(target), expected);
-}
-
-void StateFileTest::emptyPathDoesNothing()
-{
-    QList<QByteArray> read{"untouched"};
-    QCOMPARE(StateRoutine::load(QString(), {{0, 1}}, &read).status(), FileOutcome::Status::Skipped);
-    QCOMPARE(read, QList<QByteArray>{"untouched"});
-    QCOMPARE(StateRoutine::save(QString(), {{0, "A"}}).status(), FileOutcome::Status::Skipped);
 }
 
 QTEST_GUILESS_MAIN(StateFileTest)

@@ -1,5 +1,4 @@
 #include "statefile.h"
-#include "stateroutine.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,7 +96,7 @@ void StateSaveTest::saveWritesOnlyThePatches()
     QFETCH(QByteArray, after);
     write(path(u"game.zst"_s), before);
 
-    const FileOutcome outcome = StateRoutine::save(path(u"game.zst"_s), patches);
+    const FileOutcome outcome = StateFile::writePatches(path(u"game.zst"_s), patches);
     QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
     QCOMPARE(outcome.problem(), FileOutcome::Problem::None);
     QCOMPARE(read(path(u"game.zst"_s)), after);
@@ -137,35 +136,43 @@ void StateSaveTest::refusedPathChangesNothing()
 
 void StateSaveTest::checkSeesTheCurrentBytes_data()
 {
-    QTest::addColumn<bool>("unchanged");
-    QTest::newRow("values as loaded: saved") << true;
-    QTest::newRow("values changed on disk: nothing written") << false;
+    // What the check answers: the save's own patches, others at the same spans, or nothing.
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("values as loaded: saved") << u"own"_s;
+    QTest::newRow("values merged with the disk's: the merged bytes saved") << u"merged"_s;
+    QTest::newRow("values changed on disk: nothing written") << u"none"_s;
 }
 
 void StateSaveTest::checkSeesTheCurrentBytes()
 {
-    QFETCH(bool, unchanged);
+    QFETCH(QString, answer);
     const QByteArray state = bytesOf(300, 3);
     write(path(u"game.zst"_s), state);
     const QList<FilePatch> patches{{10, "abcd"}, {298, "past"}};
+    const QList<FilePatch> merged{{10, "aBcd"}, {298, "pAst"}};
 
     QList<QList<QByteArray>> seen;
-    const FileOutcome outcome =
-        StateRoutine::save(path(u"game.zst"_s), patches, [&](const QList<QByteArray> &now) {
+    const FileOutcome outcome = StateFile::writePatches(
+        path(u"game.zst"_s), patches,
+        [&](const QList<QByteArray> &now) -> std::optional<QList<FilePatch>> {
             seen.append(now);
-            return unchanged;
+            if (answer == u"own"_s)
+                return patches;
+            if (answer == u"merged"_s)
+                return merged;
+            return std::nullopt;
         });
 
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.constFirst(),
              (QList<QByteArray>{state.mid(10, 4), state.mid(298, 2) + '\0' + '\0'}));
     QByteArray expected = state;
-    if (unchanged) {
-        QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
-        expected.replace(10, 4, "abcd");
-        expected.replace(298, 2, "past");
-    } else {
+    if (answer == u"none"_s) {
         QCOMPARE(outcome.status(), FileOutcome::Status::ChangedOnDisk);
+    } else {
+        QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
+        for (const FilePatch &patch : answer == u"own"_s ? patches : merged)
+            expected.replace(patch.offset, patch.bytes.size(), patch.bytes);
     }
     QCOMPARE(read(path(u"game.zst"_s)), expected);
     QCOMPARE(entries(), QStringList{u"game.zst"_s});
@@ -191,17 +198,20 @@ void StateSaveTest::loadNotesAFileThatIsNoState()
     write(path(u"game.zst"_s), bytes);
 
     QList<QByteArray> spans;
-    const FileOutcome loaded = StateRoutine::load(path(u"game.zst"_s), {{2, 4}, {150, 3}}, &spans);
+    const FileOutcome loaded =
+        StateFile::readSpans(path(u"game.zst"_s), {{2, 4}, {150, 3}}, &spans);
     QVERIFY2(loaded.isDone(), qPrintable(loaded.reason()));
     QCOMPARE(loaded.notAState(), notAState);
+    QCOMPARE(loaded.length(), bytes.size());
     QVERIFY(!loaded.writeProtected());
     const QByteArray padded = bytes + QByteArray(200, '\0');
     QCOMPARE(spans, (QList<QByteArray>{padded.mid(2, 4), padded.mid(150, 3)}));
 
     char into[3] = {};
-    const FileOutcome one = StateRoutine::load(path(u"game.zst"_s), 150, into);
+    const FileOutcome one = StateFile::readSpan(path(u"game.zst"_s), 150, into);
     QVERIFY(one.isDone());
     QCOMPARE(one.notAState(), notAState);
+    QCOMPARE(one.length(), bytes.size());
     QCOMPARE(QByteArray(into, 3), padded.mid(150, 3));
 }
 

@@ -1,5 +1,4 @@
 #include "statefile.h"
-#include "stateroutine.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,7 +302,7 @@ void WindowsSaveTest::saveOnWindows()
 
     // The load reads through the same file code, by the same forms of the path.
     QList<QByteArray> loaded;
-    const FileOutcome load = StateRoutine::load(state, {{30, 10}, {3011, 20}}, &loaded);
+    const FileOutcome load = StateFile::readSpans(state, {{30, 10}, {3011, 20}}, &loaded);
     if (setup == Setup::HeldWithoutSharing) {
         QCOMPARE(load.problem(), FileOutcome::Problem::InUse);
         QCOMPARE(load.reason(), systemWords(ERROR_SHARING_VIOLATION));
@@ -317,7 +316,7 @@ void WindowsSaveTest::saveOnWindows()
     }
 
     const QList<FilePatch> patches{{30, "new values"}, {3050, "longer"}};
-    const FileOutcome outcome = StateRoutine::save(state, patches);
+    const FileOutcome outcome = StateFile::writePatches(state, patches);
     if (other != INVALID_HANDLE_VALUE)
         CloseHandle(other);
     const DWORD attributes = GetFileAttributesW(stateName.c_str());
@@ -372,8 +371,9 @@ void WindowsSaveTest::checkRunsWhileOtherWritersAreKeptOut()
     QVERIFY(write(state, bytes));
     DWORD refusal = 0;
     bool readable = false;
-    const FileOutcome outcome =
-        StateFile::writePatches(state, {{5, "mine"}}, [&](const QList<QByteArray> &now) {
+    const QList<FilePatch> patches{{5, "mine"}};
+    const FileOutcome outcome = StateFile::writePatches(
+        state, patches, StateFile::unlessChanged(patches, [&](const QList<QByteArray> &now) {
             // Another writer, sharing everything, is kept out; a reader is not.
             HANDLE writer = CreateFileW(wide(state).c_str(), GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -383,7 +383,7 @@ void WindowsSaveTest::checkRunsWhileOtherWritersAreKeptOut()
                 CloseHandle(writer);
             readable = read(state) == bytes;
             return now == QList<QByteArray>{bytes.mid(5, 4)};
-        });
+        }));
     QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
     QCOMPARE(refusal, DWORD(ERROR_SHARING_VIOLATION));
     QVERIFY(readable);
@@ -416,7 +416,7 @@ void WindowsSaveTest::failedWriteLeavesTheStateAsItWas()
 
     // The first patch lands before the second one fails past the limit.
     const FileOutcome outcome =
-        StateRoutine::save(state, {{500, "changed"}, {limit + 100, "too far"}});
+        StateFile::writePatches(state, {{500, "changed"}, {limit + 100, "too far"}});
     QCOMPARE(outcome.status(), FileOutcome::Status::Failed);
     QVERIFY(!outcome.mayBeDamaged());
     QVERIFY(!outcome.reason().isEmpty());
@@ -435,12 +435,14 @@ void WindowsSaveTest::secondSaveWaitsForTheFirstAndBothLand()
     // The second editor starts its save while the first holds the state.
     FileOutcome second = FileOutcome::skipped();
     std::thread secondEditor;
-    const FileOutcome first = StateFile::writePatches(state, {{10, "first"}}, [&](auto &) {
-        secondEditor = std::thread([&] {
-            second = StateFile::writePatches(state, {{400, "second"}});
-        });
-        return true;
-    });
+    const QList<FilePatch> patches{{10, "first"}};
+    const FileOutcome first =
+        StateFile::writePatches(state, patches, StateFile::unlessChanged(patches, [&](auto &) {
+                                    secondEditor = std::thread([&] {
+                                        second = StateFile::writePatches(state, {{400, "second"}});
+                                    });
+                                    return true;
+                                }));
     secondEditor.join();
     QVERIFY2(first.isDone(), qPrintable(first.reason()));
     QVERIFY2(second.isDone(), qPrintable(second.reason()));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editorframe.h"
+#include "statefile.h"
 #include "statepath.h"
-#include "stateroutine.h"
 #include "testsupport.h"
 
 #include <QStringList>
@@ -38,7 +38,7 @@ protected:
         loaded.append(StatePath::toText(nativePath));
         loadedNative.append(nativePath);
         QList<QByteArray> read;
-        const FileOutcome outcome = StateRoutine::load(nativePath, {{At, 4}}, &read);
+        const FileOutcome outcome = StateFile::readSpans(nativePath, {{At, 4}}, &read);
         if (outcome.isDone())
             held = asLoaded = read.constFirst();
         return outcome;
@@ -47,12 +47,12 @@ protected:
     {
         saved.append(StatePath::toText(nativePath));
         checks.append(check);
-        StateFile::StillAsLoaded stillAsLoaded;
+        const QList<FilePatch> patches{{At, held}};
+        StateFile::Reconcile reconcile;
         if (check == SaveCheck::AgainstLoad)
-            stillAsLoaded = [this](const QList<QByteArray> &now) {
-                return now == QList{asLoaded};
-            };
-        const FileOutcome outcome = StateRoutine::save(nativePath, {{At, held}}, stillAsLoaded);
+            reconcile = StateFile::unlessChanged(
+                patches, [this](const QList<QByteArray> &now) { return now == QList{asLoaded}; });
+        const FileOutcome outcome = StateFile::writePatches(nativePath, patches, reconcile);
         if (outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed)
             asLoaded = held;
         return outcome;

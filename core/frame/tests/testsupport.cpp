@@ -1,6 +1,5 @@
 #include "testsupport.h"
 
-#include "statefile.h"
 #include "twips.h"
 
 #include <QApplication>
@@ -14,18 +13,6 @@
 #include <cmath>
 
 namespace TestSupport {
-
-QByteArray asState(QByteArrayView rest)
-{
-    return StateFile::Signature.toByteArray() + rest.toByteArray();
-}
-
-QByteArray stateBytes(qsizetype size, quint32 seed)
-{
-    QByteArray bytes = randomBytes(size, seed);
-    bytes.replace(0, StateFile::Signature.size(), StateFile::Signature.toByteArray());
-    return bytes;
-}
 
 DropAnswer dropOnto(QWidget *over, const QMimeData *data)
 {

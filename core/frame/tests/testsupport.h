@@ -3,6 +3,7 @@
 #include "bytefixtures.h"
 #include "filechooser.h"
 #include "messagesink.h"
+#include "statefixtures.h"
 
 #include <QSize>
 #include <QString>
@@ -73,12 +74,6 @@ public:
 };
 
 namespace TestSupport {
-// The bytes of a state: the signature that every state begins with, then `rest`.
-QByteArray asState(QByteArrayView rest);
-// A state of random bytes for the seed, the signature at its start; a field lies only far
-// beyond it.
-QByteArray stateBytes(qsizetype size, quint32 seed);
-
 // A window's client area of the table's size (in twips), painted black.
 void verifyBlackClientArea(const QWidget *client, const QSize &twipsSize);
 

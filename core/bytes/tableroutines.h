@@ -21,17 +21,18 @@ FileOutcome load(const QByteArray &nativePath, Table &table, Table &asLoaded)
     return outcome;
 }
 
-// Whether the table that the file holds now still shows as `asLoaded`.
-template <typename Table> StateFile::StillAsLoaded stillShownAs(const Table &asLoaded)
+// Writes `table` only where the table that the file holds now still shows as `asLoaded`.
+template <typename Table>
+StateFile::Reconcile unlessChangedFrom(const Table &table, const Table &asLoaded)
 {
-    return [&asLoaded](const QList<QByteArray> &now) {
+    return StateFile::unlessChanged(table.patches(), [&asLoaded](const QList<QByteArray> &now) {
         const Table onDisk = Table::fromBytes(now.constFirst());
         for (int k = 1; k <= Table::Count; ++k) {
             if (!onDisk.record(k).showsAsSame(asLoaded.record(k)))
                 return false;
         }
         return true;
-    };
+    });
 }
 
 // Writes the table whole, names with NUL padding, then reads it back into both tables. With
@@ -41,8 +42,8 @@ template <typename Table>
 FileOutcome save(const QByteArray &nativePath, Table &table, Table &asLoaded, SaveCheck check)
 {
     const FileOutcome outcome =
-        table.save(nativePath, check == SaveCheck::AgainstLoad ? stillShownAs(asLoaded)
-                                                               : StateFile::StillAsLoaded());
+        table.save(nativePath, check == SaveCheck::AgainstLoad ? unlessChangedFrom(table, asLoaded)
+                                                               : StateFile::Reconcile());
     if (outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed)
         asLoaded = table;
     return outcome;

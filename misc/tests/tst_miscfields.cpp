@@ -1,0 +1,98 @@
+#include "miscfieldoffsets.h"
+#include "miscfields.h"
+#include "miscroutines.h"
+#include "statefixtures.h"
+
+#include "bytefixtures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+// The misc program's field map and its routines, without a window.
+class MiscFieldsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+
+    void fieldsCoverExactlyTheirOffsets();
+    void saveChecksAgainstTheLoadOnlyWhenAsked_data();
+    void saveChecksAgainstTheLoadOnlyWhenAsked();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QByteArray native(const QString &name) const { return QFile::encodeName(path(name)); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void MiscFieldsTest::fieldsCoverExactlyTheirOffsets()
+{
+    QList<qsizetype> offsets = fieldOffsets().values();
+    std::sort(offsets.begin(), offsets.end());
+    QList<qsizetype> expected = {11308};
+    for (qsizetype at = 12723; at <= 12734; ++at)
+        expected.append(at);
+    for (qsizetype at = 12807; at <= 12810; ++at)
+        expected.append(at);
+    expected.append(19825);
+    for (qsizetype at = 32627; at <= 32639; ++at)
+        expected.append(at);
+    QCOMPARE(offsets, expected);
+}
+
+void MiscFieldsTest::saveChecksAgainstTheLoadOnlyWhenAsked_data()
+{
+    QTest::addColumn<qsizetype>("changedMeanwhile"); // a byte another program set to 9, or -1
+    QTest::addColumn<SaveCheck>("check");
+    QTest::addColumn<bool>("writes");
+    QTest::newRow("checked, nothing changed") << qsizetype(-1) << SaveCheck::AgainstLoad << true;
+    QTest::newRow("checked, another program's byte changed")
+        << qsizetype(100) << SaveCheck::AgainstLoad << true;
+    QTest::newRow("checked, its days changed")
+        << qsizetype(19825) << SaveCheck::AgainstLoad << false;
+    QTest::newRow("unchecked, its days changed") << qsizetype(19825) << SaveCheck::None << true;
+}
+
+// Only the gold is edited; the days that another program changed are the program's own too,
+// so a save that writes keeps the days as loaded.
+void MiscFieldsTest::saveChecksAgainstTheLoadOnlyWhenAsked()
+{
+    QFETCH(qsizetype, changedMeanwhile);
+    QFETCH(SaveCheck, check);
+    QFETCH(bool, writes);
+
+    QByteArray bytes = stateBytes(40000, 51);
+    for (qsizetype at : fieldOffsets())
+        bytes[at] = '\0';
+    writeFile(path(u"game.zst"_s), bytes);
+    QStringList asLoaded;
+    QVERIFY(Process::LoadMisc(native(u"game.zst"_s), &asLoaded).isDone());
+    if (changedMeanwhile >= 0) {
+        bytes[changedMeanwhile] = 9;
+        writeFile(path(u"game.zst"_s), bytes);
+    }
+    QStringList texts = asLoaded;
+    texts[10] = u"1234"_s; // txtGold
+
+    QStringList reread{u"stale"_s};
+    const FileOutcome outcome =
+        Process::SaveMisc(native(u"game.zst"_s), texts, asLoaded, check, &reread);
+    QCOMPARE(outcome.status(),
+             writes ? FileOutcome::Status::Done : FileOutcome::Status::ChangedOnDisk);
+    QByteArray expected = bytes;
+    if (writes) {
+        expected.replace(12807, 4, QByteArrayView("\xd2\x04\x00\x00", 4));
+        expected[19825] = 0;
+        expected.replace(32627, 13, QByteArray(13, ' '));
+    }
+    QCOMPARE(differingOffsets(readFile(path(u"game.zst"_s)), expected), QList<qsizetype>());
+    QCOMPARE(reread.value(10), writes ? u"1234"_s : QString());
+}
+
+QTEST_GUILESS_MAIN(MiscFieldsTest)
+#include "tst_miscfields.moc"
