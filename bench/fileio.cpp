@@ -48,8 +48,8 @@ bool preadFloor(const QByteArray &path, const std::vector<Span> &spans, char *bu
     return ok;
 }
 
-// Read the file, write it to a temporary file beside it, fdatasync, rename over it: a
-// whole-file replacement with nothing more.
+// Read the file, write it to a temporary file beside it, fsync, rename over it, fsync the
+// folder: a whole-file replacement that reaches the disk as a save's does, with nothing more.
 bool atomicSaveFloor(const QByteArray &path)
 {
     static std::vector<char> buffer(1 << 20);
@@ -68,10 +68,18 @@ bool atomicSaveFloor(const QByteArray &path)
         ok = ::write(out, buffer.data(), size_t(got)) == got;
     }
     ::close(in);
-    ok = ok && ::fdatasync(out) == 0;
+    ok = ok && ::fsync(out) == 0;
     if (out >= 0)
         ::close(out);
-    return ok && ::rename(temporary.constData(), path.constData()) == 0;
+    if (!ok || ::rename(temporary.constData(), path.constData()) != 0)
+        return false;
+    const qsizetype slash = path.lastIndexOf('/');
+    const int folder =
+        ::open(slash > 0 ? path.left(slash).constData() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = folder >= 0 && ::fsync(folder) == 0;
+    if (folder >= 0)
+        ::close(folder);
+    return ok;
 }
 
 // A dense state of `size` bytes (a sparse one would spare the saves their writes), with

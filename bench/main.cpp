@@ -180,7 +180,7 @@ int main(int argc, char **argv)
     const bool startOnly = argc >= 2 && QByteArray(argv[1]) == "--start";
     const int first = startOnly ? 2 : 1;
     const int rounds = argc >= first + 1 ? std::max(3, std::atoi(argv[first])) : 21;
-    const int bigRounds = argc >= first + 2 ? std::max(1, std::atoi(argv[first + 1])) : 3;
+    const int bigRounds = argc >= first + 2 ? std::max(5, std::atoi(argv[first + 1])) : 5;
 
     QCoreApplication app(argc, argv);
     std::unique_ptr<QProcess> xvfb;

@@ -49,21 +49,26 @@ QByteArray storedBytes(const MiscField &field, const QString &text)
     return bytes;
 }
 
-} // namespace
-
-FileOutcome LoadMisc(const QByteArray &nativePath, QStringList *texts)
+FileOutcome readMisc(const QByteArray &nativePath, QStringList *texts, StateFile::Reading reading)
 {
     QList<FileSpan> spans;
     for (const MiscField &field : MiscFields::all())
         spans.append({field.offset, field.width()});
     QList<QByteArray> read;
-    const FileOutcome outcome = StateFile::readSpans(nativePath, spans, &read);
+    const FileOutcome outcome = StateFile::readSpans(nativePath, spans, &read, reading);
     if (!outcome.isDone())
         return outcome;
     texts->clear();
     for (qsizetype i = 0; i < spans.size(); ++i)
         texts->append(shownValue(MiscFields::all()[i], read.at(i)));
     return outcome;
+}
+
+} // namespace
+
+FileOutcome LoadMisc(const QByteArray &nativePath, QStringList *texts)
+{
+    return readMisc(nativePath, texts, StateFile::Reading::Load);
 }
 
 FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
@@ -90,7 +95,8 @@ FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
     const FileOutcome outcome = StateFile::writePatches(nativePath, patches, reconcile);
     if (!outcome.holdsNewContents())
         return outcome;
-    return FileOutcome::savedThenReread(outcome, LoadMisc(nativePath, reread));
+    return FileOutcome::savedThenReread(
+        outcome, readMisc(nativePath, reread, StateFile::Reading::AfterSave));
 }
 
 } // namespace Process

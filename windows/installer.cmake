@@ -3,12 +3,13 @@
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME corvanta-editors)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Corvanta editors team")
+set(CPACK_PACKAGE_VENDOR "${CORVANTA_VENDOR}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editors for the save states of a seafaring console game")
 set(CPACK_PACKAGE_FILE_NAME corvanta-editors-${PROJECT_VERSION}-windows-x64)
-set(CPACK_PACKAGE_INSTALL_DIRECTORY "Corvanta editors")
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Corvanta editors")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/desktop/copyright)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "${CORVANTA_PRODUCT}")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${CORVANTA_PRODUCT}")
+# The licence as plain text, as the installer shows it and the zip carries it.
+set(CPACK_RESOURCE_FILE_LICENSE ${CORVANTA_LICENCE})
 set(CPACK_STRIP_FILES ON)
 # The zip unpacks into one folder of its own name.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
@@ -22,15 +23,31 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cpackgenerator.cmake)
 # command as one word.
 set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget\\ amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_DISPLAY_NAME "Corvanta editors")
-set(CPACK_NSIS_PACKAGE_NAME "Corvanta editors")
+set(CPACK_NSIS_DISPLAY_NAME "${CORVANTA_PRODUCT}")
+set(CPACK_NSIS_PACKAGE_NAME "${CORVANTA_PRODUCT}")
+# The installer is ours rather than CPack's stock one, which has no way to leave out its
+# Uninstall shortcut or to remove the folders it made above the install folder.
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/nsis)
 set(CPACK_NSIS_INSTALLED_ICON_NAME rosterpad.exe)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_URL_INFO_ABOUT "https://www.corvanta.example/")
-set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-# A start-menu entry per editor, with the icon inside its .exe.
-set(CPACK_PACKAGE_EXECUTABLES rosterpad "rosterpad - party" ledgerpad "ledgerpad - ship and gold"
-    harborpad "harborpad - ports")
+# A Start menu entry per editor, named as the editor calls itself, with the icon inside its
+# .exe; the uninstaller is found in Settings > Apps, as on Windows today.
+set(CPACK_CORVANTA_SHORTCUTS "")
+set(CPACK_CORVANTA_SHORTCUTS_REMOVED "")
+foreach(program IN LISTS CORVANTA_PROGRAMS)
+    set(link "\${MENU_FOLDER}\\${CORVANTA_TITLE_${program}}.lnk")
+    string(APPEND CPACK_CORVANTA_SHORTCUTS "  CreateShortcut \"${link}\" \"$INSTDIR\\${program}.exe\"\n")
+    string(APPEND CPACK_CORVANTA_SHORTCUTS_REMOVED "  Delete \"${link}\"\n")
+endforeach()
+# The installer's and the uninstaller's icon and pictures, drawn from the programs' icons.
+if(CORVANTA_ICON_DIR)
+    set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_BINARY_DIR}/rosterpad.ico)
+    set(CPACK_NSIS_MUI_UNIICON ${CPACK_NSIS_MUI_ICON})
+    set(CPACK_NSIS_MUI_HEADERIMAGE ${CORVANTA_INSTALLER_HEADER})
+    set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP ${CORVANTA_INSTALLER_WELCOME})
+    set(CPACK_NSIS_MUI_UNWELCOMEFINISHPAGE_BITMAP ${CORVANTA_INSTALLER_WELCOME})
+endif()
 
 # "Open with" for the state types: a ProgID per editor, named in each type's OpenWithProgids.
 # The type's own default stays as it was, so a program that owns it keeps it; the uninstaller
@@ -60,13 +77,6 @@ endforeach()
 set(changed "System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'\n")
 string(APPEND install "${changed}")
 string(APPEND uninstall "${changed}")
-# CPack's script deletes our key below the vendor's as its uninstaller's last step, after
-# every command of ours; the vendor's key, empty by then, goes when the uninstaller is done.
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/uninstalled.nsh
-    "Function un.onUninstSuccess\n"
-    "  DeleteRegKey /ifempty /ifnovalues SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"\n"
-    "FunctionEnd\n")
-set(CPACK_NSIS_DEFINES "!include \"${CMAKE_CURRENT_BINARY_DIR}/uninstalled.nsh\"")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/install-types.nsh "${install}")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/uninstall-types.nsh "${uninstall}")
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include \"${CMAKE_CURRENT_BINARY_DIR}/install-types.nsh\"")

@@ -6,7 +6,7 @@ set -euo pipefail
 qt="$1"
 export WINEPREFIX="$2"
 shift 2
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$(dirname "$0")/wine-env.sh"
 runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
 pthread="$(dirname "$(realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")")"
 # Wine reads WINEPATH as Windows paths; the whole Unix tree is its drive Z:.
@@ -25,8 +25,7 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 (
     flock 9
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        wineboot -i >/dev/null 2>&1
-        wineserver -w
+        make_wine_prefix
     fi
     if [ ! -d "$fonts" ]; then
         mkdir -p "$fonts.new"

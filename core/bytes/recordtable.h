@@ -58,10 +58,11 @@ public:
 
     // Replaces the table with the file's, and only where the whole read succeeds; bytes that
     // a short file lacks read as zero.
-    FileOutcome load(const QByteArray &nativePath)
+    FileOutcome load(const QByteArray &nativePath,
+                     StateFile::Reading reading = StateFile::Reading::Load)
     {
         std::array<char, Size> read;
-        const FileOutcome outcome = StateFile::readSpan(nativePath, Offset, read);
+        const FileOutcome outcome = StateFile::readSpan(nativePath, Offset, read, reading);
         if (outcome.isDone())
             assign(QByteArrayView(read.data(), Size));
         return outcome;
@@ -74,7 +75,8 @@ public:
         const FileOutcome outcome = StateFile::writePatches(nativePath, patches(), reconcile);
         if (!outcome.holdsNewContents())
             return outcome;
-        return FileOutcome::savedThenReread(outcome, load(nativePath));
+        return FileOutcome::savedThenReread(outcome,
+                                            load(nativePath, StateFile::Reading::AfterSave));
     }
 
 private:

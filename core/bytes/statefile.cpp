@@ -1,34 +1,10 @@
 #include "statefile.h"
+#include "stateengine.h"
 #include "statepath.h"
 
 #include <algorithm>
 
-// Each system's calls live in a file of their own; this file only picks one. The Linux route
-// takes the path's bytes; Windows names a file by its UTF-16 text, and Qt's files by text.
-#if defined(CORVANTA_POSIX_FILE_ACCESS)
-#include "posixfileaccess.h"
-namespace Route = PosixFileAccess;
-#elif defined(CORVANTA_WINDOWS_FILE_ACCESS)
-#include "windowsfileaccess.h"
-namespace Route = WindowsFileAccess;
-#else
-#include "qtfileaccess.h"
-namespace Route = QtFileAccess;
-#endif
-
 namespace StateFile {
-namespace {
-
-auto routePath(const QByteArray &nativePath)
-{
-#ifdef CORVANTA_POSIX_FILE_ACCESS
-    return nativePath;
-#else
-    return StatePath::toText(nativePath);
-#endif
-}
-
-} // namespace
 
 qint64 endOf(const QList<FilePatch> &patches)
 {
@@ -60,40 +36,48 @@ QList<FileSpan> spansOf(const QList<FilePatch> &patches)
 }
 
 FileOutcome readSpans(const QByteArray &nativePath, const QList<FileSpan> &spans,
-                      QList<QByteArray> *out)
+                      QList<QByteArray> *out, Reading reading)
 {
-    return Route::readSpans(routePath(nativePath), spans, out);
+    QList<QByteArray> chunks;
+    QList<StateEngine::Target> targets;
+    chunks.reserve(spans.size());
+    for (const FileSpan &span : spans) {
+        chunks.append(QByteArray(span.length, Qt::Uninitialized));
+        targets.append({span.offset, {chunks.last().data(), size_t(span.length)}});
+    }
+    const FileOutcome outcome =
+        StateEngine::load(StateSystem::native(), nativePath, targets, reading);
+    if (outcome.isDone())
+        *out = chunks;
+    return outcome;
 }
 
-FileOutcome readSpan(const QByteArray &nativePath, qint64 offset, std::span<char> into)
+FileOutcome readSpan(const QByteArray &nativePath, qint64 offset, std::span<char> into,
+                     Reading reading)
 {
-    return Route::readSpan(routePath(nativePath), offset, into);
+    return StateEngine::load(StateSystem::native(), nativePath, {{offset, into}}, reading);
 }
 
 FileOutcome writePatches(const QByteArray &nativePath, const QList<FilePatch> &patches,
                          const Reconcile &reconcile)
 {
-    return Route::writePatches(routePath(nativePath), patches, reconcile);
+    return StateEngine::save(StateSystem::native(), nativePath, patches, reconcile);
 }
 
 QByteArray virtualStoreCopy(const QByteArray &nativePath)
 {
-#ifdef CORVANTA_WINDOWS_FILE_ACCESS
-    return StatePath::fromText(WindowsFileAccess::virtualStoreCopy(routePath(nativePath)));
-#else
-    Q_UNUSED(nativePath);
-    return {};
-#endif
+    return StateSystem::native().virtualStoreCopy(nativePath);
 }
 
-FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out)
+FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out,
+                      Reading reading)
 {
-    return readSpans(StatePath::fromText(path), spans, out);
+    return readSpans(StatePath::fromText(path), spans, out, reading);
 }
 
-FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into)
+FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into, Reading reading)
 {
-    return readSpan(StatePath::fromText(path), offset, into);
+    return readSpan(StatePath::fromText(path), offset, into, reading);
 }
 
 FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,

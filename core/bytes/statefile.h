@@ -11,16 +11,6 @@
 #include <optional>
 #include <span>
 
-// On Linux and on Windows the state is reached through the system's own calls
-// (posixfileaccess.h, windowsfileaccess.h); a build that defines CORVANTA_QT_FILE_ACCESS, and
-// every other system, goes through Qt's files (qtfileaccess.h).
-#if defined(CORVANTA_QT_FILE_ACCESS)
-#elif defined(__linux__)
-#define CORVANTA_POSIX_FILE_ACCESS 1
-#elif defined(_WIN32)
-#define CORVANTA_WINDOWS_FILE_ACCESS 1
-#endif
-
 // A run of bytes at a byte offset (from 0) of a save-state file.
 struct FileSpan
 {
@@ -34,7 +24,10 @@ struct FilePatch
     QByteArray bytes;
 };
 
-// Byte-level access to a save-state file by path. The file is open only inside one call.
+// Byte-level access to a save-state file by path. The file is open only inside one call. The
+// decisions of every load and save are made once (stateengine.h), over the calls of the system
+// that CMake chose: posix/ on Linux, windows/ on Windows, qt/ elsewhere and in the build that
+// sets CORVANTA_QT_FILE_ACCESS.
 //
 // Each function takes the path either as text or as the exact bytes by which the system names
 // the file (`nativePath`, see statepath.h). A text path is turned into bytes by
@@ -65,29 +58,37 @@ inline Reconcile unlessChanged(const QList<FilePatch> &patches,
     };
 }
 
-// Reads each span in one read. Bytes beyond the end of the file read as zero. Never creates
-// a file, and refuses what is not a regular file, without blocking on a FIFO. The file is
-// opened for reading and writing as a save would open it; where that is refused it is read
-// read-only and the outcome carries the writeProtected() note. An outcome of a file that does
-// not begin with Signature carries the notAState() note.
-FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out);
+// A load of the state, or the read-back of a save, which needs no notes: it reads what the
+// save has just written.
+enum class Reading { Load, AfterSave };
+
+// Reads the spans, those that lie near each other in one read. Bytes beyond the end of the
+// file read as zero. Never creates a file, and refuses what is not a regular file, without
+// blocking on a FIFO. The file is opened for reading alone, so that whoever watches it sees no
+// write; where the system would refuse to write it, the outcome carries the writeProtected()
+// note. An outcome of a file that does not begin with Signature carries the notAState() note.
+// A successful outcome carries the file's length.
+FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out,
+                      Reading reading = Reading::Load);
 FileOutcome readSpans(const QByteArray &nativePath, const QList<FileSpan> &spans,
-                      QList<QByteArray> *out);
+                      QList<QByteArray> *out, Reading reading = Reading::Load);
 // The same for one span of into.size() bytes, read straight into the caller's memory, which
 // holds nothing to rely on where the read fails.
-FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into);
-FileOutcome readSpan(const QByteArray &nativePath, qint64 offset, std::span<char> into);
+FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into,
+                     Reading reading = Reading::Load);
+FileOutcome readSpan(const QByteArray &nativePath, qint64 offset, std::span<char> into,
+                     Reading reading = Reading::Load);
 
-// Writes the patches over the file's current bytes, extending it with zeros where a patch
-// lies beyond its end; every other byte, the length, the holes of a sparse file and, on
-// Linux, the owner, mode bits, extended attributes and ACLs stay. A file that opening for
-// reading and writing refuses is not written (WriteProtected); one that is no longer there is
-// reported, never created again. Bytes that another program wrote meanwhile stay: saves of
-// this layer wait for one another, and a save starts over on contents that changed under it.
-// Where the file must keep its identity (other hard links, an owner or group the saver cannot
-// give a new file, a mount of its own) or its folder takes no new file, only the patches'
-// bytes are written in place. `reconcile`, where given, is asked before anything is written,
-// and what it returns is written.
+// Writes the patches over the file's current bytes, a later patch over an earlier one where
+// they overlap, extending it with zeros where a patch lies beyond its end; every other byte, the
+// length, the holes of a sparse file and, on Linux, the owner, mode bits, extended attributes and
+// ACLs stay. A file that opening for reading and writing refuses is not written (WriteProtected);
+// one that is no longer there is reported, never created again. Bytes that another program wrote
+// meanwhile stay: saves of this layer wait for one another, and a save starts over on contents that
+// changed under it. Where the file must keep its identity (other hard links, an owner or group the
+// saver cannot give a new file, a mount of its own) or its folder takes no new file, only the
+// patches' bytes are written in place. `reconcile`, where given, is asked before anything is
+// written, and what it returns is written.
 FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
                          const Reconcile &reconcile = {});
 FileOutcome writePatches(const QByteArray &nativePath, const QList<FilePatch> &patches,

@@ -24,7 +24,7 @@ inline QByteArray fromText(const QString &path)
 #endif
 }
 
-// The name as text, to show; where survivesText() is false, it names another file.
+// The name as text, to show; a name that is not valid in the encoding then names another file.
 inline QString toText(const QByteArray &nativePath)
 {
 #ifdef _WIN32
@@ -32,13 +32,6 @@ inline QString toText(const QByteArray &nativePath)
 #else
     return QFile::decodeName(nativePath);
 #endif
-}
-
-// Whether the name comes back as the same bytes after a trip through text, so that a dialog
-// or a caption that holds it as text still names this file.
-inline bool survivesText(const QByteArray &nativePath)
-{
-    return fromText(toText(nativePath)) == nativePath;
 }
 
 } // namespace StatePath

@@ -1,5 +1,6 @@
 #include "filechooser.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QScreen>
@@ -12,8 +13,8 @@ namespace {
 // Qt sizes the detail view's Size, Type and Date columns for short samples of its own, which
 // a type's name or a date outgrows, the more so where fonts are drawn at a higher scale. Here
 // each column takes at least the width of what it shows, and the dialog widens with them as
-// far as its screen allows. No column ever narrows: Qt keeps the widths that the player drags
-// them to in its settings, for the next time.
+// far as its screen allows. No column ever narrows: within a run Qt keeps the widths that the
+// player drags them to, for the next time.
 void fitColumns(QFileDialog &dialog, QTreeView &view)
 {
     QHeaderView *header = view.header();
@@ -37,15 +38,21 @@ void fitColumns(QFileDialog &dialog, QTreeView &view)
 
 } // namespace
 
-std::optional<QString> DialogFileChooser::chooseStateFile(QWidget *parent,
-                                                          const QString &lastChosen)
+// The texts keep QFileDialog's context, so that a translation of Qt's dialog finds them on
+// every system.
+QString DialogFileChooser::title()
 {
-    QFileDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("OSdlg"));
-    prepare(dialog, lastChosen);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return QCoreApplication::translate("QFileDialog", "Load a Save State");
+}
+
+QString DialogFileChooser::filterName()
+{
+    return QCoreApplication::translate("QFileDialog", "Zsnes States (*.zs*)");
+}
+
+QString DialogFileChooser::filterPattern()
+{
+    return QStringLiteral("*.zs*");
 }
 
 void DialogFileChooser::prepare(QFileDialog &dialog, const QString &lastChosen)
@@ -53,8 +60,8 @@ void DialogFileChooser::prepare(QFileDialog &dialog, const QString &lastChosen)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setWindowTitle(QFileDialog::tr("Load a Save State"));
-    dialog.setNameFilter(QFileDialog::tr("Zsnes States (*.zs*)"));
+    dialog.setWindowTitle(title());
+    dialog.setNameFilter(filterName());
     if (!lastChosen.isEmpty())
         dialog.selectFile(lastChosen);
 

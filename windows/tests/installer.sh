@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Installs with setup.exe /S into a Wine prefix of this test's own, beside another program's
-# claims on the same types, checks the files, the start-menu entries and the registry, then
+# claims on the same types, checks the files, the Start menu entries and the registry, then
 # uninstalls with /S and checks that everything of ours is gone and the other program's
-# claims stay.
-#   installer.sh SETUP_EXE WORK_DIR "PROGRAM…" "SUFFIX…"
+# claims stay. Then installs into a folder two levels below one that holds a file of the
+# player's: the uninstaller removes the two folders that the install made, and no more.
+#   installer.sh SETUP_EXE WORK_DIR "PROGRAM:TITLE…" "SUFFIX…"   (TITLE: the Start menu's name)
 set -euo pipefail
 setup="$1" work="$2"
-read -r -a programs <<<"$3"
+IFS=' ' read -r -a words <<<"$3"
+# Titles hold spaces: each entry is PROGRAM:TITLE, with the title's spaces as underscores.
+programs=("${words[@]//_/ }")
 read -r -a suffixes <<<"$4"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$setup" ] || fail "$setup is missing: pack it with cpack first (./build.sh windows does)"
 
 rm -rf "$work" && mkdir -p "$work"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$work/prefix"
+. "$(dirname "$0")/../wine-env.sh"
 unset DISPLAY
-wineboot -i >/dev/null 2>&1
-wineserver -w
+make_wine_prefix
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 classes='HKLM\Software\Classes'
@@ -40,10 +43,15 @@ for file in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
     licenses/qt/LGPL-3.0-only.txt Uninstall.exe; do
     [ -s "$folder/$file" ] || fail "$file was not installed"
 done
-for program in "${programs[@]}"; do
+# The Start menu holds an entry for each program, named as the program calls itself, and
+# nothing else: the uninstaller is found in Settings > Apps.
+[ "$(find "$menu" -mindepth 1 | wc -l)" -eq "${#programs[@]}" ] \
+    || fail "the Start menu folder holds more than the programs: $(ls "$menu" | tr '\n' ' ')"
+for entry in "${programs[@]}"; do
+    program="${entry%%:*}"
     [ -s "$folder/$program.exe" ] || fail "$program.exe was not installed"
-    link="$(find "$menu" -maxdepth 1 -name "$program*.lnk" | head -n 1)"
-    [ -n "$link" ] || fail "no start-menu entry for $program in $menu"
+    link="$menu/${entry#*:}.lnk"
+    [ -f "$link" ] || fail "no Start menu entry \"${entry#*:}\" for $program in $menu"
     # A shell link stores its target's path in the ANSI and the Unicode form. Read whole
     # first: grep -q stops reading early, and pipefail would count that as a failure.
     link_text="$(strings -a "$link"; strings -a -el "$link")"
@@ -69,8 +77,24 @@ for suffix in "${suffixes[@]}"; do
     query "$classes\\.$suffix" /ve | grep -q 'Corvanta' && fail "the installer made itself .$suffix's default"
 done
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvanta editors'
-query "$uninstall_key" /v UninstallString | grep -qF 'Uninstall.exe' \
-    || fail "the programs are not in the list of installed programs"
+# What Settings > Apps shows and how it offers the entry: a name, version, publisher, icon and
+# size in KiB, and neither Modify nor Repair, each as the type that Windows reads.
+has_value() {
+    query "$uninstall_key" /v "$1" | grep -qE "^ +$1 +$2 +$3\$" \
+        || fail "the Uninstall key's $1 is not $2 $3: $(query "$uninstall_key" /v "$1" | grep -F "$1")"
+}
+has_value UninstallString REG_SZ '"C:\\Program Files\\Corvanta editors\\Uninstall\.exe"'
+has_value DisplayName REG_SZ 'Corvanta editors'
+has_value DisplayVersion REG_SZ '[0-9]+\.[0-9]+'
+has_value Publisher REG_SZ 'Corvanta editors team'
+has_value DisplayIcon REG_SZ 'C:\\Program Files\\Corvanta editors\\rosterpad\.exe,0'
+has_value NoModify REG_DWORD 0x1
+has_value NoRepair REG_DWORD 0x1
+has_value EstimatedSize REG_DWORD '0x[0-9a-f]+'
+size_kib=$(( $(query "$uninstall_key" /v EstimatedSize | sed -n 's/.*REG_DWORD *//p') ))
+on_disk_kib="$(du -sk --apparent-size "$folder" | cut -f1)"
+[ "$size_kib" -ge $(( on_disk_kib * 9 / 10 )) ] && [ "$size_kib" -le $(( on_disk_kib * 11 / 10 + 64 )) ] \
+    || fail "EstimatedSize says $size_kib KiB where the folder holds $on_disk_kib KiB"
 
 # The uninstaller copies itself away and starts the copy, so its exit says nothing: wait for
 # every process of the prefix.
@@ -79,7 +103,8 @@ wineserver -w
 
 [ ! -e "$folder" ] || fail "the uninstaller left $(cd "$folder" && find . | head -n 5 | tr '\n' ' ')"
 [ ! -e "$menu" ] || fail "the uninstaller left the start-menu folder"
-for program in "${programs[@]}"; do
+for entry in "${programs[@]}"; do
+    program="${entry%%:*}"
     has_key "$classes\\Corvanta.$program.State" && fail "the uninstaller left $program's ProgID"
 done
 for suffix in "${suffixes[@]}"; do
@@ -96,4 +121,16 @@ for suffix in "${suffixes[@]}"; do
 done
 has_key "$uninstall_key" && fail "the uninstaller left its entry in the list of installed programs"
 has_key 'HKLM\Software\Corvanta editors team' && fail "the uninstaller left the vendor's key"
+
+# C:\Tools holds a file of the player's; Games and Corvanta below it are the install's.
+drive="$WINEPREFIX/drive_c"
+mkdir -p "$drive/Tools" && echo mine >"$drive/Tools/notes.txt"
+wine "$work/setup.exe" /S '/D=C:\Tools\Games\Corvanta'
+wineserver -w
+[ -s "$drive/Tools/Games/Corvanta/rosterpad.exe" ] || fail "nothing was installed into C:\Tools\Games\Corvanta"
+wine 'C:\Tools\Games\Corvanta\Uninstall.exe' /S
+wineserver -w
+[ ! -e "$drive/Tools/Games" ] || fail "the uninstaller left the folders it made: $(cd "$drive/Tools" && find Games | tr '\n' ' ')"
+[ "$(cat "$drive/Tools/notes.txt")" = mine ] || fail "the uninstaller took the player's C:\Tools\notes.txt"
+[ -d "$drive/Program Files" ] || fail "the uninstaller removed Program Files"
 echo "Installed, checked and uninstalled without a trace."

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The portable zip holds everything the programs load, stripped, and every licence: each
-# program and DLL imports only DLLs that the zip holds or that Windows itself brings.
-#   zipcontents.sh ZIP WORK_DIR "PROGRAM…"
+# program and DLL imports only DLLs that the zip holds or that Windows itself brings. Each
+# program carries the version details and the manifest that Windows reads from it.
+#   zipcontents.sh ZIP WORK_DIR "PROGRAM:TITLE…" VERSION   (TITLE's spaces as underscores)
 set -euo pipefail
-zip="$1" work="$2"
-read -r -a programs <<<"$3"
+zip="$1" work="$2" version="$4"
+read -r -a titled <<<"$3"
+titled=("${titled[@]//_/ }")
+programs=("${titled[@]%%:*}")
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$zip" ] || fail "$zip is missing: pack it with cpack first (./build.sh windows does)"
 rm -rf "$work" && mkdir -p "$work"
@@ -23,7 +26,8 @@ for file in "${expected[@]}"; do
 done
 grep -q 'qt6-base_6\.4\.2.*\.dsc' "$top/licenses/qt/qt-source.txt" \
     || fail "qt-source.txt does not say which Debian source Qt was built from"
-grep -q 'MIT' "$top/licenses/corvanta-editors.txt" || fail "our licence text is not in the zip"
+head -n 1 "$top/licenses/corvanta-editors.txt" | grep -qx 'MIT License' \
+    || fail "our licence is not the MIT text as it is read: $(head -n 3 "$top/licenses/corvanta-editors.txt")"
 for library in zlib libpng freetype harfbuzz-ng pcre2; do
     [ -n "$(ls -A "$top/licenses/qt/3rdparty/$library" 2>/dev/null)" ] \
         || fail "the licence of Qt's bundled $library is missing"
@@ -48,4 +52,26 @@ while IFS= read -r -d '' binary; do
         fail "$name imports $dll, which neither the zip nor Windows holds"
     done < <(x86_64-w64-mingw32-objdump -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p')
 done < <(find "$top" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
-echo "The zip holds ${#expected[@]} expected files; every import resolves."
+
+# The version resource's strings, each the line after its key once the resource is text.
+four_parts="$(tr . '\n' <<<"$version.0.0.0" | head -n 4 | paste -sd .)"
+for entry in "${titled[@]}"; do
+    program="${entry%%:*}" exe="$top/${entry%%:*}.exe"
+    details="$(wrestool -x --raw --type=16 "$exe" | iconv -c -f UTF-16LE -t UTF-8 | tr -s '\0' '\n')"
+    for pair in "FileDescription=${entry#*:}" "ProductName=Corvanta editors" \
+        "CompanyName=Corvanta editors team" "FileVersion=$four_parts" "ProductVersion=$version" \
+        "OriginalFilename=$program.exe" "LegalCopyright=Copyright © 2026 Corvanta editors team"; do
+        shown="$(sed -n "/${pair%%=*}\$/{n;p;q}" <<<"$details")"
+        [ "$shown" = "${pair#*=}" ] || fail "$program.exe's ${pair%%=*} is \"$shown\", not \"${pair#*=}\""
+    done
+    manifest="$(wrestool -x --raw --type=24 --name=1 "$exe")"
+    grep -qE "<assemblyIdentity [^>]*name=\"Corvanta\.Editors\.$program\" version=\"$four_parts\"" <<<"$manifest" \
+        || fail "$program.exe's manifest has no identity of four numbers"
+    grep -qF '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' <<<"$manifest" \
+        || fail "$program.exe's manifest does not name Windows 10 and 11"
+    grep -qE '<longPathAware [^>]*>true</longPathAware>' <<<"$manifest" \
+        || fail "$program.exe's manifest is not long-path aware"
+    # Qt sets the DPI awareness itself; a manifest's setting would come first and win.
+    grep -qiE 'dpiAware' <<<"$manifest" && fail "$program.exe's manifest sets the DPI awareness"
+done
+echo "The zip holds ${#expected[@]} expected files; every import resolves; each program has its details."

@@ -444,8 +444,10 @@ void SaveFaultsTest::saveKeepsWhatTheFileHasBesidesItsBytes()
     QFETCH(bool, hardLink);
     QFETCH(QByteArray, attribute);
     QFETCH(QByteArray, value);
-    if ((owner >= 0 || byGroupMember || (mode & 0444) != 0444) && geteuid() != 0)
-        QSKIP("This case needs root: it gives the file another owner or takes its reading away.");
+    // Only root writes a file whose mode bits refuse its owner reading or writing.
+    if ((owner >= 0 || byGroupMember || (mode & 0600) != 0600) && geteuid() != 0)
+        QSKIP("This case needs root: it gives the file another owner or takes its owner's "
+              "reading or writing away.");
 
     const QByteArray old = randomBytes(StateSize, 16);
     const QByteArray fresh = patched(old, SaveCase::patches());

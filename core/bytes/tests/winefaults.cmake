@@ -31,3 +31,9 @@ add_test(NAME tst_windowssave_sizelimit COMMAND sh -c "trap '' XFSZ; ulimit -f $
     exec '${emulator}' '$<TARGET_FILE:tst_windowssave>' failedWriteLeavesTheStateAsItWas")
 set_tests_properties(tst_windowssave_sizelimit PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVANTA_FILE_SIZE_LIMIT=${limit_bytes}")
+
+# The contract table's file-size-limit rows, under the same limit.
+add_test(NAME tst_savecontract_sizelimit COMMAND sh -c "trap '' XFSZ; ulimit -f ${limit_kib}; \
+    exec '${emulator}' '$<TARGET_FILE:tst_savecontract>' systemPastAFileSizeLimitChangesNothing")
+set_tests_properties(tst_savecontract_sizelimit PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVANTA_FILE_SIZE_LIMIT=${limit_bytes}")

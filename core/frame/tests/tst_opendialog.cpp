@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void runsAtTheScaleAskedFor();
     void isTitledAfterWhatItDoes();
     void columnsShowAllTheyHold();
+    void keepsNothingInQtsSharedSettings();
 };
 
 void OpenDialogTest::runsAtTheScaleAskedFor()
@@ -85,6 +87,38 @@ void OpenDialogTest::columnsShowAllTheyHold()
     QTRY_COMPARE_WITH_TIMEOUT(cutColumns(view), QStringList(), 10000);
     QVERIFY(dialog.frameGeometry().width() <= dialog.screen()->availableGeometry().width());
     dialog.close();
+}
+
+// A Load through the dialog as the programs show it: Qt's settings that every Qt program of
+// the user shares (here another program's) are left as they were, and nothing new is beside
+// them.
+void OpenDialogTest::keepsNothingInQtsSharedSettings()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows' own dialog is checked under Wine, by windows/tests/loaddialog.sh");
+#endif
+    const QDir config(qEnvironmentVariable("XDG_CONFIG_HOME"));
+    const QString shared = config.filePath(u"QtProject.conf"_s);
+    const QByteArray others = "[FileDialog]\nlastVisited=file:///elsewhere\nviewMode=List\n";
+    writeFile(shared, others);
+    QTemporaryDir dir;
+    const QString state = dir.filePath(u"game.zst"_s);
+    writeFile(state, "ZSNES Save State File");
+
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [&accept] {
+        // QDialog's accept, which QFileDialog's own checks of the chosen name override.
+        if (QDialog *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            accept.stop();
+            dialog->accept();
+        }
+    });
+    accept.start(50);
+    DialogFileChooser chooser;
+    QCOMPARE(chooser.chooseStateFile(nullptr, state), std::optional<QString>(state));
+    QCOMPARE(readFile(shared), others);
+    QCOMPARE(config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{u"QtProject.conf"_s});
 }
 
 // The dialog keeps its columns in Qt's settings, which the player's own runs would fill: each

@@ -1,6 +1,6 @@
 #include "posixcalls.h"
 
-#ifdef CORVANTA_POSIX_FILE_ACCESS
+#include <QHash>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,22 +24,6 @@ int Fd::close()
     return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
 }
 
-QList<Range> mergedRanges(QList<Range> ranges)
-{
-    std::sort(ranges.begin(), ranges.end(),
-              [](const Range &a, const Range &b) { return a.from < b.from; });
-    QList<Range> runs;
-    for (const Range &r : ranges) {
-        if (r.to <= r.from)
-            continue;
-        if (!runs.isEmpty() && r.from <= runs.last().to)
-            runs.last().to = std::max(runs.last().to, r.to);
-        else
-            runs.append(r);
-    }
-    return runs;
-}
-
 int readFully(int fd, char *into, qint64 length, qint64 offset, qint64 *got)
 {
     *got = 0;
@@ -58,17 +42,13 @@ int readFully(int fd, char *into, qint64 length, qint64 offset, qint64 *got)
 
 int writeFully(int fd, const char *from, qint64 length, qint64 offset)
 {
-    while (length > 0) {
-        const ssize_t n = ::pwrite(fd, from, size_t(length), offset);
+    for (qint64 done = 0; done < length;) {
+        const ssize_t n = ::pwrite(fd, from + done, size_t(length - done), offset + done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        from += n;
-        offset += n;
-        length -= n;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += n;
     }
     return 0;
 }
@@ -123,12 +103,10 @@ int lockWhole(int fd)
     struct flock whole = {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
-    return retried([&] { return ::fcntl(fd, F_OFD_SETLKW, &whole); });
-}
-
-bool lockIsUnsupported(int error)
-{
-    return error == EINVAL || error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+    const int error = retried([&] { return ::fcntl(fd, F_OFD_SETLKW, &whole); });
+    const bool unsupported =
+        error == EINVAL || error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+    return unsupported ? 0 : error;
 }
 
 QByteArray realPathOf(int fd, const struct stat &st)
@@ -152,55 +130,44 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool unchanged(const struct stat &before, const struct stat &now, bool renamedSince)
-{
-    const bool sameChange = renamedSince || (before.st_ctim.tv_sec == now.st_ctim.tv_sec &&
-                                             before.st_ctim.tv_nsec == now.st_ctim.tv_nsec);
-    return sameFile(before, now) && before.st_size == now.st_size &&
-           before.st_mtim.tv_sec == now.st_mtim.tv_sec &&
-           before.st_mtim.tv_nsec == now.st_mtim.tv_nsec && sameChange && now.st_nlink > 0;
-}
-
-FileOutcome::Problem problemOf(int error, bool loading)
+FileOutcome::Problem problemOf(int error)
 {
     using Problem = FileOutcome::Problem;
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return Problem::Missing;
-    case EISDIR:
-        return Problem::Folder;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return Problem::WriteProtected;
-    case ETXTBSY:
-    case EBUSY:
-    case EAGAIN:
-        return Problem::InUse;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return Problem::NoRoom;
-    case EIO:
-        return loading ? Problem::Unreadable : Problem::Other;
-    default:
-        return loading ? Problem::Unreadable : Problem::Other;
-    }
+    static const QHash<int, Problem> problems{
+        {ENOENT, Problem::Missing},       {ENOTDIR, Problem::Missing},
+        {EISDIR, Problem::Folder},        {EACCES, Problem::WriteProtected},
+        {EPERM, Problem::WriteProtected}, {EROFS, Problem::WriteProtected},
+        {ETXTBSY, Problem::InUse},        {EBUSY, Problem::InUse},
+        {EAGAIN, Problem::InUse},         {ENOSPC, Problem::NoRoom},
+        {EDQUOT, Problem::NoRoom},        {EFBIG, Problem::NoRoom},
+    };
+    return problems.value(error, Problem::Other);
 }
 
-FileOutcome failedWith(int error, bool loading)
+Fault faultOf(int error)
 {
-    return FileOutcome::failed(problemOf(error, loading), qt_error_string(error));
+    return error ? Fault::failed(problemOf(error), qt_error_string(error)) : Fault();
 }
 
-FileOutcome refusalOfType(const struct stat &st)
+Fault refusalOfType(const struct stat &st)
 {
     if (S_ISDIR(st.st_mode))
-        return FileOutcome::failed(FileOutcome::Problem::Folder, qt_error_string(EISDIR));
+        return Fault::failed(FileOutcome::Problem::Folder, qt_error_string(EISDIR));
     if (!S_ISREG(st.st_mode))
-        return FileOutcome::failed(FileOutcome::Problem::NotAFile, {});
-    return FileOutcome::done();
+        return Fault::failed(FileOutcome::Problem::NotAFile, {});
+    return {};
+}
+
+FileLook lookOf(const struct stat &st)
+{
+    const auto bytesOf = [](const auto &...values) {
+        QByteArray bytes;
+        ((bytes += QByteArray::number(qint64(values)) + ' '), ...);
+        return bytes;
+    };
+    return {st.st_size, qint64(st.st_nlink), bytesOf(st.st_dev, st.st_ino),
+            bytesOf(st.st_mtim.tv_sec, st.st_mtim.tv_nsec),
+            bytesOf(st.st_ctim.tv_sec, st.st_ctim.tv_nsec)};
 }
 
 void ignoreFileSizeSignal()
@@ -215,5 +182,3 @@ void ignoreFileSizeSignal()
 }
 
 } // namespace PosixCalls
-
-#endif

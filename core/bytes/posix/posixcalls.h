@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "statefile.h"
+#include "stateprimitives.h"
 
 #include <sys/stat.h>
 #include <utility>
@@ -38,16 +38,6 @@ private:
     int m_fd;
 };
 
-// A run of byte offsets [from, to).
-struct Range
-{
-    qint64 from = 0;
-    qint64 to = 0;
-};
-
-// Sorts ranges and merges those that touch or overlap; empty ones go.
-QList<Range> mergedRanges(QList<Range> ranges);
-
 // Reads up to `length` bytes, fewer only where the file ends; returns 0 or the errno.
 int readFully(int fd, char *into, qint64 length, qint64 offset, qint64 *got);
 // Writes all bytes, going on after a short write so that the call that fails names the reason.
@@ -64,25 +54,22 @@ int reserve(int fd, int mode, qint64 offset, qint64 length);
 int openState(const QByteArray &path, int flags, Fd *fd, struct stat *st);
 
 // Takes an open-file-description write lock over the whole file, waiting while another holds
-// one; 0, or the errno. A file system without such locks gives EINVAL, ENOLCK or EOPNOTSUPP.
+// one; 0, or the errno. A file system without such locks counts as locked.
 int lockWhole(int fd);
-bool lockIsUnsupported(int error);
 
 // The path of what `fd` holds open, links resolved, so that a link stays a link; empty where
 // the file has no name any more or that name now holds another file.
 QByteArray realPathOf(int fd, const struct stat &st);
 
 bool sameFile(const struct stat &a, const struct stat &b);
-// Whether nothing wrote to, truncated or replaced the file between the two looks at it. A
-// rename sets the change time, so after one of ours only the size and the data's time tell.
-bool unchanged(const struct stat &before, const struct stat &now, bool renamedSince = false);
 
-// What the player's message says of an errno; `loading` tells a read's I/O error apart.
-FileOutcome::Problem problemOf(int error, bool loading = false);
-// A failure with the system's words for the errno.
-FileOutcome failedWith(int error, bool loading = false);
-// Folder or NotAFile for what is not a regular file; Done for one.
-FileOutcome refusalOfType(const struct stat &st);
+// What the player's message says of an errno.
+FileOutcome::Problem problemOf(int error);
+// The fault of a call that set `error`, in the system's words; Go for 0.
+Fault faultOf(int error);
+// NotAFile or Folder for what is not a regular file; Go for one.
+Fault refusalOfType(const struct stat &st);
+FileLook lookOf(const struct stat &st);
 
 // Past a file-size limit the default action of SIGXFSZ ends the program and the player's edits
 // with it; ignored, the write fails with EFBIG and is reported.

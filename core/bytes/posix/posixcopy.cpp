@@ -1,7 +1,5 @@
 #include "posixcopy.h"
 
-#ifdef CORVANTA_POSIX_FILE_ACCESS
-
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -15,60 +13,6 @@ namespace PosixCopy {
 namespace {
 
 using PosixCalls::Fd;
-using PosixCalls::Range;
-
-constexpr qint64 BlockSize = 1 << 20;
-
-QList<Range> rangesOf(const QList<FilePatch> &patches)
-{
-    QList<Range> ranges;
-    for (const FilePatch &patch : patches)
-        ranges.append({patch.offset, patch.offset + patch.bytes.size()});
-    return ranges;
-}
-
-// Where the source holds data. A file with as many blocks as bytes has no holes, and is
-// taken whole without asking; otherwise the holes are found, so that the copy keeps them.
-int dataRangesOf(int fd, const struct stat &st, QList<Range> *data)
-{
-    const qint64 size = st.st_size;
-    if (qint64(st.st_blocks) * 512 >= size) {
-        data->append({0, size});
-        return 0;
-    }
-    for (qint64 at = 0; at < size;) {
-        const off_t start = ::lseek(fd, at, SEEK_DATA);
-        if (start < 0 && errno == ENXIO)
-            break;
-        const off_t end = start < 0 ? -1 : ::lseek(fd, start, SEEK_HOLE);
-        if (end < 0) {
-            if (errno != EINVAL && errno != EOPNOTSUPP)
-                return errno;
-            data->clear();
-            data->append({0, size});
-            return 0;
-        }
-        data->append({start, std::min<qint64>(end, size)});
-        at = end;
-    }
-    return 0;
-}
-
-// Reads [from, to) of the source, zeros where it ends, with the patches put in.
-int patchedBytes(int source, qint64 sourceSize, const Range &r, const QList<FilePatch> &patches,
-                 QByteArray *block)
-{
-    block->resize(r.to - r.from);
-    qint64 got = 0;
-    if (r.from < sourceSize) {
-        if (const int error = PosixCalls::readFully(
-                source, block->data(), std::min(r.to, sourceSize) - r.from, r.from, &got))
-            return error;
-    }
-    std::memset(block->data() + got, 0, size_t(block->size() - got));
-    StateFile::applyPatches(*block, r.from, patches);
-    return 0;
-}
 
 // Lists the names of a file's extended attributes; a file system without them has none.
 int attributeNames(int fd, QList<QByteArray> *names)
@@ -122,29 +66,6 @@ QByteArray temporaryName(const QByteArray &stateName)
 }
 
 } // namespace
-
-int copyWithPatches(int source, const struct stat &st, int target, const QList<FilePatch> &patches)
-{
-    QList<Range> ranges;
-    if (const int error = dataRangesOf(source, st, &ranges))
-        return error;
-    ranges.append(rangesOf(patches));
-    const qint64 end = std::max<qint64>(st.st_size, StateFile::endOf(patches));
-    qint64 written = 0;
-    QByteArray block;
-    for (const Range &run : PosixCalls::mergedRanges(ranges)) {
-        for (qint64 at = run.from; at < run.to; at += BlockSize) {
-            const Range piece{at, std::min(run.to, at + BlockSize)};
-            if (const int error = patchedBytes(source, st.st_size, piece, patches, &block))
-                return error;
-            if (const int error =
-                    PosixCalls::writeFully(target, block.constData(), block.size(), at))
-                return error;
-            written = piece.to;
-        }
-    }
-    return written < end ? PosixCalls::truncateTo(target, end) : 0;
-}
 
 int giveOwner(const struct stat &st, int target)
 {
@@ -216,5 +137,3 @@ int linkTemporary(int fd, int folder, const QByteArray &stateName, QByteArray *n
 }
 
 } // namespace PosixCopy
-
-#endif

@@ -134,10 +134,9 @@ FileOutcome::Problem problemOf(DWORD error)
     }
 }
 
-FileOutcome failure(DWORD error, bool mayBeDamaged)
+Fault faultOf(DWORD error)
 {
-    return mayBeDamaged ? FileOutcome::damaged(problemOf(error), reasonOf(error))
-                        : FileOutcome::failed(problemOf(error), reasonOf(error));
+    return error ? Fault::failed(problemOf(error), reasonOf(error)) : Fault();
 }
 
 DWORD readAt(HANDLE file, qint64 offset, char *into, qint64 length, qint64 *got)

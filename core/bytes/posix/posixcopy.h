@@ -1,14 +1,10 @@
 #pragma once
 
 #include "posixcalls.h"
-#include "statefile.h"
 
-// The patched copy that replaces a state: its bytes with the source's holes kept, its owner,
-// mode and attributes, and the hidden file that holds it until it takes the state's name.
+// The calls that make the copy which replaces a state: its owner, mode and attributes, and the
+// hidden file that holds it until it takes the state's name.
 namespace PosixCopy {
-
-// Copies the source's data with the patches put in; holes of the source stay holes. 0 or errno.
-int copyWithPatches(int source, const struct stat &st, int target, const QList<FilePatch> &patches);
 
 // Gives the copy the source's owner and group, before anything is written to it, so that a
 // refusal is known before the copy takes any room. 0 or errno.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileoutcome.h"
+#include "stateprimitives.h"
 
 #include <QString>
 
@@ -57,7 +57,8 @@ QString fullPath(const QString &path);
 // The system's own words for an error, through FormatMessageW.
 QString reasonOf(DWORD error);
 FileOutcome::Problem problemOf(DWORD error);
-FileOutcome failure(DWORD error, bool mayBeDamaged = false);
+// The fault of a call that failed with `error`; Go for 0.
+Fault faultOf(DWORD error);
 bool isNoRoom(DWORD error);
 
 // Reads up to `length` bytes at `offset`, fewer only where the file ends; 0 or the error.

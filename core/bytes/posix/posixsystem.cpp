@@ -1,0 +1,103 @@
+#include "posixcalls.h"
+#include "posixcopy.h"
+#include "posixfile.h"
+#include "posixhiddencopy.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace PosixCalls;
+
+namespace {
+
+bool isWriteRefusal(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
+}
+
+Fault open(const QByteArray &path, int flags, std::unique_ptr<OpenedFile> *file)
+{
+    Fd fd;
+    struct stat st = {};
+    if (const int error = openState(path, flags, &fd, &st))
+        return faultOf(error);
+    if (Fault refusal = refusalOfType(st))
+        return refusal;
+    *file = std::make_unique<PosixFile>(std::move(fd), st);
+    return {};
+}
+
+// Linux: the system's own calls. The write protection that a load notes comes from
+// faccessat, which answers for mode bits, ACLs, read-only mounts and the immutable flag
+// without an open for writing, whose close would tell every watcher of the state that it was
+// written. It takes an append-only file for writable; the save's own open refuses that one.
+class PosixSystem : public StatePrimitives
+{
+public:
+    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file, qint64 *size,
+                         QString *writeRefusal) override
+    {
+        if (Fault fault = open(path, O_RDONLY, file))
+            return fault;
+        const auto &opened = static_cast<PosixFile &>(**file);
+        *size = opened.opened().st_size;
+        // Asked of the open file, so that the path is not walked again.
+        int refused = ::faccessat(opened.fd(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH);
+        if (refused != 0 && errno == EINVAL)
+            refused = ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS);
+        if (refused != 0 && isWriteRefusal(errno))
+            *writeRefusal = qt_error_string(errno);
+        return {};
+    }
+
+    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override
+    {
+        ignoreFileSizeSignal();
+        return open(path, O_RDWR, file);
+    }
+
+    Fault lookAtName(const QByteArray &path, FileLook *look) override
+    {
+        struct stat st = {};
+        if (::stat(path.constData(), &st) != 0)
+            return faultOf(errno);
+        *look = lookOf(st);
+        return {};
+    }
+
+    // Beside the file that the name leads to, links resolved, so that a link stays a link.
+    Fault createCopy(OpenedFile &opened, const QByteArray &path,
+                     std::unique_ptr<HiddenCopy> *copy) override
+    {
+        Q_UNUSED(path);
+        auto &state = static_cast<PosixFile &>(opened);
+        const QByteArray realPath = realPathOf(state.fd(), state.opened());
+        if (realPath.isEmpty())
+            return Fault::again();
+        const qsizetype slash = realPath.lastIndexOf('/');
+        const QByteArray folderPath = realPath.left(std::max<qsizetype>(1, slash));
+        Fd folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.isOpen())
+            return Fault::otherRoute();
+        const QByteArray stateName = realPath.mid(slash + 1);
+        QByteArray name;
+        bool named = false;
+        int error = 0;
+        Fd fd = PosixCopy::openTemporary(folder.get(), stateName, &name, &named, &error);
+        if (!fd.isOpen())
+            return error == EACCES || error == EPERM || error == EROFS ? Fault::otherRoute()
+                                                                       : faultOf(error);
+        *copy = std::make_unique<PosixHiddenCopy>(state, std::move(folder), stateName,
+                                                  std::move(fd), name, named);
+        return {};
+    }
+};
+
+} // namespace
+
+StatePrimitives &StateSystem::native()
+{
+    static PosixSystem system;
+    return system;
+}

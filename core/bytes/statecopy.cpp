@@ -1,0 +1,136 @@
+#include "savesteps.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cstring>
+
+namespace SaveSteps {
+namespace {
+
+using Range = std::pair<qint64, qint64>;
+using Next = Replacement::Next;
+
+constexpr qint64 BlockSize = 1 << 20;
+
+// Sorts the ranges and merges those that touch or overlap; empty ones go.
+QList<Range> merged(QList<Range> ranges)
+{
+    std::sort(ranges.begin(), ranges.end());
+    QList<Range> runs;
+    for (const Range &r : ranges) {
+        if (r.second <= r.first)
+            continue;
+        if (!runs.isEmpty() && r.first <= runs.last().second)
+            runs.last().second = std::max(runs.last().second, r.second);
+        else
+            runs.append(r);
+    }
+    return runs;
+}
+
+// Copies where the state holds data and where the patches lie, block by block, so that a
+// state of any size needs little memory and its holes stay holes; the patches are put in.
+Fault copyWithPatches(OpenedFile &state, qint64 size, OpenedFile &copy,
+                      const QList<FilePatch> &patches)
+{
+    QList<Range> ranges;
+    if (Fault fault = state.dataRanges(size, &ranges))
+        return fault;
+    for (const FilePatch &patch : patches)
+        ranges.append({patch.offset, patch.offset + patch.bytes.size()});
+    const qint64 end = std::max(size, StateFile::endOf(patches));
+    qint64 written = 0;
+    QByteArray block;
+    for (const Range &run : merged(ranges)) {
+        for (qint64 at = run.first; at < run.second; at += BlockSize) {
+            block.resize(std::min(run.second, at + BlockSize) - at);
+            const qint64 within = std::clamp<qint64>(size - at, 0, block.size());
+            qint64 got = 0;
+            if (within > 0) {
+                if (Fault fault = state.read(at, {block.data(), size_t(within)}, &got))
+                    return fault;
+                // The state shrank under the copy: another program truncated it.
+                if (got < within)
+                    return Fault::again();
+            }
+            std::memset(block.data() + got, 0, size_t(block.size() - got));
+            StateFile::applyPatches(block, at, patches);
+            if (Fault fault = copy.write(at, block))
+                return fault;
+            written = at + block.size();
+        }
+    }
+    return written < end ? copy.resize(end) : Fault();
+}
+
+Replacement after(const Fault &fault)
+{
+    switch (fault.then) {
+    case Fault::Then::OtherRoute:
+        return {Next::InPlace, FileOutcome::done()};
+    case Fault::Then::Again:
+        return {Next::Again, FileOutcome::done()};
+    default:
+        return {Next::Finished, failedWith(fault)};
+    }
+}
+
+// The state, as open and by its name, still as `look` saw it?
+bool stillAsLooked(StatePrimitives &system, const QByteArray &path, OpenedFile &state,
+                   const FileLook &look, bool renamedSince = false)
+{
+    FileLook now, named;
+    return !state.look(&now) && unchanged(look, now, renamedSince) &&
+           (renamedSince || (!system.lookAtName(path, &named) && named.identity == look.identity));
+}
+
+} // namespace
+
+Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, OpenedFile &state,
+                          const FileLook &look, HiddenCopy &copy, const QList<FilePatch> &patches)
+{
+    bool placed = false;
+    const auto discard = qScopeGuard([&] {
+        if (!placed)
+            copy.discard();
+    });
+    Fault fault;
+    if ((fault = copy.takeOwner()) ||
+        (fault = copyWithPatches(state, look.size, copy.file(), patches)) ||
+        (fault = copy.keepMetadata()) || (fault = copy.file().sync()) || (fault = copy.name()))
+        return after(fault);
+    if (!stillAsLooked(system, path, state, look))
+        return {Next::Again, FileOutcome::done()};
+    bool exchanged = false;
+    if ((fault = copy.takePlace(&exchanged)))
+        return after(fault);
+    placed = true;
+    if (exchanged) {
+        // Exchanged rather than renamed over, so that the name is known to have held the state
+        // when the copy took it; if not, the exchange is undone.
+        FileLook old;
+        if (copy.lookAtOld(&old) || old.identity != look.identity ||
+            !stillAsLooked(system, path, state, look, true)) {
+            if ((fault = copy.undoExchange())) {
+                // The name holds the new contents, and the file that came in meanwhile keeps the
+                // hidden name: nothing is lost, but the other program's file is not where it put
+                // it.
+                return {Next::Finished,
+                        FileOutcome::failed(FileOutcome::Problem::Changed, fault.reason)};
+            }
+            placed = false;
+            return {Next::Again, FileOutcome::done()};
+        }
+    }
+
+    // From here on the state's name holds the new contents: a failure leaves them unconfirmed.
+    state.close();
+    FileOutcome outcome = FileOutcome::done();
+    for (Fault step : {copy.file().close(), copy.removeOld(), copy.syncFolder()})
+        if (step && outcome.isDone())
+            outcome = FileOutcome::savedUnconfirmed(step.reason);
+    return {Next::Finished, outcome};
+}
+
+} // namespace SaveSteps

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "statefile.h"
+#include "stateprimitives.h"
+
+#include <span>
+
+// Every decision of a load and a save, once, over the primitives that each system gives
+// (stateprimitives.h): the load rule, the check against the load, the choice of route, the
+// in-place plan with its old bytes, the copy with its patches, the retries when another
+// writer intervened, and the outcome of each step. StateFile calls it with the system's own
+// primitives; the contract test calls it with primitives that keep the file in memory.
+namespace StateEngine {
+
+// Where one span of the file goes.
+struct Target
+{
+    qint64 offset = 0;
+    std::span<char> into;
+};
+
+// Fills each target from the file, zeros past its end, in as few reads as nearby spans allow.
+// Where `reading` is a load, notes a file that does not begin with the signature and one that
+// the system would refuse to write; the outcome carries the file's length.
+FileOutcome load(StatePrimitives &system, const QByteArray &path, const QList<Target> &targets,
+                 StateFile::Reading reading);
+
+// Writes the patches as StateFile::writePatches promises.
+FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<FilePatch> &patches,
+                 const StateFile::Reconcile &reconcile);
+
+} // namespace StateEngine

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "fileoutcome.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <span>
+
+// The few calls that each system gives the save engine (stateengine.h), and nothing more: no
+// decision of a load or a save is made below this line. Each system's folder (posix/,
+// windows/, qt/) implements them, and CMake builds exactly one of them.
+
+// What one call answered: nothing wrong (Go), or the problem in the system's words and what
+// the engine is to do next. OtherRoute: this file cannot be saved this way here, but writing
+// its patches in place may still work. Again: the name no longer holds the file that was
+// opened, so the save starts over.
+struct Fault
+{
+    enum class Then { Go, Fail, OtherRoute, Again };
+
+    Then then = Then::Go;
+    FileOutcome::Problem problem = FileOutcome::Problem::None;
+    QString reason;
+
+    static Fault failed(FileOutcome::Problem problem, const QString &reason)
+    {
+        return {Then::Fail, problem, reason};
+    }
+    static Fault otherRoute() { return {Then::OtherRoute, FileOutcome::Problem::None, {}}; }
+    static Fault again() { return {Then::Again, FileOutcome::Problem::None, {}}; }
+
+    explicit operator bool() const { return then != Then::Go; }
+    FileOutcome outcome() const { return FileOutcome::failed(problem, reason); }
+};
+
+// What tells whether another program changed or replaced a file between two looks at it.
+struct FileLook
+{
+    qint64 size = 0;
+    qint64 links = 1;
+    // The file itself (device and file number), whatever name it has.
+    QByteArray identity;
+    // Set anew by every write and truncation.
+    QByteArray written;
+    // Set anew by those and by a rename, a new link or new attributes too.
+    QByteArray changed;
+};
+
+// A file open for reading, or for reading and writing.
+class OpenedFile
+{
+public:
+    virtual ~OpenedFile() = default;
+
+    // Fills `into` from `offset`, fewer bytes (`*got`) only where the file ends.
+    virtual Fault read(qint64 offset, std::span<char> into, qint64 *got) = 0;
+    // Writes all bytes at `offset`; past the end the file grows, with zeros between.
+    virtual Fault write(qint64 offset, QByteArrayView bytes) = 0;
+    virtual Fault resize(qint64 length) = 0;
+    // Takes room for the range without lengthening the file, where the system can.
+    virtual Fault reserve(qint64 offset, qint64 length)
+    {
+        Q_UNUSED(offset);
+        Q_UNUSED(length);
+        return {};
+    }
+    // The data and what describes the file reach the disk.
+    virtual Fault sync() = 0;
+    // Closing the file that carries a save is a step of it: its failure is reported.
+    virtual Fault close() = 0;
+    virtual Fault look(FileLook *look) = 0;
+    // Waits until no other save of this layer holds the file; Go where the system has no
+    // such lock.
+    virtual Fault lock() { return {}; }
+    // Where the file holds data, sorted, so that a copy keeps its holes; [0, size) where the
+    // system cannot tell.
+    virtual Fault dataRanges(qint64 size, QList<std::pair<qint64, qint64>> *ranges)
+    {
+        ranges->append({0, size});
+        return {};
+    }
+    // Whether another program holds the state open for writing, so that its later writes
+    // would go to the old file once a copy took the state's name.
+    virtual bool heldElsewhere() { return false; }
+};
+
+// The copy of a state that is written beside it under a hidden name and then takes its place.
+class HiddenCopy
+{
+public:
+    virtual ~HiddenCopy() = default;
+
+    // The copy's bytes; its sync brings what describes it to the disk too.
+    virtual OpenedFile &file() = 0;
+    // Before a byte is written, so that a refusal is known before the copy takes any room.
+    virtual Fault takeOwner() { return {}; }
+    // After the bytes are written: mode bits, attributes and ACLs as the state has them.
+    virtual Fault keepMetadata() { return {}; }
+    // Gives an unnamed copy its hidden name, once it is synced.
+    virtual Fault name() { return {}; }
+    // Puts the copy in the state's place. `*exchanged` tells that the old file now holds the
+    // hidden name, so that the engine can look at it and undo the exchange.
+    virtual Fault takePlace(bool *exchanged) = 0;
+    virtual Fault lookAtOld(FileLook *look)
+    {
+        Q_UNUSED(look);
+        return {};
+    }
+    virtual Fault undoExchange() { return Fault::failed(FileOutcome::Problem::Other, {}); }
+    // After the copy took the state's name: the old file goes, and the folder is synced.
+    virtual Fault removeOld() { return {}; }
+    virtual Fault syncFolder() { return {}; }
+    // Removes the copy that never took the state's name, or that the exchange gave back.
+    virtual void discard() = 0;
+};
+
+// One system's ways to reach a state by the bytes of its path (statepath.h).
+class StatePrimitives
+{
+public:
+    virtual ~StatePrimitives() = default;
+
+    // Opens the state for reading alone, never creating it, without blocking on a FIFO, and
+    // refusing what is not a regular file. `*writeRefusal` gets the system's words where it
+    // would refuse to write the file, learnt without opening it for writing; `*size` the
+    // file's length when it was opened.
+    virtual Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file,
+                                 qint64 *size, QString *writeRefusal) = 0;
+    // Opens the state for reading and writing, with the system's refusals.
+    virtual Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) = 0;
+    // How the file that the name holds now looks.
+    virtual Fault lookAtName(const QByteArray &path, FileLook *look) = 0;
+    // A new hidden copy beside the state open in `state`; OtherRoute where the folder takes
+    // none, Again where the state lost its name.
+    virtual Fault createCopy(OpenedFile &state, const QByteArray &path,
+                             std::unique_ptr<HiddenCopy> *copy) = 0;
+    // On Windows, the player's redirected copy of a state under Program Files; elsewhere empty.
+    virtual QByteArray virtualStoreCopy(const QByteArray &path)
+    {
+        Q_UNUSED(path);
+        return {};
+    }
+};
+
+namespace StateSystem {
+// The system that this build reaches states through, chosen in CMake.
+StatePrimitives &native();
+} // namespace StateSystem

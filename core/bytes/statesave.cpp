@@ -1,0 +1,107 @@
+#include "savesteps.h"
+#include "stateengine.h"
+
+namespace SaveSteps {
+
+bool unchanged(const FileLook &before, const FileLook &now, bool renamedSince)
+{
+    return before.identity == now.identity && before.size == now.size &&
+           before.written == now.written && (renamedSince || before.changed == now.changed) &&
+           now.links > 0;
+}
+
+FileOutcome failedWith(const Fault &fault)
+{
+    return FileOutcome::failed(fault.problem, fault.reason);
+}
+
+} // namespace SaveSteps
+
+namespace StateEngine {
+namespace {
+
+using namespace SaveSteps;
+
+// Saves that find the state changed under them start over this many times at most.
+constexpr int Attempts = 5;
+
+// The file's bytes now at each patch's span, zeros past its end.
+Fault currentBytes(OpenedFile &state, qint64 size, const QList<FilePatch> &patches,
+                   QList<QByteArray> *now)
+{
+    for (const FilePatch &patch : patches) {
+        QByteArray bytes(patch.bytes.size(), '\0');
+        const qint64 within = std::clamp<qint64>(size - patch.offset, 0, bytes.size());
+        qint64 got = 0;
+        if (within > 0)
+            if (Fault fault = state.read(patch.offset, {bytes.data(), size_t(within)}, &got))
+                return fault;
+        now->append(bytes);
+    }
+    return {};
+}
+
+// Opens and locks the state, and looks at it again now that no save of ours changes it.
+Fault openLocked(StatePrimitives &system, const QByteArray &path,
+                 std::unique_ptr<OpenedFile> *state, FileLook *look)
+{
+    FileLook named;
+    if (Fault fault = system.openForWriting(path, state))
+        return fault;
+    if (Fault fault = (*state)->lock();
+        fault || (fault = (*state)->look(look)) || (fault = system.lookAtName(path, &named)))
+        return fault;
+    return named.identity == look->identity && look->links > 0 ? Fault() : Fault::again();
+}
+
+} // namespace
+
+FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<FilePatch> &patches,
+                 const StateFile::Reconcile &reconcile)
+{
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        std::unique_ptr<OpenedFile> state;
+        FileLook look;
+        if (Fault fault = openLocked(system, path, &state, &look)) {
+            if (fault.then == Fault::Then::Again)
+                continue;
+            return failedWith(fault);
+        }
+        QList<FilePatch> toWrite = patches;
+        if (reconcile) {
+            QList<QByteArray> now;
+            if (Fault fault = currentBytes(*state, look.size, patches, &now))
+                return failedWith(fault);
+            std::optional<QList<FilePatch>> reconciled = reconcile(now);
+            if (!reconciled)
+                return FileOutcome::changedOnDisk();
+            toWrite = std::move(*reconciled);
+        }
+
+        // A file with other names keeps them only if it keeps its identity; a program that
+        // holds the state open would go on writing into the old file.
+        if (look.links > 1 || state->heldElsewhere())
+            return writeInPlace(*state, look, toWrite);
+        // Leftover copies of killed saves would be removed here, before this save makes its own.
+        std::unique_ptr<HiddenCopy> copy;
+        if (Fault fault = system.createCopy(*state, path, &copy)) {
+            if (fault.then == Fault::Then::Again)
+                continue;
+            if (fault.then == Fault::Then::OtherRoute)
+                return writeInPlace(*state, look, toWrite);
+            return failedWith(fault);
+        }
+        const Replacement replaced = replaceByCopy(system, path, *state, look, *copy, toWrite);
+        switch (replaced.next) {
+        case Replacement::Next::Finished:
+            return replaced.outcome;
+        case Replacement::Next::InPlace:
+            return writeInPlace(*state, look, toWrite);
+        case Replacement::Next::Again:
+            continue;
+        }
+    }
+    return FileOutcome::failed(FileOutcome::Problem::Changed, {});
+}
+
+} // namespace StateEngine

@@ -1,0 +1,194 @@
+#include "memoryprimitives.h"
+
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+using Problem = FileOutcome::Problem;
+
+namespace {
+
+class MemoryFile : public OpenedFile
+{
+public:
+    MemoryFile(MemoryPrimitives &system, std::shared_ptr<MemoryPrimitives::Node> node)
+        : m_system(system), m_node(std::move(node))
+    {
+    }
+
+    Fault read(qint64 offset, std::span<char> into, qint64 *got) override
+    {
+        *got = 0;
+        if (Fault fault = m_system.call())
+            return fault;
+        *got = std::clamp<qint64>(m_node->bytes.size() - offset, 0, qint64(into.size()));
+        if (*got > 0)
+            std::memcpy(into.data(), m_node->bytes.constData() + offset, size_t(*got));
+        return {};
+    }
+    Fault write(qint64 offset, QByteArrayView bytes) override
+    {
+        if (Fault fault = m_system.call())
+            return fault;
+        if (m_node->bytes.size() < offset + bytes.size())
+            m_node->bytes.resize(offset + bytes.size(), '\0');
+        m_node->bytes.replace(offset, bytes.size(), bytes);
+        ++m_node->writes;
+        return {};
+    }
+    Fault resize(qint64 length) override
+    {
+        if (Fault fault = m_system.call())
+            return fault;
+        m_node->bytes.resize(length, '\0');
+        ++m_node->writes;
+        return {};
+    }
+    Fault reserve(qint64, qint64) override { return m_system.call(); }
+    Fault sync() override { return m_system.call(); }
+    Fault close() override { return m_system.call(); }
+    Fault look(FileLook *look) override
+    {
+        if (Fault fault = m_system.call())
+            return fault;
+        *look = m_system.lookOf(*m_node);
+        return {};
+    }
+    Fault lock() override { return m_system.call(); }
+
+    std::shared_ptr<MemoryPrimitives::Node> node() const { return m_node; }
+
+private:
+    MemoryPrimitives &m_system;
+    std::shared_ptr<MemoryPrimitives::Node> m_node;
+};
+
+// The copy takes the state's name by an exchange, as on Linux.
+class MemoryCopy : public HiddenCopy
+{
+public:
+    MemoryCopy(MemoryPrimitives &system, QByteArray state,
+               std::shared_ptr<MemoryPrimitives::Node> node)
+        : m_system(system), m_state(std::move(state)), m_name(m_state + ".hidden"),
+          m_file(system, node)
+    {
+        system.files().insert(m_name, node);
+    }
+
+    OpenedFile &file() override { return m_file; }
+    Fault takeOwner() override { return m_system.call(); }
+    Fault keepMetadata() override { return m_system.call(); }
+    Fault name() override { return m_system.call(); }
+    Fault takePlace(bool *exchanged) override
+    {
+        *exchanged = false;
+        if (Fault fault = m_system.call())
+            return fault;
+        std::swap(m_system.files()[m_name], m_system.files()[m_state]);
+        *exchanged = true;
+        return {};
+    }
+    Fault lookAtOld(FileLook *look) override
+    {
+        if (Fault fault = m_system.call())
+            return fault;
+        *look = m_system.lookOf(*m_system.files().value(m_name));
+        return {};
+    }
+    Fault undoExchange() override
+    {
+        if (Fault fault = m_system.call())
+            return fault;
+        std::swap(m_system.files()[m_name], m_system.files()[m_state]);
+        return {};
+    }
+    Fault removeOld() override
+    {
+        if (Fault fault = m_system.call())
+            return fault;
+        m_system.files().remove(m_name);
+        return {};
+    }
+    Fault syncFolder() override { return m_system.call(); }
+    void discard() override { m_system.files().remove(m_name); }
+
+private:
+    MemoryPrimitives &m_system;
+    QByteArray m_state, m_name;
+    MemoryFile m_file;
+};
+
+} // namespace
+
+void MemoryPrimitives::put(const QByteArray &path, const QByteArray &bytes)
+{
+    m_files.insert(path, newNode(bytes));
+}
+
+std::shared_ptr<MemoryPrimitives::Node> MemoryPrimitives::newNode(const QByteArray &bytes)
+{
+    auto node = std::make_shared<Node>();
+    node->bytes = bytes;
+    node->identity = m_nextIdentity++;
+    return node;
+}
+
+QByteArray MemoryPrimitives::bytesOf(const QByteArray &path) const
+{
+    const auto node = m_files.value(path);
+    return node ? node->bytes : QByteArray();
+}
+
+Fault MemoryPrimitives::call()
+{
+    if (++m_calls == m_failAt)
+        return Fault::failed(m_problem, u"injected at call %1"_s.arg(m_calls));
+    return {};
+}
+
+FileLook MemoryPrimitives::lookOf(const Node &node) const
+{
+    return {node.bytes.size(), 1, QByteArray::number(node.identity),
+            QByteArray::number(node.writes), QByteArray::number(node.writes)};
+}
+
+Fault MemoryPrimitives::openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file,
+                                       qint64 *size, QString *)
+{
+    if (Fault fault = call())
+        return fault;
+    const auto node = m_files.value(path);
+    if (!node)
+        return Fault::failed(Problem::Missing, u"no such file"_s);
+    if (size)
+        *size = node->bytes.size();
+    *file = std::make_unique<MemoryFile>(*this, node);
+    return {};
+}
+
+Fault MemoryPrimitives::openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file)
+{
+    return openForReading(path, file, nullptr, nullptr);
+}
+
+Fault MemoryPrimitives::lookAtName(const QByteArray &path, FileLook *look)
+{
+    if (Fault fault = call())
+        return fault;
+    const auto node = m_files.value(path);
+    if (!node)
+        return Fault::failed(Problem::Missing, u"no such file"_s);
+    *look = lookOf(*node);
+    return {};
+}
+
+Fault MemoryPrimitives::createCopy(OpenedFile &, const QByteArray &path,
+                                   std::unique_ptr<HiddenCopy> *copy)
+{
+    if (Fault fault = call())
+        return fault;
+    if (m_refuseCopies)
+        return Fault::otherRoute();
+    *copy = std::make_unique<MemoryCopy>(*this, path, newNode({}));
+    return {};
+}

@@ -1,0 +1,230 @@
+#include "bytefixtures.h"
+#include "contracttable.h"
+#include "memoryprimitives.h"
+#include "stateengine.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace Qt::StringLiterals;
+using namespace ContractTable;
+using TestSupport::readFile;
+using TestSupport::writeFile;
+
+namespace {
+
+// The route's save of a row, on the system's primitives or on those that refuse a copy.
+FileOutcome saveOnSystem(const QByteArray &path, const Row &row, bool inPlace)
+{
+    InPlaceOnly refusingCopies(StateSystem::native());
+    StatePrimitives &system =
+        inPlace ? static_cast<StatePrimitives &>(refusingCopies) : StateSystem::native();
+    return StateEngine::save(system, path, row.patches, {});
+}
+
+// What a save may leave: the old bytes where it failed, the new ones where it says it saved.
+QString wrongAfter(const FileOutcome &outcome, const QByteArray &now, const Row &row)
+{
+    if (outcome.holdsNewContents())
+        return now == expectedOf(row) ? QString() : u"said saved, but holds other bytes"_s;
+    if (outcome.mayBeDamaged())
+        return u"one fault left a file that may be damaged"_s;
+    if (now != row.old)
+        return u"failed (%1), but the file changed"_s.arg(outcome.reason());
+    return outcome.reason().isEmpty() ? u"failed without a reason"_s : QString();
+}
+
+} // namespace
+
+// One table of saves, run against primitives in memory that can fail at any call and against
+// the system's own; each row by a copy and in place.
+class SaveContractTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void memoryWritesTheTable_data() { addRows(); }
+    void memoryWritesTheTable();
+    void memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes_data() { addRows(); }
+    void memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes();
+    void systemWritesTheTable_data() { addRows(); }
+    void systemWritesTheTable();
+    void systemFaultAtEveryWriteLeavesTheOldOrTheNewBytes_data() { addRows(); }
+    void systemFaultAtEveryWriteLeavesTheOldOrTheNewBytes();
+    void systemPastAFileSizeLimitChangesNothing_data();
+    void systemPastAFileSizeLimitChangesNothing();
+};
+
+void SaveContractTest::memoryWritesTheTable()
+{
+    QFETCH(int, row);
+    QFETCH(bool, inPlace);
+    const Row r = rows().at(row);
+    MemoryPrimitives memory;
+    memory.put("state", r.old);
+    memory.refuseCopies(inPlace);
+    const FileOutcome outcome = StateEngine::save(memory, "state", r.patches, {});
+    QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
+    QCOMPARE(memory.bytesOf("state"), expectedOf(r));
+    QCOMPARE(memory.names(), QList<QByteArray>{"state"});
+}
+
+void SaveContractTest::memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes()
+{
+    QFETCH(int, row);
+    QFETCH(bool, inPlace);
+    const Row r = rows().at(row);
+    MemoryPrimitives memory;
+    memory.refuseCopies(inPlace);
+    memory.put("state", r.old);
+    QVERIFY(StateEngine::save(memory, "state", r.patches, {}).isDone());
+    const int calls = memory.calls();
+    QStringList wrong;
+    for (int call = 1; call <= calls; ++call) {
+        memory.put("state", r.old);
+        memory.failAt(call);
+        const FileOutcome outcome = StateEngine::save(memory, "state", r.patches, {});
+        QString fault = wrongAfter(outcome, memory.bytesOf("state"), r);
+        if (outcome.isFailed() && memory.names() != QList<QByteArray>{"state"})
+            fault += u" left a copy"_s;
+        if (!fault.isEmpty())
+            wrong.append(u"call %1: %2"_s.arg(call).arg(fault));
+        memory.files().removeIf([](const auto &entry) { return entry.key() != "state"; });
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+}
+
+void SaveContractTest::systemWritesTheTable()
+{
+    QFETCH(int, row);
+    QFETCH(bool, inPlace);
+    const Row r = rows().at(row);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"game.zst"_s);
+    writeFile(path, r.old);
+    const FileOutcome outcome = saveOnSystem(QFile::encodeName(path), r, inPlace);
+    QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
+    QCOMPARE(readFile(path), expectedOf(r));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"game.zst"_s});
+}
+
+// The fault library fails the Nth write-like call of a child that saves the row, from the
+// first call to the last; it reaches Linux's calls and Qt's over them alike.
+void SaveContractTest::systemFaultAtEveryWriteLeavesTheOldOrTheNewBytes()
+{
+#ifndef CORVANTA_FAULTINJECT_PATH
+    QSKIP("the fault library reaches only the Linux builds");
+#else
+    QFETCH(int, row);
+    QFETCH(bool, inPlace);
+    const Row r = rows().at(row);
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).canonicalPath();
+    const QString path = folder + u"/game.zst"_s;
+    const QString report = dir.filePath(u"report"_s) + u"-outside"_s;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LD_PRELOAD"_s, QStringLiteral(CORVANTA_FAULTINJECT_PATH));
+    env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+    env.insert(u"CORVANTA_FAULT_DIR"_s, folder);
+    env.insert(u"CORVANTA_FAULT_REPORT"_s, QDir::tempPath() + u"/contract-report-"_s +
+                                               QString::number(QCoreApplication::applicationPid()));
+    env.insert(u"CORVANTA_FAULT_ERRNO"_s, u"EIO"_s);
+    const auto run = [&](long at, long *calls) {
+        writeFile(path, r.old);
+        env.insert(u"CORVANTA_FAULT_AT"_s, QString::number(at));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {u"--save"_s, QString::number(row), inPlace ? u"1"_s : u"0"_s, path});
+        if (!child.waitForFinished(60000))
+            return u"did not finish"_s;
+        const QList<QByteArray> said = child.readAllStandardOutput().split('\n');
+        for (const QByteArray &line : readFile(env.value(u"CORVANTA_FAULT_REPORT"_s)).split('\n'))
+            if (line.startsWith("calls="))
+                *calls = line.mid(6).toLong();
+        const bool saved = child.exitCode() == 0, damaged = said.contains("damaged");
+        const QByteArray now = readFile(path);
+        if (damaged)
+            return u"one fault left a file that may be damaged"_s;
+        if (saved ? now != expectedOf(r) : now != r.old)
+            return saved ? u"said saved, but holds other bytes"_s : u"failed, but changed"_s;
+        return QString();
+    };
+    long calls = 0;
+    QCOMPARE(run(0, &calls), QString());
+    QVERIFY(calls > 0);
+    QStringList wrong;
+    for (long at = 1; at <= calls; ++at) {
+        long ignored = 0;
+        if (const QString fault = run(at, &ignored); !fault.isEmpty())
+            wrong.append(u"call %1: %2"_s.arg(at).arg(fault));
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+#endif
+}
+
+void SaveContractTest::systemPastAFileSizeLimitChangesNothing_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("copy") << false;
+    QTest::newRow("in place") << true;
+}
+
+// A patch past a file-size limit fails as on a full disk. Under Wine the limit is set around
+// the test, since a Windows program cannot set one (see this folder's CMakeLists.txt).
+void SaveContractTest::systemPastAFileSizeLimitChangesNothing()
+{
+    QFETCH(bool, inPlace);
+#ifdef _WIN32
+    const qint64 limit = qEnvironmentVariableIntValue("CORVANTA_FILE_SIZE_LIMIT");
+    if (limit <= 0)
+        QSKIP("runs under the file-size limit that its own ctest entry sets");
+#else
+    const qint64 limit = 1 << 20;
+#endif
+    const Row r{"past the limit", stateOf(3000), {{10, "head"}, {limit + 5000, "past the limit"}}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"game.zst"_s);
+    writeFile(path, r.old);
+#ifdef _WIN32
+    const FileOutcome outcome = saveOnSystem(QFile::encodeName(path), r, inPlace);
+    QVERIFY(!outcome.holdsNewContents());
+#else
+    const int code = TestSupport::exitCodeInChild([&] {
+        const struct rlimit most = {rlim_t(limit), rlim_t(limit)};
+        ::setrlimit(RLIMIT_FSIZE, &most);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const FileOutcome outcome = saveOnSystem(QFile::encodeName(path), r, inPlace);
+        return outcome.holdsNewContents() || outcome.mayBeDamaged() ? 1 : 0;
+    });
+    QCOMPARE(code, 0);
+#endif
+    QCOMPARE(readFile(path), r.old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"game.zst"_s});
+}
+
+// As a child: one save of a row, by the bytes of the path; exit 0 where the file holds the new
+// contents, and "damaged" said where the outcome says the file may be.
+int main(int argc, char **argv)
+{
+    if (argc == 5 && QByteArray(argv[1]) == "--save") {
+        const FileOutcome outcome =
+            saveOnSystem(argv[4], rows().at(std::atoi(argv[2])), QByteArray(argv[3]) == "1");
+        std::printf("%s\n", outcome.mayBeDamaged() ? "damaged" : "whole");
+        return outcome.holdsNewContents() ? 0 : 1;
+    }
+    QCoreApplication app(argc, argv);
+    SaveContractTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_savecontract.moc"

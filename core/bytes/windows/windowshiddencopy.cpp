@@ -1,0 +1,107 @@
+#include "windowshiddencopy.h"
+#include "windowspath.h"
+
+#include <QRandomGenerator>
+
+using namespace Qt::StringLiterals;
+using namespace WindowsFile;
+
+namespace {
+
+// Attributes that a replaced state keeps although the copy was made hidden.
+constexpr DWORD KeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// A copy that finds no room is written in place instead.
+Fault copyFault(DWORD error)
+{
+    return isNoRoom(error) ? Fault::otherRoute() : faultOf(error);
+}
+
+} // namespace
+
+namespace WindowsFile {
+
+Handle createHidden(const std::wstring &state, std::wstring *copy, std::wstring *backup,
+                    DWORD *error)
+{
+    const QString path = QString::fromStdWString(state);
+    const qsizetype slash = path.lastIndexOf(u'\\');
+    const QString folder = path.left(slash + 1), stateName = path.mid(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString random =
+            QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 16)
+                .rightJustified(6, u'0');
+        *copy = (folder + WindowsPath::hiddenCopyName(stateName, random, u".tmp"_s)).toStdWString();
+        *backup =
+            (folder + WindowsPath::hiddenCopyName(stateName, random, u".old"_s)).toStdWString();
+        Handle made(CreateFileW(copy->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_HIDDEN, 0));
+        *error = made.isOpen() ? 0 : GetLastError();
+        if (*error != ERROR_FILE_EXISTS && *error != ERROR_ALREADY_EXISTS)
+            return made;
+    }
+    return Handle();
+}
+
+} // namespace WindowsFile
+
+Fault WindowsCopyFile::write(qint64 offset, QByteArrayView bytes)
+{
+    return copyFault(writeAt(handle(), offset, bytes.data(), bytes.size()));
+}
+
+Fault WindowsCopyFile::resize(qint64 length)
+{
+    return copyFault(resizeTo(handle(), length));
+}
+
+Fault WindowsCopyFile::sync()
+{
+    return FlushFileBuffers(handle()) ? Fault() : copyFault(GetLastError());
+}
+
+// With a backup name, a failure leaves both files under names that can be put back.
+Fault WindowsHiddenCopy::takePlace(bool *exchanged)
+{
+    *exchanged = false;
+    if (Fault fault = m_file.close())
+        return fault;
+    for (Retry retry;;) {
+        if (ReplaceFileW(m_target.c_str(), m_copy.c_str(), m_backup.c_str(), 0, nullptr, nullptr))
+            break;
+        const DWORD error = GetLastError();
+        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+            if (!MoveFileExW(m_backup.c_str(), m_target.c_str(), 0)) {
+                m_keep = true;
+                return faultOf(GetLastError());
+            }
+            return Fault::otherRoute();
+        }
+        if (!retry.again(error))
+            return Fault::otherRoute();
+    }
+    // The copy was made hidden; a state keeps its own attributes.
+    const DWORD now = GetFileAttributesW(m_target.c_str());
+    if (now != INVALID_FILE_ATTRIBUTES && ((now ^ m_attributes) & KeptAttributes)) {
+        const DWORD kept = (now & ~KeptAttributes) | (m_attributes & KeptAttributes);
+        SetFileAttributesW(m_target.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL);
+    }
+    return {};
+}
+
+// The backup is the old contents, which the save no longer needs: a failure to remove it is
+// no failure of the save.
+Fault WindowsHiddenCopy::removeOld()
+{
+    for (Retry retry; !DeleteFileW(m_backup.c_str()) && retry.again(GetLastError());) {
+    }
+    return {};
+}
+
+void WindowsHiddenCopy::discard()
+{
+    m_file.close();
+    if (!m_keep)
+        DeleteFileW(m_copy.c_str());
+}

@@ -1,0 +1,217 @@
+#include "statepath.h"
+#include "windowsfile.h"
+#include "windowshiddencopy.h"
+#include "windowspath.h"
+#include "windowsstate.h"
+
+#include <optional>
+
+using namespace WindowsFile;
+
+namespace {
+
+using Problem = FileOutcome::Problem;
+
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+Handle open(const std::wstring &path, DWORD access, DWORD share, DWORD flags = 0)
+{
+    return Handle(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | flags, 0));
+}
+
+std::wstring nameOf(const QByteArray &path)
+{
+    return systemPath(StatePath::toText(path));
+}
+
+// The read-only attribute in the system's words; Windows refuses such a file to writers with
+// "Access denied" where it has no words of its own for it.
+QString readOnlyReason()
+{
+    const QString reason = reasonOf(ERROR_FILE_READ_ONLY);
+    return reason == QString::number(ERROR_FILE_READ_ONLY) ? reasonOf(ERROR_ACCESS_DENIED) : reason;
+}
+
+// Refuses what cannot be a state from its attributes, before anything opens it. `*missing`
+// tells a name that is not there, for the moment in which another editor's save puts its
+// copy in place.
+Fault refusalOf(const std::wstring &path, DWORD *attributes, bool *missing = nullptr)
+{
+    *attributes = GetFileAttributesW(path.c_str());
+    if (*attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (missing)
+            *missing = error == ERROR_FILE_NOT_FOUND;
+        return faultOf(error);
+    }
+    if (*attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return Fault::failed(Problem::Folder, {});
+    if (*attributes & FILE_ATTRIBUTE_DEVICE)
+        return Fault::failed(Problem::NotAFile, {});
+    return {};
+}
+
+// What the open handle holds, where it is a file on a disk.
+Fault refusalOfOpen(const Handle &file, BY_HANDLE_FILE_INFORMATION *info)
+{
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        return Fault::failed(Problem::NotAFile, {});
+    if (!GetFileInformationByHandle(file.get(), info))
+        return faultOf(GetLastError());
+    if (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return Fault::failed(Problem::Folder, {});
+    return {};
+}
+
+// The path of what the handle holds, links resolved, so that a link stays a link.
+std::wstring finalPathOf(HANDLE file, const std::wstring &name)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, path.data(), DWORD(path.size()), 0);
+    if (length >= path.size()) {
+        path.resize(length);
+        length = GetFinalPathNameByHandleW(file, path.data(), DWORD(path.size()), 0);
+    }
+    if (length == 0 || length >= path.size())
+        return name;
+    path.resize(length);
+    return path;
+}
+
+// Win32's wide-character calls, every path in its `\\?\` form so that long paths work and a
+// full path keeps its trailing dots and spaces. A sharing violation, or a refusal from a
+// scanner or indexer that holds the state for a moment, is tried again for about a second.
+class WindowsSystem : public StatePrimitives
+{
+public:
+    // Shared with every other opener, so that an emulator that holds the state is never
+    // refused; write protection is learnt from the read-only attribute.
+    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file, qint64 *size,
+                         QString *writeRefusal) override
+    {
+        const std::wstring name = nameOf(path);
+        DWORD attributes = 0;
+        if (Fault refusal = refusalOf(name, &attributes))
+            return refusal;
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            *writeRefusal = readOnlyReason();
+        Handle handle;
+        for (Retry retry;;) {
+            handle = open(name, GENERIC_READ, ShareAll);
+            if (handle.isOpen())
+                break;
+            if (const DWORD error = GetLastError(); !retry.again(error)) {
+                const Problem problem = problemOf(error);
+                return Fault::failed(problem == Problem::WriteProtected ? Problem::Unreadable
+                                                                        : problem,
+                                     reasonOf(error));
+            }
+        }
+        BY_HANDLE_FILE_INFORMATION info = {};
+        if (Fault refusal = refusalOfOpen(handle, &info))
+            return refusal;
+        *size = sizeOf(info);
+        *file = std::make_unique<WindowsState>(std::move(handle), name, true);
+        return {};
+    }
+
+    // Denies other writers, and holds that for the length of the save, so that two editors
+    // saving at once both land: the second waits for the first, then patches what the first
+    // wrote. Another editor's save puts its copy in the state's place by two renames, so that
+    // for a moment there is no file of that name: that is tried again for as long as a lock is.
+    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override
+    {
+        const std::wstring name = nameOf(path);
+        for (Retry retry;;) {
+            DWORD attributes = 0;
+            bool missing = false;
+            if (Fault refusal = refusalOf(name, &attributes, &missing)) {
+                if (missing && retry.wait())
+                    continue;
+                return refusal;
+            }
+            // Tested on the attribute itself: Wine running as root opens such a file for writing.
+            if (attributes & FILE_ATTRIBUTE_READONLY)
+                return Fault::failed(Problem::WriteProtected, readOnlyReason());
+            bool locked = true;
+            Handle handle =
+                open(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE);
+            DWORD error = handle.isOpen() ? 0 : GetLastError();
+            if (error == ERROR_SHARING_VIOLATION) {
+                locked = false;
+                handle = open(name, GENERIC_READ | GENERIC_WRITE, ShareAll);
+                error = handle.isOpen() ? 0 : GetLastError();
+            }
+            if (!error) {
+                BY_HANDLE_FILE_INFORMATION info = {};
+                if (Fault refusal = refusalOfOpen(handle, &info))
+                    return refusal;
+                if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+                    return Fault::failed(Problem::WriteProtected, readOnlyReason());
+                *file = std::make_unique<WindowsState>(std::move(handle), name, locked);
+                return {};
+            }
+            if (error == ERROR_FILE_NOT_FOUND ? retry.wait() : retry.again(error))
+                continue;
+            return faultOf(error);
+        }
+    }
+
+    // An open for no access at all, which no share mode refuses.
+    Fault lookAtName(const QByteArray &path, FileLook *look) override
+    {
+        const Handle handle = open(nameOf(path), 0, ShareAll, FILE_FLAG_BACKUP_SEMANTICS);
+        BY_HANDLE_FILE_INFORMATION info = {};
+        if (!handle.isOpen() || !GetFileInformationByHandle(handle.get(), &info))
+            return faultOf(GetLastError());
+        *look = lookOf(info);
+        return {};
+    }
+
+    Fault createCopy(OpenedFile &opened, const QByteArray &path,
+                     std::unique_ptr<HiddenCopy> *copy) override
+    {
+        Q_UNUSED(path);
+        auto &state = static_cast<WindowsState &>(opened);
+        BY_HANDLE_FILE_INFORMATION info = {};
+        if (!GetFileInformationByHandle(state.handle(), &info))
+            return faultOf(GetLastError());
+        const std::wstring target = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+                                        ? finalPathOf(state.handle(), state.name())
+                                        : state.name();
+        std::wstring copyName, backupName;
+        DWORD error = 0;
+        Handle handle = createHidden(target, &copyName, &backupName, &error);
+        if (!handle.isOpen())
+            return error == ERROR_ACCESS_DENIED || isNoRoom(error) ? Fault::otherRoute()
+                                                                   : faultOf(error);
+        *copy = std::make_unique<WindowsHiddenCopy>(state, target, copyName, backupName,
+                                                    std::move(handle), info.dwFileAttributes);
+        return {};
+    }
+
+    QByteArray virtualStoreCopy(const QByteArray &path) override
+    {
+        const QStringList programFolders{qEnvironmentVariable("ProgramFiles"),
+                                         qEnvironmentVariable("ProgramFiles(x86)"),
+                                         qEnvironmentVariable("ProgramW6432")};
+        const QString copy =
+            WindowsPath::virtualStoreOf(fullPath(StatePath::toText(path)), programFolders,
+                                        qEnvironmentVariable("LOCALAPPDATA"));
+        if (copy.isEmpty())
+            return {};
+        const DWORD attributes = GetFileAttributesW(systemPath(copy).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return {};
+        return StatePath::fromText(copy);
+    }
+};
+
+} // namespace
+
+StatePrimitives &StateSystem::native()
+{
+    static WindowsSystem system;
+    return system;
+}

@@ -1,0 +1,25 @@
+# What every Wine prefix of the tests is made and run with; sourced by windows/wine-run.sh and
+# the scripts of windows/tests.
+
+# No offer to fetch Mono or Gecko, and no winemenubuilder, which would put menu entries, icons
+# and file types for each program and each type into the home folder of whoever runs the tests.
+# The entries are separated by semicolons: after a comma the last one would go unheard.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine takes its code page from the locale, and with it which file names it can make: a UTF-8
+# locale of its own, which every system has without the locales package, holds every name.
+unset LANGUAGE LC_CTYPE LC_MESSAGES LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY
+export LC_ALL=C.UTF-8
+
+# Makes the prefix $WINEPREFIX. Its Desktop, Documents and the like are folders of its own
+# rather than Wine's links to the home folder, so that a test that saves there leaves nothing
+# in the home of whoever runs it.
+make_wine_prefix() {
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    local folder
+    for folder in "$WINEPREFIX"/drive_c/users/*/*; do
+        if [ -L "$folder" ]; then
+            rm "$folder" && mkdir "$folder"
+        fi
+    done
+}
