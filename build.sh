@@ -6,7 +6,7 @@
 #   ./build.sh bench [rounds [1 GiB rounds]]   (or --start [rounds]: start-up alone)
 #   ./build.sh windows    (build-windows/*.zip and *-setup.exe, tested under Wine)
 #   ./build.sh user-test  (as root: the plain tests again as a user who is not root)
-#   ./build.sh fresh-debian [bookworm|trixie]   (as root: the README's commands in a new root)
+#   ./build.sh fresh-debian bookworm|trixie   (as root: the README's commands in a new root)
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/progress.sh
