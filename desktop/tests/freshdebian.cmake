@@ -1,8 +1,8 @@
 # Installs the package with apt-get into a throwaway root of this machine's Debian release,
 # made by debootstrap, starts each program there, then purges the package and its
-# dependencies and checks that the root holds the same files as before. Needs root and the network; skipped without root or
-# debootstrap, or where CORVANTA_NO_THROWAWAY_ROOT is set. CORVANTA_DEBIAN_MIRROR in the
-# environment names another mirror.
+# dependencies and checks that the root holds the same files as before. Needs root and the
+# network; skipped without root or debootstrap, or where CORVANTA_NO_THROWAWAY_ROOT is set.
+# CORVANTA_DEBIAN_MIRROR in the environment names another mirror.
 #   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DPROGRAMS=... -P freshdebian.cmake
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/expectedfiles.cmake)
