@@ -147,28 +147,35 @@ debian_package() {
     ls build/*.deb
 }
 
-# The tree as a fresh checkout holds it, without build folders, into the given folder.
-copy_tree() {
-    mkdir -p "$1"
-    tar -C . --exclude=./.git --exclude=./build --exclude='./build-*' -cf - . | tar -C "$1" -xf -
-}
-
-# `./build.sh test plain` again as nobody, in a copy of the tree that it owns, with a home
-# folder of its own and no locale set: the tests that only pass as root show. Root has
-# installed what it needs, so it never asks for sudo.
+# The plain tests again as nobody, with a home folder of its own and no locale set: the tests
+# that only pass as root show. Root has installed what they need, so nothing asks for sudo.
+# Where nobody can read the tree, nobody tests the build folder, lent for the run and given
+# back; elsewhere (a tree in root's home) nobody builds and tests a copy of its own.
 tests_as_a_user() {
-    local home
+    local home status=0
     home="$(mktemp -d "${TMPDIR:-/tmp}/corvanta-user.XXXXXX")"
-    copy_tree "$home/src"
-    chown -R nobody:nogroup "$home"
-    if ! setpriv --reuid=nobody --regid=nogroup --clear-groups -- env -i HOME="$home" \
-        USER=nobody LOGNAME=nobody PATH=/usr/local/bin:/usr/bin:/bin \
-        ${CORVANTA_JOBS:+CORVANTA_JOBS=$jobs} bash -c 'cd "$HOME/src" && ./build.sh test plain' \
-        </dev/null; then
-        echo "The copy that nobody tested is kept in $home/src." >&2
-        return 1
+    chown nobody:nogroup "$home"
+    as_nobody() {
+        setpriv --reuid=nobody --regid=nogroup --clear-groups -- env -i HOME="$home" \
+            USER=nobody LOGNAME=nobody PATH=/usr/local/bin:/usr/bin:/bin "$@" </dev/null
+    }
+    if as_nobody test -r CMakeLists.txt -a -r tools/progress.sh; then
+        local owner
+        owner="$(stat -c %u:%g build)"
+        chown -R nobody:nogroup build
+        as_nobody bash -c 'cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure \
+            --parallel "$0"' "$jobs" || status=$?
+        chown -R "$owner" build
+    else
+        mkdir "$home/src"
+        tar -C . --exclude=./.git --exclude=./build --exclude='./build-*' -cf - . \
+            | tar -C "$home/src" -xf -
+        chown -R nobody:nogroup "$home/src"
+        as_nobody CORVANTA_JOBS="$jobs" bash -c 'cd "$HOME/src" && ./build.sh test plain' \
+            || status=$?
     fi
     rm -rf "$home"
+    return "$status"
 }
 
 # The README's commands as a new user would meet them, in a new root of the named release:
@@ -243,7 +250,7 @@ test)
 user-test)
     needs_root user-test "it runs the tests as nobody"
     groups=(build fonts package test wayland accessibility)
-    run_stages install_packages tests_as_a_user
+    run_stages install_packages build tests_as_a_user
     ;;
 fresh-debian)
     needs_root fresh-debian "it makes a root with debootstrap and mounts into it"
