@@ -159,7 +159,7 @@ tests_as_a_user() {
         setpriv --reuid=nobody --regid=nogroup --clear-groups -- env -i HOME="$home" \
             USER=nobody LOGNAME=nobody PATH=/usr/local/bin:/usr/bin:/bin "$@" </dev/null
     }
-    if as_nobody test -r CMakeLists.txt -a -r tools/progress.sh; then
+    if as_nobody test -r "$PWD/CMakeLists.txt"; then
         local owner
         owner="$(stat -c %u:%g build)"
         chown -R nobody:nogroup build
