@@ -186,6 +186,63 @@ class EventLog:
         pyatspi.Registry.deregisterEventListener(self._listener, self.kind)
 
 
+SHIFT = 1 << 0
+CONTROL = 1 << 2
+KEY_TAB_BACKWARDS = 0xFE20  # ISO_Left_Tab: Shift+Tab
+KEY_PAGE_UP = 0xFF55
+KEY_PAGE_DOWN = 0xFF56
+
+
+def click(node):
+    """Clicks the middle of node with the first button, as the player would: without a window
+    manager, this is what makes the program's window take the keyboard."""
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    Atspi.generate_mouse_event(extents.x + extents.width // 2, extents.y + extents.height // 2,
+                               "b1c")
+    expect(pump(lambda: pyatspi.STATE_FOCUSED in states_of(node)),
+           f"a click did not give {node.getRoleName()} {node.name!r} the focus")
+
+
+def press_key(keysym, modifiers=0):
+    """Presses and releases one key, with the modifiers of the mask held meanwhile."""
+    if modifiers:
+        Atspi.generate_keyboard_event(modifiers, None, Atspi.KeySynthType.LOCKMODIFIERS)
+    try:
+        Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
+    finally:
+        if modifiers:
+            Atspi.generate_keyboard_event(modifiers, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
+
+
+def type_keys(text):
+    """Types text, one key per character, in one quick run."""
+    for character in text:
+        Atspi.generate_keyboard_event(ord(character), None, Atspi.KeySynthType.SYM)
+
+
+def announces(app):
+    """Whether the program's Qt sends announcements: Qt 6.8 brought them."""
+    version = tuple(int(part) for part in app.get_toolkit_version().split(".")[:2])
+    return version >= (6, 8)
+
+
+class Announcements(EventLog):
+    """The texts announced from now on, where the program's Qt can announce."""
+
+    def __init__(self, app):
+        self.active = announces(app)
+        self.events = []
+        if self.active:
+            super().__init__("object:announcement")
+
+    def texts(self):
+        return [event.any_data for event in self.events]
+
+    def stop(self):
+        if self.active:
+            super().stop()
+
+
 def press_into_dialog(node):
     """Presses a control that opens a modal dialog. Qt answers the press only once the
     dialog has closed, so the call is left to time out while the dialog stays open."""
@@ -229,14 +286,26 @@ def running(process, name):
     return True
 
 
+def _unsaved_question(app):
+    """The question that Exit asks where a check left edits behind, or None."""
+    for node in find(app):
+        if node.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT) \
+                and node.name == "Unsaved changes":
+            return node
+    return None
+
+
 def _exit_through_menu(app, editor):
     """Ends the program as a reader would, with File, Exit, so that it leaves as it does for
-    a user, with its sanitizer reports if it was built with them."""
+    a user, with its sanitizer reports if it was built with them. Where a check left edits,
+    Exit asks first, and the reader lets them go with Discard."""
     exit_item = find_one(app, pyatspi.ROLE_MENU_ITEM, "Exit")
-    action = exit_item.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    expect("Press" in names, f"File, Exit offers {names}, not Press")
-    action.doAction(names.index("Press"))
+    press_into_dialog(exit_item)
+    question = wait_for("File, Exit to end the program or ask about the edits",
+                        lambda: editor.poll() is not None or _unsaved_question(app))
+    if question is not True and editor.poll() is None:
+        discard = find_one(question, pyatspi.ROLE_PUSH_BUTTON, "Discard")
+        press_into_dialog(discard)
     try:
         status = editor.wait(timeout=WAIT_SECONDS)
     except subprocess.TimeoutExpired:

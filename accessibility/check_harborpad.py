@@ -7,8 +7,9 @@ import sys
 
 import pyatspi
 
-from busharness import (blank_state, expect, find_one, pump, run, states_of, text_of, window_of,
-                        check_no_controller_of_window, check_separators)
+from busharness import (blank_state, click, expect, find_one, press_key, pump, run, states_of,
+                        text_of, window_of, Announcements, EventLog,
+                        check_no_controller_of_window, check_separators, CONTROL, KEY_PAGE_UP)
 
 PORT_OFFSET = 32627
 RECORD_SIZE = 22
@@ -16,10 +17,10 @@ FILE_SIZE = 40000
 
 
 def ports_state():
-    """A blank state with ports named "Port <k>", none found."""
+    """A blank state with ports named "Port <k>", but port 6 "Sevilla"; none found."""
     state = blank_state(FILE_SIZE)
     for port in range(1, 131):
-        name = b"Port %d" % port
+        name = b"Sevilla" if port == 6 else b"Port %d" % port
         at = PORT_OFFSET + (port - 1) * RECORD_SIZE
         state[at:at + len(name)] = name
     return bytes(state)
@@ -87,6 +88,47 @@ def check_after_load(app, path):
     expect(pump(lambda: text_of(name) == "Port 130"), f"port 130 shows as {text_of(name)!r}")
 
 
+def inserted(log):
+    return [event.any_data for event in log.events]
+
+
+def check_port_told(app, path):
+    """The chooser tells the port it has chosen as text, its number and name, whichever control
+    chose it; Ctrl+PgUp wraps from the first port to the last."""
+    name, found, chooser, position = controls(app)
+    expect(pump(lambda: text_of(chooser) == "1, Port 1"), f"the chooser reads {text_of(chooser)!r}")
+    texts = EventLog("object:text-changed:insert")
+    values = EventLog("object:property-change:accessible-value")
+    try:
+        chooser.queryValue().currentValue = 6
+        expect(pump(lambda: "6, Sevilla" in inserted(texts)),
+               f"choosing port 6 told {inserted(texts)}")
+        expect(text_of(chooser) == "6, Sevilla", f"the chooser reads {text_of(chooser)!r}")
+        expect(pump(lambda: any(event.source.name == "Port chooser" for event in values.events)),
+               "choosing port 6 told no new value")
+
+        position.queryEditableText().setTextContents("7")
+        expect(pump(lambda: "7, Port 7" in inserted(texts)),
+               f"port 7 typed into the position box told {inserted(texts)}")
+
+        click(name)
+        chooser.queryValue().currentValue = 1
+        announced = Announcements(app)
+        try:
+            press_key(KEY_PAGE_UP, CONTROL)
+            expect(pump(lambda: "130, Port 130" in inserted(texts)),
+                   f"Ctrl+PgUp from port 1 told {inserted(texts)}")
+            expect(not announced.active or pump(lambda: "130, Port 130" in announced.texts()),
+                   f"Ctrl+PgUp from the name box announced {announced.texts()}")
+        finally:
+            announced.stop()
+        expect(pump(lambda: text_of(name) == "Port 130"), f"port 130 shows as {text_of(name)!r}")
+    finally:
+        texts.stop()
+        values.stop()
+
+
 if __name__ == "__main__":
     sys.exit(run(sys.argv[1], ports_state(), [(check_before_load, False),
-                                              (check_after_load, True)]))
+                                              (check_after_load, True),
+                                              (check_port_told, True)]))

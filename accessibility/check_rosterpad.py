@@ -7,9 +7,10 @@ import sys
 
 import pyatspi
 
-from busharness import (blank_state, expect, find, find_one, press_into_dialog, pump, run,
-                        states_of, text_of, wait_for, window_of, EventLog,
-                        check_no_controller_of_window, check_separators)
+from busharness import (blank_state, click, expect, find, find_one, press_into_dialog,
+                        press_key, pump, run, states_of, text_of, type_keys, wait_for,
+                        window_of, Announcements, EventLog, check_no_controller_of_window,
+                        check_separators, CONTROL, KEY_PAGE_DOWN, KEY_TAB_BACKWARDS)
 
 PARTY_OFFSET = 12815
 RECORD_SIZE = 50
@@ -36,13 +37,16 @@ NAME_BOXES = {
 }
 
 
+NAMED = {40: (b"Marisol", b"Vega"), 41: (b"Septimo", b"Ruiz")}
+
+
 def party_state():
-    """A blank state with every member named "Ana" and "Member<k>"."""
+    """A blank state with every member named "Ana" and "Member<k>", but for those of NAMED."""
     state = blank_state(FILE_SIZE)
     for member in range(1, 121):
         at = PARTY_OFFSET + (member - 1) * RECORD_SIZE
-        state[at:at + 3] = b"Ana"
-        last = b"Member%d" % member
+        first, last = NAMED.get(member, (b"Ana", b"Member%d" % member))
+        state[at:at + len(first)] = first
         state[at + 13:at + 13 + len(last)] = last
     return bytes(state)
 
@@ -159,8 +163,67 @@ def check_after_load(app, path):
            f"tab 5 is described {tab(strip, 5).description!r}")
 
 
+def told(events):
+    """What the events' sources tell: (name, description, detail1) for each."""
+    return [(event.source.name, event.source.description, event.detail1) for event in events]
+
+
+def expect_focus_on(log, name, description):
+    """The last focus event came from the tab of that name, which shows it holds the focus."""
+    expect(pump(lambda: log.events and log.events[-1].source.name == name),
+           f"focus went to {told(log.events)}, not to tab {name!r}")
+    last = log.events[-1].source
+    expect(last.getRole() == pyatspi.ROLE_PAGE_TAB and last.description == description,
+           f"the focused tab is {last.getRoleName()} {last.name!r}, {last.description!r}")
+    expect(pyatspi.STATE_FOCUSED in states_of(last), f"tab {name!r} is not focused")
+
+
+def check_keyboard(app, path):
+    """Tab into the strip lands on the selected tab; typing on the strip finds members; a
+    member changed from a box is told by its selected tab."""
+    strip = find_one(app, pyatspi.ROLE_PAGE_TAB_LIST, "Party members")
+    first_name = find_one(app, pyatspi.ROLE_TEXT, "First Name:")
+    press(tab(strip, 7))
+    expect(pump(lambda: text_of(first_name) == "Ana"), "member 7 did not show")
+    click(first_name)
+
+    log = EventLog("focus:")
+    try:
+        press_key(KEY_TAB_BACKWARDS)
+        expect_focus_on(log, "7", "Ana Member7")
+        expect(pyatspi.STATE_FOCUSED not in states_of(strip),
+               "the strip claims the focus that its selected tab holds")
+
+        # Type-ahead: letters typed together find the next member whose name begins with them,
+        # digits then begin a search by number.
+        type_keys("se")
+        expect_focus_on(log, "41", "Septimo Ruiz")
+        type_keys("12")
+        expect_focus_on(log, "12", "Ana Member12")
+        expect(pump(lambda: text_of(first_name) == "Ana"), "member 12 did not show")
+    finally:
+        log.stop()
+
+    # From a box, the focus stays in the box: the new tab tells its selection, with its name
+    # and member, and where Qt can, the member is announced.
+    click(first_name)
+    selected = EventLog("object:state-changed:selected")
+    announced = Announcements(app)
+    try:
+        press_key(KEY_PAGE_DOWN, CONTROL)
+        expect(pump(lambda: ("13", "Ana Member13", 1) in told(selected.events)),
+               f"Ctrl+PgDn from a box told {told(selected.events)}")
+        expect(not announced.active or pump(lambda: "13, Ana Member13" in announced.texts()),
+               f"Ctrl+PgDn from a box announced {announced.texts()}")
+    finally:
+        selected.stop()
+        announced.stop()
+    expect(pyatspi.STATE_FOCUSED in states_of(first_name), "Ctrl+PgDn took the focus away")
+
+
 if __name__ == "__main__":
     program = sys.argv[1]
     sys.exit(run(program, party_state(), [(check_before_load, False),
                                                    (check_load_through_the_dialog, False),
-                                                   (check_after_load, True)]))
+                                                   (check_after_load, True),
+                                                   (check_keyboard, True)]))

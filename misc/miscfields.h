@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 
 namespace MiscFields {
@@ -60,5 +61,15 @@ constexpr const std::array<MiscField, 13> &all()
 {
     return Fields;
 }
+
+// Where the furthest field ends.
+constexpr qint64 end()
+{
+    qint64 furthest = 0;
+    for (const MiscField &field : Fields)
+        furthest = std::max(furthest, field.offset + field.width());
+    return furthest;
+}
+static_assert(end() == 32640);
 
 } // namespace MiscFields

@@ -72,7 +72,8 @@ FileOutcome LoadMisc(const QByteArray &nativePath, QStringList *texts)
 }
 
 FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
-                     const QStringList &asLoaded, SaveCheck check, QStringList *reread)
+                     const QStringList &asLoaded, SaveCheck check, QStringList *reread,
+                     FieldClashes *clashes)
 {
     Q_ASSERT(texts.size() == qsizetype(MiscFields::all().size()));
     QList<FilePatch> patches;
@@ -81,15 +82,28 @@ FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
         patches.append({field.offset, storedBytes(field, texts.at(i))});
     }
     StateFile::Reconcile reconcile;
-    if (check == SaveCheck::AgainstLoad) {
+    FieldClashes unnamed;
+    if (!asLoaded.isEmpty()) {
         Q_ASSERT(asLoaded.size() == texts.size());
-        reconcile = StateFile::unlessChanged(patches, [&asLoaded](const QList<QByteArray> &now) {
+        if (!clashes)
+            clashes = &unnamed;
+        reconcile = [&](const QList<QByteArray> &now) -> std::optional<QList<FilePatch>> {
+            clashes->clear();
+            QList<FilePatch> merged = patches;
             for (qsizetype i = 0; i < now.size(); ++i) {
-                if (shownValue(MiscFields::all()[i], now.at(i)) != asLoaded.at(i))
-                    return false;
+                const MiscField &field = MiscFields::all()[i];
+                if (shownValue(field, now.at(i)) == asLoaded.at(i))
+                    continue;
+                const QByteArray &mine = merged.at(i).bytes;
+                if (mine == storedBytes(field, asLoaded.at(i)))
+                    merged[i].bytes = now.at(i);
+                else if (shownValue(field, mine) != shownValue(field, now.at(i)))
+                    clashes->append({0, int(i)});
             }
-            return true;
-        });
+            if (check == SaveCheck::AgainstLoad && !clashes->isEmpty())
+                return std::nullopt;
+            return merged;
+        };
     }
     reread->clear();
     const FileOutcome outcome = StateFile::writePatches(nativePath, patches, reconcile);
@@ -97,6 +111,18 @@ FileOutcome SaveMisc(const QByteArray &nativePath, const QStringList &texts,
         return outcome;
     return FileOutcome::savedThenReread(
         outcome, readMisc(nativePath, reread, StateFile::Reading::AfterSave));
+}
+
+bool SameMiscValues(const QStringList &texts, const QStringList &others)
+{
+    if (texts.size() != others.size())
+        return false;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const MiscField &field = MiscFields::all()[i];
+        if (storedBytes(field, texts.at(i)) != storedBytes(field, others.at(i)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace Process

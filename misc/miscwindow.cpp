@@ -66,7 +66,7 @@ MiscWindow::MiscWindow(FileChooser *chooser, MessageSink *messages, QWidget *par
     : EditorFrame({tr("Corvanta Misc. Editor"), QSize(4785, 2820), QColor(0xB0, 0x7A, 0x22), 2,
                    tr("The values in %1 have changed on disk since it was loaded (perhaps the "
                       "emulator saved it)."),
-                   chooser, messages},
+                   chooser, messages, MiscFields::end()},
                   parent)
 {
     Controls::setWindowColours(clientArea(), Qt::black, Qt::white);
@@ -149,11 +149,29 @@ FileOutcome MiscWindow::saveState(const QByteArray &nativePath, SaveCheck check)
 {
     QStringList reread;
     const FileOutcome outcome =
-        Process::SaveMisc(nativePath, boxTexts(), m_asLoaded, check, &reread);
+        Process::SaveMisc(nativePath, boxTexts(), m_asLoaded, check, &reread, &m_clashes);
     // A save whose read-back failed leaves the boxes as the player typed them.
     if (!reread.isEmpty()) {
         setBoxTexts(reread);
         m_asLoaded = reread;
     }
     return outcome;
+}
+
+// A text stores its value clamped, so a value that its box clamped at load is no edit.
+bool MiscWindow::holdsEdits() const
+{
+    return !m_asLoaded.isEmpty() && !Process::SameMiscValues(boxTexts(), m_asLoaded);
+}
+
+QStringList MiscWindow::clashingFields() const
+{
+    QStringList words;
+    for (const FieldClash &clash : m_clashes) {
+        QString caption = tr(MiscFields::all().at(std::size_t(clash.field)).label);
+        if (caption.endsWith(u':'))
+            caption.chop(1);
+        words.append(caption);
+    }
+    return words;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editorframe.h"
+#include "fieldclash.h"
 
 #include <QList>
 
@@ -18,6 +19,8 @@ public:
 protected:
     FileOutcome loadState(const QByteArray &nativePath) override;
     FileOutcome saveState(const QByteArray &nativePath, SaveCheck check) override;
+    bool holdsEdits() const override;
+    QStringList clashingFields() const override;
 
 private:
     void createHeadings();
@@ -27,4 +30,5 @@ private:
 
     QList<QLineEdit *> m_boxes; // in field order
     QStringList m_asLoaded;     // the fields' texts as the file held them at the last load
+    FieldClashes m_clashes;     // of the last save
 };

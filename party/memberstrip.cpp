@@ -1,5 +1,6 @@
 #include "memberstrip.h"
 
+#include "announcement.h"
 #include "focusmark.h"
 #include "memberstripaccessible.h"
 
@@ -47,16 +48,30 @@ void MemberStrip::setCurrent(int tab)
         QAccessibleEvent lost(this, QAccessible::SelectionRemove);
         lost.setChild(previous - 1);
         QAccessible::updateAccessibility(&lost);
-        if (hasFocus()) {
-            QAccessibleEvent focus(this, QAccessible::Focus);
-            focus.setChild(tab - 1);
-            QAccessible::updateAccessibility(&focus);
-        }
+        tellFocusedTab();
         QAccessibleEvent selection(this, QAccessible::Selection);
         selection.setChild(tab - 1);
         QAccessible::updateAccessibility(&selection);
+        // A switch made from a box leaves the focus there: readers hear of it only so.
+        if (!hasFocus())
+            Announcement::tell(this, spokenTab(tab));
     }
     Q_EMIT currentChanged(tab);
+}
+
+QString MemberStrip::spokenTab(int tab) const
+{
+    return description(tab).isEmpty() ? caption(tab)
+                                      : tr("%1, %2").arg(caption(tab), description(tab));
+}
+
+void MemberStrip::tellFocusedTab()
+{
+    if (!hasFocus() || !QAccessible::isActive())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(m_current - 1);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void MemberStrip::setCaption(int tab, const QString &caption)
@@ -259,45 +274,22 @@ void MemberStrip::setHovered(int tab)
 
 void MemberStrip::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Left:
-        setCurrent(m_current - 1);
-        break;
-    case Qt::Key_Right:
-        setCurrent(m_current + 1);
-        break;
-    case Qt::Key_Up:
-        setCurrent(m_current - Columns);
-        break;
-    case Qt::Key_Down:
-        setCurrent(m_current + Columns);
-        break;
-    case Qt::Key_Home:
-        setCurrent(1);
-        break;
-    case Qt::Key_End:
-        setCurrent(count());
-        break;
-    case Qt::Key_PageUp: // the first row, in the same column
-        setCurrent((m_current - 1) % Columns + 1);
-        break;
-    case Qt::Key_PageDown: { // the last row that has a tab in this column
-        int tab = m_current;
-        while (tab + Columns <= count())
-            tab += Columns;
-        setCurrent(tab);
-        break;
-    }
-    default:
+    const std::optional<int> tab = m_keys.target(*event, m_current, m_descriptions, Columns);
+    if (!tab) {
         QWidget::keyPressEvent(event);
         return;
     }
+    if (*tab)
+        setCurrent(*tab);
     event->accept();
 }
 
 void MemberStrip::focusInEvent(QFocusEvent *)
 {
     update(tabRect(m_current));
+    // Qt tells tools that the strip has the focus once this returns; the selected tab tells
+    // it after that, so that the tab is what holds it, as a tab bar's tab does.
+    QMetaObject::invokeMethod(this, &MemberStrip::tellFocusedTab, Qt::QueuedConnection);
 }
 
 void MemberStrip::focusOutEvent(QFocusEvent *)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stripkeys.h"
 #include "tabfigures.h"
 
 #include <QStringList>
@@ -24,6 +25,8 @@ public:
     // What a tab holds, shown as its tooltip and told to accessibility tools; empty for none.
     void setDescription(int tab, const QString &description);
     QString description(int tab) const { return m_descriptions.at(tab - 1); }
+    // What a reader says of a tab: its caption, then its description.
+    QString spokenTab(int tab) const;
 
     // Where a tab lies, and where the tabs end and the page begins.
     QRect tabRect(int tab) const;
@@ -48,6 +51,8 @@ protected:
 
 private:
     int tabAt(const QPoint &point) const;
+    // Tells accessibility tools that the selected tab holds the focus, where the strip has it.
+    void tellFocusedTab();
     void setHovered(int tab);
     // The page with the style's tab-widget frame, where the region asks for it.
     void drawPage(QPainter &painter, const QRegion &region);
@@ -57,6 +62,7 @@ private:
     QStringList m_captions;
     QStringList m_descriptions;
     TabFigures m_figures;
+    StripKeys m_keys;
     int m_current = 1;
     int m_hovered = 0;
 };

@@ -95,6 +95,17 @@ public:
     }
 
     int childCount() const override { return strip()->count(); }
+    // The selected tab holds the focus while the strip has it; the strip itself does not.
+    QAccessibleInterface *focusChild() const override
+    {
+        return strip()->hasFocus() ? child(strip()->current() - 1) : nullptr;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = false;
+        return state;
+    }
     QAccessibleInterface *child(int index) const override
     {
         if (index < 0 || index >= childCount())

@@ -10,9 +10,9 @@ FileOutcome LoadParty(const QByteArray &nativePath, PartyTable &table, PartyTabl
 }
 
 FileOutcome SaveParty(const QByteArray &nativePath, PartyTable &table, PartyTable &asLoaded,
-                      SaveCheck check)
+                      SaveCheck check, const PartyTable *unedited, FieldClashes *clashes)
 {
-    return TableRoutines::save(nativePath, table, asLoaded, check);
+    return TableRoutines::save(nativePath, table, asLoaded, check, unedited, clashes);
 }
 
 } // namespace Process

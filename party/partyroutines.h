@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fieldclash.h"
 #include "fileoutcome.h"
 #include "savecheck.h"
 
@@ -15,10 +16,12 @@ namespace Process {
 FileOutcome LoadParty(const QByteArray &nativePath, PartyTable &table, PartyTable &asLoaded);
 
 // Writes the whole table in one write, names with NUL padding, then reads it back so that
-// the table, and `asLoaded`, hold what the file now holds. With SaveCheck::AgainstLoad it
-// first checks that the file's table still shows as `asLoaded`, gaps included, and where it
-// does not writes nothing and gives ChangedOnDisk.
+// the table, and `asLoaded`, hold what the file now holds. Each field that another program
+// changed on disk since `asLoaded`, and the window did not since `unedited`, keeps the
+// disk's value (tableroutines.h). With SaveCheck::AgainstLoad, a field changed on both sides
+// writes nothing, gives ChangedOnDisk and is named in `clashes`.
 FileOutcome SaveParty(const QByteArray &nativePath, PartyTable &table, PartyTable &asLoaded,
-                      SaveCheck check);
+                      SaveCheck check, const PartyTable *unedited = nullptr,
+                      FieldClashes *clashes = nullptr);
 
 } // namespace Process

@@ -85,7 +85,29 @@ struct PartyRecord
                           field(40, &PartyRecord::SwordR), field(42, &PartyRecord::Gap3),
                           field(48, &PartyRecord::Skills), field(49, &PartyRecord::Gap4)};
     }
+    // What the window calls each field of layout(), in its order; gaps have no title.
+    static constexpr std::array<const char *, 18> FieldTitles = {
+        QT_TRANSLATE_NOOP("PartyWindow", "First Name"),
+        QT_TRANSLATE_NOOP("PartyWindow", "Last Name"),
+        nullptr,
+        QT_TRANSLATE_NOOP("PartyWindow", "Flag"),
+        QT_TRANSLATE_NOOP("PartyWindow", "Anchor"),
+        QT_TRANSLATE_NOOP("PartyWindow", "Book and quill"),
+        QT_TRANSLATE_NOOP("PartyWindow", "Symbol"),
+        QT_TRANSLATE_NOOP("PartyWindow", "Hand"),
+        QT_TRANSLATE_NOOP("PartyWindow", "Sword"),
+        QT_TRANSLATE_NOOP("PartyWindow", "Heart"),
+        nullptr,
+        QT_TRANSLATE_NOOP("PartyWindow", "Ship, left"),
+        QT_TRANSLATE_NOOP("PartyWindow", "Sword, left"),
+        QT_TRANSLATE_NOOP("PartyWindow", "Ship, right"),
+        QT_TRANSLATE_NOOP("PartyWindow", "Sword, right"),
+        nullptr,
+        QT_TRANSLATE_NOOP("PartyWindow", "Skills"),
+        nullptr};
 };
+static_assert(std::tuple_size_v<decltype(PartyRecord::layout())> ==
+              PartyRecord::FieldTitles.size());
 
 // The 120 members, numbered from 1, as they stand back to back in the save state.
 using PartyTable = RecordTable<PartyRecord, 120, 12815>;

@@ -5,7 +5,6 @@
 #include "drawnpicture.h"
 #include "entryrules.h"
 #include "fieldkinds.h"
-#include "focusmark.h"
 #include "fonts.h"
 #include "memberstrip.h"
 #include "numberrules.h"
@@ -30,7 +29,7 @@ PartyWindow::PartyWindow(FileChooser *chooser, MessageSink *messages, QWidget *p
     : EditorFrame({tr("Corvanta Party Editor v1.0"), QSize(4950, 7575), QColor(0x2E, 0x6E, 0xA8), 1,
                    tr("The party in %1 has changed on disk since it was loaded (perhaps the "
                       "emulator saved it)."),
-                   chooser, messages},
+                   chooser, messages, PartyTable::End},
                   parent)
 {
     createTabs();
@@ -144,7 +143,6 @@ void PartyWindow::createAttributes(QWidget *picture)
                                       QRect(attribute.boxAt, QSize(twips(615), twips(255))),
                                       attribute.field, 100, title);
         box->setFrame(false);
-        FocusMark::attach(box);
         box->setAlignment(Qt::AlignCenter);
         Controls::setColours(box, AttributeBack, AttributeText);
     }
@@ -205,6 +203,11 @@ void PartyWindow::showSelectedMember()
     for (const NumberBox &number : std::as_const(m_numberBoxes))
         fillBox(number.box,
                 NumberRules::shownNumber(m_table.record(m_currentMember).number(number.field)));
+    // A value that the rules clamped when the member first showed is no edit.
+    if (!m_ruled.test(m_currentMember - 1)) {
+        m_ruled.set(m_currentMember - 1);
+        m_unedited.record(m_currentMember) = m_table.record(m_currentMember);
+    }
 }
 
 void PartyWindow::describeMember(int member)
@@ -230,14 +233,50 @@ void PartyWindow::moveToMember(int step)
 
 FileOutcome PartyWindow::loadState(const QByteArray &nativePath)
 {
-    return Process::LoadParty(nativePath, m_table, m_asLoaded);
+    const FileOutcome outcome = Process::LoadParty(nativePath, m_table, m_asLoaded);
+    if (outcome.isDone()) {
+        m_unedited = m_table;
+        m_ruled.reset();
+    }
+    return outcome;
 }
 
 FileOutcome PartyWindow::saveState(const QByteArray &nativePath, SaveCheck check)
 {
-    const FileOutcome outcome = Process::SaveParty(nativePath, m_table, m_asLoaded, check);
+    const PartyRecord shown = m_table.record(std::max<int>(m_currentMember, 1));
+    const FileOutcome outcome =
+        Process::SaveParty(nativePath, m_table, m_asLoaded, check, &m_unedited, &m_clashes);
     describeMembers(); // the names as read back
+    if (outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed) {
+        m_unedited = m_table;
+        m_ruled.reset();
+        // The boxes keep their texts unless another program's change to the member shown
+        // came in with the save.
+        if (m_currentMember && !m_table.record(m_currentMember).showsAsSame(shown))
+            showSelectedMember();
+        else if (m_currentMember)
+            m_ruled.set(m_currentMember - 1);
+    }
     return outcome;
+}
+
+bool PartyWindow::holdsEdits() const
+{
+    for (int k = 1; k <= PartyTable::Count; ++k) {
+        if (!m_table.record(k).showsAsSame(m_unedited.record(k)))
+            return true;
+    }
+    return false;
+}
+
+QStringList PartyWindow::clashingFields() const
+{
+    QStringList words;
+    for (const FieldClash &clash : m_clashes)
+        words.append(tr("member %1's %2")
+                         .arg(clash.record)
+                         .arg(tr(PartyRecord::FieldTitles.at(std::size_t(clash.field)))));
+    return words;
 }
 
 void PartyWindow::afterLoad()

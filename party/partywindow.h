@@ -1,9 +1,12 @@
 #pragma once
 
 #include "editorframe.h"
+#include "fieldclash.h"
 #include "partytable.h"
 
 #include <QList>
+
+#include <bitset>
 
 class MemberStrip;
 class QLineEdit;
@@ -25,6 +28,8 @@ protected:
     FileOutcome loadState(const QByteArray &nativePath) override;
     FileOutcome saveState(const QByteArray &nativePath, SaveCheck check) override;
     void afterLoad() override;
+    bool holdsEdits() const override;
+    QStringList clashingFields() const override;
 
 private:
     struct NumberBox
@@ -49,6 +54,11 @@ private:
 
     PartyTable m_table;
     PartyTable m_asLoaded; // the party as the file held it at the last load or save
+    // The same with each member shown since then as its boxes' rules left it: what an edit
+    // differs from.
+    PartyTable m_unedited;
+    std::bitset<PartyTable::Count> m_ruled; // the members whose rules m_unedited holds
+    FieldClashes m_clashes;                 // of the last save
     quint8 m_currentMember = 0;
     MemberStrip *m_tabs = nullptr;
     QWidget *m_panel = nullptr;

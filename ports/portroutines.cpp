@@ -11,9 +11,12 @@ PortsOutcome LoadPorts(const QByteArray &nativePath, PortTable &table, PortTable
 }
 
 PortsOutcome SavePorts(const QByteArray &nativePath, PortTable &table, PortTable &asLoaded,
-                       SaveCheck check)
+                       SaveCheck check, FieldClashes *clashes)
 {
-    const FileOutcome outcome = TableRoutines::save(nativePath, table, asLoaded, check);
+    // Showing a port changes none of its values, so what the window changed is what differs
+    // from the load.
+    const FileOutcome outcome =
+        TableRoutines::save(nativePath, table, asLoaded, check, nullptr, clashes);
     return {outcome, outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed};
 }
 

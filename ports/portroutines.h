@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fieldclash.h"
 #include "fileoutcome.h"
 #include "porttable.h"
 #include "savecheck.h"
@@ -20,9 +21,11 @@ struct PortsOutcome
 
 PortsOutcome LoadPorts(const QByteArray &nativePath, PortTable &table, PortTable &asLoaded);
 
-// Writes the table, names with NUL padding, and reads it back. With SaveCheck::AgainstLoad,
-// a file whose ports no longer show as `asLoaded` is left as it is: ChangedOnDisk.
+// Writes the table, names with NUL padding, and reads it back. Each field that another
+// program changed on disk since `asLoaded`, and the window did not, keeps the disk's value
+// (tableroutines.h). With SaveCheck::AgainstLoad, a field changed on both sides leaves the
+// file as it is, gives ChangedOnDisk and is named in `clashes`.
 PortsOutcome SavePorts(const QByteArray &nativePath, PortTable &table, PortTable &asLoaded,
-                       SaveCheck check);
+                       SaveCheck check, FieldClashes *clashes = nullptr);
 
 } // namespace Process

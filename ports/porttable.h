@@ -42,7 +42,12 @@ struct PortRecord
         return std::tuple{field(0, &PortRecord::Name), field(13, &PortRecord::Gap1),
                           field(17, &PortRecord::Found), field(18, &PortRecord::Gap2)};
     }
+    // What the window calls each field of layout(), in its order; gaps have no title.
+    static constexpr std::array<const char *, 4> FieldTitles = {
+        QT_TRANSLATE_NOOP("PortWindow", "Name"), nullptr, QT_TRANSLATE_NOOP("PortWindow", "Found"),
+        nullptr};
 };
+static_assert(std::tuple_size_v<decltype(PortRecord::layout())> == PortRecord::FieldTitles.size());
 
 // The 130 ports, numbered from 1. The first port's name is the misc program's port name.
 using PortTable = RecordTable<PortRecord, 130, 32627>;

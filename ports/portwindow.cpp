@@ -6,48 +6,20 @@
 #include "fonts.h"
 #include "numberrules.h"
 #include "portroutines.h"
+#include "portselector.h"
 #include "twips.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QShortcut>
-
-namespace {
-
-// QScrollBar inverts its controls, so that Down, PageDown and the wheel move a bar towards its
-// maximum as on a vertical bar; but Qt 6 turns Left and Right by the same inversion, which
-// on a horizontal bar runs them against their arrows. Here they move the thumb the way the
-// arrow points, and every other key keeps its meaning.
-class PortSelector : public QScrollBar
-{
-public:
-    using QScrollBar::QScrollBar;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        const int key = event->key();
-        if (orientation() != Qt::Horizontal || (key != Qt::Key_Left && key != Qt::Key_Right)) {
-            QScrollBar::keyPressEvent(event);
-            return;
-        }
-        const bool towardsMaximum = (key == Qt::Key_Right) != isRightToLeft();
-        triggerAction(towardsMaximum ? SliderSingleStepAdd : SliderSingleStepSub);
-        event->accept();
-    }
-};
-
-} // namespace
 
 PortWindow::PortWindow(FileChooser *chooser, MessageSink *messages, QWidget *parent)
     : EditorFrame({tr("Corvanta Ports Editor"), QSize(4125, 1560), QColor(0x2E, 0x8A, 0x5A), 3,
                    tr("The ports in %1 have changed on disk since it was loaded (perhaps the "
                       "emulator saved it)."),
-                   chooser, messages},
+                   chooser, messages, PortTable::End},
                   parent)
 {
     Controls::setWindowColours(clientArea(), Qt::black, Qt::white);
@@ -66,7 +38,6 @@ void PortWindow::createControls()
         Controls::nameBox(clientArea(), QStringLiteral("txtPort"), twipsRect(1200, 240, 2775, 255));
     m_name->setFrame(false);
     m_name->setFont(bold);
-    FocusMark::attach(m_name);
     caption->setBuddy(m_name);
     m_name->setToolTip(tr("Port Name, the name of the port shown; its first %1 characters are "
                           "kept")
@@ -78,8 +49,7 @@ void PortWindow::createControls()
     m_found->setGeometry(twipsRect(1200, 600, 1455, 255));
     m_found->setFont(bold);
     m_found->setToolTip(tr("Port Found!, ticked once the port has been found"));
-    // The style's mark, in the highlight colour, is faint on the black window.
-    FocusMark::attachContrasting(m_found);
+    FocusMark::attach(m_found);
     // Every change of the box writes the mark, by mouse, key or accessibility action, except
     // the changes that showing a port makes.
     connect(m_found, &QCheckBox::toggled, m_found, [this](bool checked) {
@@ -87,10 +57,12 @@ void PortWindow::createControls()
             storeFound(checked);
     });
 
-    m_selector = new PortSelector(Qt::Horizontal, clientArea());
+    m_selector = new PortSelector(clientArea());
     m_selector->setObjectName(QStringLiteral("hsPortNo"));
     m_selector->setGeometry(twipsRect(120, 1080, 3375, 255));
     m_selector->setRange(1, PortTable::Count);
+    m_selector->setNameOf(
+        [this](int port) { return FieldKinds::shownText(m_table.record(port).Name); });
     m_selector->setSingleStep(1);
     m_selector->setPageStep(20);
     m_selector->setFocusPolicy(Qt::StrongFocus);
@@ -108,7 +80,6 @@ void PortWindow::createControls()
         Controls::textBox(clientArea(), QStringLiteral("txtPos"), twipsRect(3600, 1080, 375, 255));
     m_position->setFrame(false);
     m_position->setFont(bold);
-    FocusMark::attach(m_position);
     m_position->setEnabled(false);
     m_position->setAccessibleName(tr("Port number"));
     m_position->setToolTip(
@@ -125,8 +96,10 @@ void PortWindow::createShortcuts()
     const auto bind = [this](QKeySequence keys, int step) {
         auto *shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, [this, step] {
+            // Both ends wrap, as Ctrl+Tab does in a tab widget and in the party program.
             if (m_selector->isEnabled())
-                m_selector->setValue(m_selector->value() + step);
+                m_selector->setValue(
+                    (selectedPort() - 1 + step + PortTable::Count) % PortTable::Count + 1);
         });
     };
     bind(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
@@ -161,6 +134,7 @@ void PortWindow::selectPortOne()
 void PortWindow::storeName(const QString &text)
 {
     FieldKinds::setFixedText(m_table.record(selectedPort()).Name, text);
+    m_selector->retell();
 }
 
 void PortWindow::storeFound(bool checked)
@@ -185,7 +159,7 @@ FileOutcome PortWindow::loadState(const QByteArray &nativePath)
 
 FileOutcome PortWindow::saveState(const QByteArray &nativePath, SaveCheck check)
 {
-    return shownFromPortOne(Process::SavePorts(nativePath, m_table, m_asLoaded, check));
+    return shownFromPortOne(Process::SavePorts(nativePath, m_table, m_asLoaded, check, &m_clashes));
 }
 
 FileOutcome PortWindow::shownFromPortOne(const Process::PortsOutcome &done)
@@ -193,6 +167,26 @@ FileOutcome PortWindow::shownFromPortOne(const Process::PortsOutcome &done)
     if (done.readFile)
         selectPortOne();
     return done.outcome;
+}
+
+// Showing a port changes none of its values, so every difference from the load is an edit.
+bool PortWindow::holdsEdits() const
+{
+    for (int k = 1; k <= PortTable::Count; ++k) {
+        if (!m_table.record(k).showsAsSame(m_asLoaded.record(k)))
+            return true;
+    }
+    return false;
+}
+
+QStringList PortWindow::clashingFields() const
+{
+    QStringList words;
+    for (const FieldClash &clash : m_clashes)
+        words.append(tr("port %1's %2")
+                         .arg(clash.record)
+                         .arg(tr(PortRecord::FieldTitles.at(std::size_t(clash.field)))));
+    return words;
 }
 
 void PortWindow::afterLoad()

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "editorframe.h"
+#include "fieldclash.h"
 #include "portroutines.h"
 #include "porttable.h"
 
+class PortSelector;
 class QCheckBox;
 class QLineEdit;
-class QScrollBar;
 
 // The port editor: a scroll bar and a position box choose one of the ports; a name box and a
 // check box edit it. Every change goes straight into the port's record.
@@ -24,6 +25,8 @@ protected:
     FileOutcome loadState(const QByteArray &nativePath) override;
     FileOutcome saveState(const QByteArray &nativePath, SaveCheck check) override;
     void afterLoad() override;
+    bool holdsEdits() const override;
+    QStringList clashingFields() const override;
 
 private:
     void createControls();
@@ -37,10 +40,11 @@ private:
     void positionTyped();
 
     PortTable m_table;
-    PortTable m_asLoaded; // the ports as the file held them at the last load or save
+    PortTable m_asLoaded;   // the ports as the file held them at the last load or save
+    FieldClashes m_clashes; // of the last save
     QLineEdit *m_name = nullptr;
     QCheckBox *m_found = nullptr;
-    QScrollBar *m_selector = nullptr;
+    PortSelector *m_selector = nullptr;
     QLineEdit *m_position = nullptr;
     bool m_positionTyped = false;
     bool m_showing = false;

@@ -54,6 +54,8 @@ AboutBox::AboutBox(const QColor &accent, int seriesNumber, QWidget *parent) : QD
 
     auto *credits = new QPlainTextEdit(creditsText(seriesNumber), client);
     credits->setObjectName(QStringLiteral("txtAbout"));
+    // The box takes the focus when the About box opens, so a reader says its name first.
+    credits->setAccessibleName(tr("Credits"));
     credits->setReadOnly(true);
     credits->setFrameShape(QFrame::NoFrame);
     credits->setFont(Fonts::display(9.75));

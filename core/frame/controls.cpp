@@ -1,7 +1,9 @@
 #include "controls.h"
 
 #include "entryrules.h"
+#include "focusmark.h"
 #include "inertboxaccessible.h"
+#include "textroom.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -57,6 +59,8 @@ QLineEdit *textBox(QWidget *parent, const QString &name, const QRect &geometry)
     box->setGeometry(geometry);
     // A dropped file is a state for the window to load, never text for the box.
     box->setAcceptDrops(false);
+    FocusMark::attach(box);
+    TextRoom::keep(box);
     return box;
 }
 

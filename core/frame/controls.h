@@ -19,7 +19,8 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
 QLabel *label(QWidget *parent, const QString &name, const QString &text, const QPoint &at,
               const QFont &font);
 
-// A box that leaves drops to its window.
+// A box that leaves drops to its window, marks its focus and keeps its text whole in any
+// style.
 QLineEdit *textBox(QWidget *parent, const QString &name, const QRect &geometry);
 
 // A box for a name field: single-byte characters only, at most maxLength of them where

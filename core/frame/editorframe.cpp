@@ -11,11 +11,13 @@
 #include "statefile.h"
 #include "statepath.h"
 #include "twips.h"
+#include "unsavededits.h"
 #include "virtualstoreoffer.h"
 #include "waitcursor.h"
 #include "windowplacement.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -75,6 +77,12 @@ EditorFrame::EditorFrame(const FrameSetup &setup, QWidget *parent)
     });
     // The boxes leave drops to the window, so that a drag over any control comes here.
     setAcceptDrops(true);
+    m_unsaved = new UnsavedEdits(this, m_setup.messages,
+                                 {[this] { return !m_currentFile.isEmpty() && holdsEdits(); },
+                                  [this] { return saveCommand(); },
+                                  [this] {
+                                      return QDir::toNativeSeparators(currentFile());
+                                  }});
 }
 
 void EditorFrame::createMenus()
@@ -127,6 +135,9 @@ bool EditorFrame::openNativeState(const QByteArray &chosenPath)
     // No name chooses no file: nothing loads, and nothing is said.
     if (chosenPath.isEmpty())
         return false;
+    // Asked once the file is chosen, so that cancelling the dialog changes nothing.
+    if (!m_unsaved->mayGo())
+        return false;
     const QByteArray nativePath = VirtualStoreOffer::stateToLoad(
         this, m_setup.messages, chosenPath, StateFile::virtualStoreCopy(chosenPath));
     m_lastChosen = StatePath::toText(nativePath);
@@ -141,6 +152,7 @@ bool EditorFrame::openNativeState(const QByteArray &chosenPath)
     }
     m_currentFile = nativePath;
     m_askBeforeSaving = outcome.notAState();
+    m_unsaved->settled();
     afterLoad();
     tellAboutLoad(outcome);
     return true;
@@ -159,27 +171,34 @@ void EditorFrame::tellAboutLoad(const FileOutcome &outcome)
         tell(OutcomeWords::writeProtectedNote(outcome, shown));
     if (outcome.notAState())
         tell(OutcomeWords::notAStateNote(shown));
+    if (outcome.length() >= 0 && outcome.length() < m_setup.fieldsEnd)
+        tell(OutcomeWords::shortStateNote(shown, outcome.length(), m_setup.fieldsEnd));
 }
 
-void EditorFrame::saveCommand()
+bool EditorFrame::saveCommand()
 {
     // Before any load there is no file, and Save does nothing.
     if (!m_saveAction->isEnabled() || m_currentFile.isEmpty())
-        return;
+        return false;
     const QString shown = QDir::toNativeSeparators(currentFile());
     if (m_askBeforeSaving) {
         if (!asks(OutcomeWords::notAStateQuestion(shown)))
-            return;
+            return false;
         m_askBeforeSaving = false;
     }
     FileOutcome outcome = saveWithWait(SaveCheck::AgainstLoad);
     if (outcome.status() == FileOutcome::Status::ChangedOnDisk) {
-        if (!asks(OutcomeWords::changedOnDiskQuestion(m_setup.changedOnDisk, shown)))
-            return;
+        if (!asks(OutcomeWords::changedOnDiskQuestion(m_setup.changedOnDisk, shown,
+                                                      clashingFields())))
+            return false;
         outcome = saveWithWait(SaveCheck::None);
     }
-    if (!outcome.isDone())
+    if (!outcome.isDone()) {
         tell(OutcomeWords::saveFailed(outcome, shown));
+        return false;
+    }
+    m_unsaved->settled();
+    return true;
 }
 
 FileOutcome EditorFrame::saveWithWait(SaveCheck check)
@@ -206,6 +225,20 @@ void EditorFrame::tell(const OutcomeWords::Message &message)
 {
     takeEmblem();
     m_setup.messages->showError(this, message.title, message.text);
+}
+
+bool EditorFrame::mayEndSession(bool canAsk)
+{
+    return m_unsaved->mayEndSession(canAsk);
+}
+
+// Exit, the close button and the window manager's close (Alt+F4) all come here.
+void EditorFrame::closeEvent(QCloseEvent *event)
+{
+    if (m_unsaved->mayGo())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void EditorFrame::showEvent(QShowEvent *event)

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QSize>
+#include <QStringList>
 
 #include <chrono>
 #include <optional>
@@ -14,9 +15,11 @@
 class FileChooser;
 class MessageSink;
 class QAction;
+class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QMimeData;
+class UnsavedEdits;
 
 namespace OutcomeWords {
 struct Message;
@@ -34,6 +37,8 @@ struct FrameSetup
     QString changedOnDisk;
     FileChooser *chooser = nullptr;  // the open dialog unless a test puts in its own
     MessageSink *messages = nullptr; // message boxes unless a test puts in its own
+    // Where the program's last field ends: a state that ends before it is told at load.
+    qint64 fieldsEnd = 0;
 };
 
 // The fixed window, menu, commands and About box that the three editors share. A program
@@ -56,8 +61,12 @@ public:
     // Loads the file of exactly these bytes: the command line comes here, and so does every
     // load. Where the system keeps a VirtualStore copy of it, the player is offered the copy.
     bool openNativeState(const QByteArray &chosenPath);
-    void saveCommand();
+    // Whether the file now holds what the window held.
+    bool saveCommand();
     void aboutCommand();
+    // At a logout: whether the session may end, once the player was asked about unsaved
+    // edits where `canAsk` says the session manager lets them answer.
+    bool mayEndSession(bool canAsk);
 
     // The program's icon. The window takes it once its first frame has been shown, or a
     // second after it was shown if it never was exposed, or before its first message.
@@ -68,13 +77,22 @@ protected:
     QAction *saveAction() const { return m_saveAction; }
 
     virtual FileOutcome loadState(const QByteArray &nativePath) = 0;
-    // With SaveCheck::AgainstLoad, a save whose own values in the file differ from those
-    // that the last load read writes nothing and gives ChangedOnDisk.
+    // A save keeps what another program changed on disk since the load where the window did
+    // not change it. With SaveCheck::AgainstLoad, a save that finds a value changed both here
+    // and on disk writes nothing and gives ChangedOnDisk; SaveCheck::None writes the
+    // window's values there.
     virtual FileOutcome saveState(const QByteArray &nativePath, SaveCheck check) = 0;
     // The program's own steps after a load that succeeded.
     virtual void afterLoad() {}
+    // Whether a value in the window differs from the value as the last load or save, and the
+    // rules that showing it ran, left it: an edit typed back to the old value is none.
+    virtual bool holdsEdits() const { return false; }
+    // The fields that the last save found changed both here and on disk, as the player reads
+    // them ("member 7's Flag").
+    virtual QStringList clashingFields() const { return {}; }
 
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,6 +111,7 @@ private:
     FrameSetup m_setup;
     QWidget *m_client = nullptr;
     QAction *m_saveAction = nullptr;
+    UnsavedEdits *m_unsaved = nullptr;
     QString m_lastChosen;
     QByteArray m_currentFile;
     // A file that does not begin as a state does is saved into only once the player agreed.

@@ -2,6 +2,7 @@
 
 #include "fieldkinds.h"
 #include "numberrules.h"
+#include "textroom.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -39,6 +40,7 @@ void fillBox(QLineEdit *box, const QString &text)
 
 void attachNumberRule(QLineEdit *box, qint64 max, std::function<void(qint64)> store)
 {
+    TextRoom::setDigits(box, static_cast<int>(NumberRules::shownNumber(max).size()));
     attachChangeRule(box, [box, max, store = std::move(store)] {
         ClampEntry(box, max);
         if (store)

@@ -5,18 +5,22 @@ class QPainter;
 class QRect;
 class QWidget;
 
-// Shows the style's focus rectangle on a control that draws none of its own, such as a box
-// without a frame or a scroll bar, without changing its size or colours.
+// Marks the control that has the focus so that it stands out by at least 3:1 from how it
+// looks without it, in any style: WCAG 2.2's focus appearance.
 namespace FocusMark {
 
-void attach(QWidget *control);
+// The mark's colour on `background`: the style's highlight where it stands out from the
+// background by 4.5:1, otherwise black or white, whichever differs more.
+QColor contrastingColour(const QColor &background, const QColor &highlight);
 
-// A mark that stands out from what it covers, for controls whose style's mark is faint on
-// their colours: a solid frame along the inside of `area`, black or white, whichever differs
-// more from `background`.
+// A solid frame along the inside of `area`, for a control whose edges hold no text, such as a
+// tab of the member strip.
 void drawContrasting(QPainter &painter, const QRect &area, const QColor &background);
 
-// Draws that mark over the control, along its edges, while it has the focus.
-void attachContrasting(QWidget *control);
+// Draws a ring two pixels wide just outside the control, on its parent, while the control has
+// the focus: the control keeps its size, frame, colours and all its width for text. The ring
+// stays within the parent: where a side of it would not show, as above a box at the top of a
+// panel, that side is drawn along the inside of the control's edge instead.
+void attach(QWidget *control);
 
 } // namespace FocusMark

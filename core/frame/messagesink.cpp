@@ -1,11 +1,37 @@
 #include "messagesink.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace {
+
+// QMessageBox shows its icon as an unnamed picture, which a reader meets as "image" alone.
+// The icon is the box's one label that holds a picture.
+void nameIcon(QMessageBox &box, const QString &name)
+{
+    for (QLabel *label : box.findChildren<QLabel *>()) {
+        if (!label->pixmap().isNull())
+            label->setAccessibleName(name);
+    }
+}
+
+} // namespace
+
 void BoxMessageSink::showError(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox::warning(parent, title, text);
+    QMessageBox box(parent);
+    prepareError(box, title, text);
+    box.exec();
+}
+
+void BoxMessageSink::prepareError(QMessageBox &box, const QString &title, const QString &text)
+{
+    box.setIcon(QMessageBox::Warning);
+    nameIcon(box, QMessageBox::tr("Warning"));
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
 }
 
 bool BoxMessageSink::askToGoOn(QWidget *parent, const QString &title, const QString &text,
@@ -21,6 +47,7 @@ QAbstractButton *BoxMessageSink::prepareQuestion(QMessageBox &box, const QString
                                                  const QString &text, const QString &goOn)
 {
     box.setIcon(QMessageBox::Warning);
+    nameIcon(box, QMessageBox::tr("Warning"));
     box.setWindowTitle(title);
     box.setText(text);
     QPushButton *goOnButton = box.addButton(goOn, QMessageBox::AcceptRole);
@@ -45,6 +72,7 @@ QAbstractButton *BoxMessageSink::prepareOffer(QMessageBox &box, const QString &t
                                               const QString &asChosen)
 {
     box.setIcon(QMessageBox::Question);
+    nameIcon(box, QMessageBox::tr("Question"));
     box.setWindowTitle(title);
     box.setText(text);
     QPushButton *insteadButton = box.addButton(instead, QMessageBox::AcceptRole);
@@ -53,4 +81,31 @@ QAbstractButton *BoxMessageSink::prepareOffer(QMessageBox &box, const QString &t
     box.setDefaultButton(asChosenButton);
     box.setEscapeButton(asChosenButton);
     return insteadButton;
+}
+
+MessageSink::SaveAnswer BoxMessageSink::askToSave(QWidget *parent, const QString &title,
+                                                  const QString &text)
+{
+    QMessageBox box(parent);
+    prepareSaveQuestion(box, title, text);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
+void BoxMessageSink::prepareSaveQuestion(QMessageBox &box, const QString &title,
+                                         const QString &text)
+{
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    // Enter keeps the edits by saving them; Escape keeps them in the window.
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
 }

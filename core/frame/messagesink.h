@@ -11,6 +11,8 @@ class QWidget;
 class MessageSink
 {
 public:
+    enum class SaveAnswer { Save, Discard, Cancel };
+
     virtual ~MessageSink() = default;
     virtual void showError(QWidget *parent, const QString &title, const QString &text) = 0;
     // Asks whether to go on with a step that may lose something; true only where the player
@@ -21,6 +23,8 @@ public:
     // `instead`. The other answer, `asChosen`, is the default.
     virtual bool offerInstead(QWidget *parent, const QString &title, const QString &text,
                               const QString &instead, const QString &asChosen) = 0;
+    // Asks whether to save edits before they go. Save is the default; Escape cancels.
+    virtual SaveAnswer askToSave(QWidget *parent, const QString &title, const QString &text) = 0;
 };
 
 class BoxMessageSink : public MessageSink
@@ -31,7 +35,10 @@ public:
                    const QString &goOn) override;
     bool offerInstead(QWidget *parent, const QString &title, const QString &text,
                       const QString &instead, const QString &asChosen) override;
+    SaveAnswer askToSave(QWidget *parent, const QString &title, const QString &text) override;
 
+    // Gives the error's box its icon, text and button.
+    static void prepareError(QMessageBox &box, const QString &title, const QString &text);
     // Gives the question's box its text and buttons; returns the button that goes on.
     static QAbstractButton *prepareQuestion(QMessageBox &box, const QString &title,
                                             const QString &text, const QString &goOn);
@@ -39,4 +46,6 @@ public:
     static QAbstractButton *prepareOffer(QMessageBox &box, const QString &title,
                                          const QString &text, const QString &instead,
                                          const QString &asChosen);
+    // Gives the save question's box its text and its Save, Discard and Cancel buttons.
+    static void prepareSaveQuestion(QMessageBox &box, const QString &title, const QString &text);
 };

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace OutcomeWords {
 namespace {
 
@@ -153,6 +155,20 @@ Message notAStateNote(const QString &shownPath)
                      tr("Check that it is the state you meant before you save."), {})};
 }
 
+Message shortStateNote(const QString &shownPath, qint64 length, qint64 fieldsEnd)
+{
+    // Digits without separators, so that the message reads alike in every locale.
+    return {
+        tr("Short save state"),
+        composed(tr("%1 is %2 bytes long, shorter than the %3 bytes that this program's "
+                    "values reach to, so the values past its end show as 0.")
+                     .arg(quoted(shownPath), QString::number(length), QString::number(fieldsEnd)),
+                 tr("Save lengthens it to %1 bytes, filling what it lacked with those "
+                    "values.")
+                     .arg(QString::number(fieldsEnd)),
+                 {})};
+}
+
 Message notAStateQuestion(const QString &shownPath)
 {
     return {tr("Not a save state"),
@@ -162,16 +178,36 @@ Message notAStateQuestion(const QString &shownPath)
                      tr("Save into it anyway?"), {})};
 }
 
-Message changedOnDiskQuestion(const QString &changedSentence, const QString &shownPath)
+Message changedOnDiskQuestion(const QString &changedSentence, const QString &shownPath,
+                              const QStringList &clashes)
 {
+    if (clashes.isEmpty())
+        return {tr("State changed on disk"),
+                composed(changedSentence.arg(quoted(shownPath)),
+                         tr("Saving now writes the values shown over the newer ones."), {})};
+    // A long list would push the buttons off the screen.
+    constexpr qsizetype Named = 8;
+    QStringList named = clashes.first(std::min(Named, clashes.size()));
+    if (clashes.size() > Named)
+        named.append(tr("%1 more").arg(clashes.size() - Named));
     return {tr("State changed on disk"),
-            composed(changedSentence.arg(quoted(shownPath)),
-                     tr("Saving now writes the values shown over the newer ones."), {})};
+            composed(changedSentence.arg(quoted(shownPath)) + u' ' +
+                         tr("Changed both here and there: %1.").arg(named.join(tr(", "))),
+                     tr("Saving now writes the values shown over those, and keeps the other "
+                        "changes on disk."),
+                     {})};
 }
 
 QString goOnAnswer()
 {
     return tr("Save anyway");
+}
+
+Message unsavedEditsQuestion(const QString &shownPath)
+{
+    return {tr("Unsaved changes"),
+            composed(tr("Your changes to %1 have not been saved.").arg(quoted(shownPath)),
+                     tr("Save them first?"), {})};
 }
 
 Message nameNotKept(const QString &shownPath)

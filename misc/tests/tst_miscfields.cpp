@@ -54,12 +54,15 @@ void MiscFieldsTest::saveChecksAgainstTheLoadOnlyWhenAsked_data()
     QTest::newRow("checked, another program's byte changed")
         << qsizetype(100) << SaveCheck::AgainstLoad << true;
     QTest::newRow("checked, its days changed")
-        << qsizetype(19825) << SaveCheck::AgainstLoad << false;
-    QTest::newRow("unchecked, its days changed") << qsizetype(19825) << SaveCheck::None << true;
+        << qsizetype(19825) << SaveCheck::AgainstLoad << true;
+    QTest::newRow("checked, its gold changed")
+        << qsizetype(12807) << SaveCheck::AgainstLoad << false;
+    QTest::newRow("unchecked, its gold changed") << qsizetype(12807) << SaveCheck::None << true;
 }
 
-// Only the gold is edited; the days that another program changed are the program's own too,
-// so a save that writes keeps the days as loaded.
+// Only the gold is edited. The days that another program changed are no edit of this
+// window's, so a save keeps them as that program left them; another program's gold meets the
+// edit, and only a save without the check writes over it.
 void MiscFieldsTest::saveChecksAgainstTheLoadOnlyWhenAsked()
 {
     QFETCH(qsizetype, changedMeanwhile);
@@ -87,7 +90,7 @@ void MiscFieldsTest::saveChecksAgainstTheLoadOnlyWhenAsked()
     QByteArray expected = bytes;
     if (writes) {
         expected.replace(12807, 4, QByteArrayView("\xd2\x04\x00\x00", 4));
-        expected[19825] = 0;
+        expected[19825] = changedMeanwhile == 19825 ? 9 : 0;
         expected.replace(32627, 13, QByteArray(13, ' '));
     }
     QCOMPARE(differingOffsets(readFile(path(u"game.zst"_s)), expected), QList<qsizetype>());

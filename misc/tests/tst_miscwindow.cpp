@@ -403,6 +403,7 @@ void MiscWindowTest::failedLoadLeavesEverythingAsItWas()
         before.append(box(QString::fromLatin1(field.box))->text());
 
     for (const QString &bad : {u"missing.zst"_s, u"."_s, u"game.zst/inner"_s}) {
+        m_ui.sink.saveAnswers = {MessageSink::SaveAnswer::Discard};
         load(bad);
         QStringList after;
         for (const MiscField &field : MiscFields::all())
@@ -431,26 +432,36 @@ void MiscWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data()
     QTest::addColumn<QByteArray>("written"); // by another program, after the load
     QTest::addColumn<bool>("asks");
     QTest::addColumn<bool>("goOn");
+    QTest::addColumn<QByteArray>("after"); // the bytes at `at` once saved
     QTest::newRow("the port name padded with NULs, as the port program writes it")
-        << qsizetype(32627) << QByteArray("Faro\0\0\0\0\0\0\0\0\0", 13) << false << false;
+        << qsizetype(32627) << QByteArray("Faro\0\0\0\0\0\0\0\0\0", 13) << false << false
+        << QByteArray("Faro         ");
     QTest::newRow("the party table's first byte, between two fields")
-        << qsizetype(12815) << QByteArray("E") << false << false;
+        << qsizetype(12815) << QByteArray("E") << false << false << QByteArray("E");
     QTest::newRow("a byte just before the first field")
-        << qsizetype(11307) << QByteArray("E") << false << false;
-    QTest::newRow("gold, Cancel") << qsizetype(12807) << QByteArray("\x01\0\0\0", 4) << true
-                                  << false;
-    QTest::newRow("the port name, Save anyway")
-        << qsizetype(32627) << QByteArray("Lisboa       ") << true << true;
+        << qsizetype(11307) << QByteArray("E") << false << false << QByteArray("E");
+    QTest::newRow("gold") << qsizetype(12807) << QByteArray("\x01\0\0\0", 4) << false << false
+                          << QByteArray("\x01\0\0\0", 4);
+    QTest::newRow("the port name") << qsizetype(32627) << QByteArray("Lisboa       ") << false
+                                   << false << QByteArray("Lisboa       ");
+    QTest::newRow("the same fame, alike")
+        << qsizetype(12730) << QByteArray("\x7b") << false << false << QByteArray("\x7b");
+    QTest::newRow("the same fame, Cancel")
+        << qsizetype(12730) << QByteArray("\x63") << true << false << QByteArray();
+    QTest::newRow("the same fame, Save anyway")
+        << qsizetype(12730) << QByteArray("\x63") << true << true << QByteArray("\x7b");
 }
 
 // The thirteen fields are this program's; every other byte is another program's, and stays
-// without a question.
+// without a question. A field that another program changed keeps its value unless this
+// window changed it too, and only then does the save ask.
 void MiscWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
 {
     QFETCH(qsizetype, at);
     QFETCH(QByteArray, written);
     QFETCH(bool, asks);
     QFETCH(bool, goOn);
+    QFETCH(QByteArray, after);
     QByteArray bytes = stateBytes(StateSize, 33);
     bytes.replace(32627, 13, QByteArray("Faro         "));
     writeFile(path(u"game.zst"_s), bytes);
@@ -463,11 +474,10 @@ void MiscWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
     m_ui.saveOverAChange(u"game.zst"_s, onDisk, asks, goOn, &now);
     if (QTest::currentTestFailed() || (asks && !goOn))
         return;
+    if (asks)
+        QVERIFY(m_ui.sink.questions.constFirst().contains(u"here and there: Spain."_s));
     QCOMPARE(now.at(12730), '\x7b');
-    if (fieldOffsets().contains(at))
-        QCOMPARE(now.mid(at, written.size()), bytes.mid(at, written.size()));
-    else
-        QCOMPARE(now.mid(at, written.size()), written);
+    QCOMPARE(now.mid(at, after.size()), after);
 }
 
 void MiscWindowTest::everyControlIsNamedAndExplained_data()

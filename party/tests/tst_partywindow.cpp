@@ -36,7 +36,6 @@ private Q_SLOTS:
     void attributeTextGrowsWithTheScreenScale();
     void everyControlIsNamedAndExplained_data();
     void everyControlIsNamedAndExplained();
-    void aFocusedAttributeBoxShowsTheStylesFocusMark();
     void theStripsFocusMarkStandsOut_data();
     void theStripsFocusMarkStandsOut();
     void tabsTellTheirMembersNamesOnceLoaded();
@@ -321,32 +320,6 @@ void PartyWindowTest::everyControlIsNamedAndExplained()
     const auto labelledBy = accessible->relations(QAccessible::Label);
     QCOMPARE(labelledBy.size(), 1);
     QCOMPARE(labelledBy.first().first->object(), caption);
-}
-
-// The boxes have no frame to light up, so focus is marked the way the style marks it on
-// controls without one, over the box's own colours and within its size.
-void PartyWindowTest::aFocusedAttributeBoxShowsTheStylesFocusMark()
-{
-    const QColor back(0xEC, 0xE2, 0x9B);
-    load(u"game.zst"_s);
-    box(u"txtLName"_s)->setFocus();
-    QLineEdit *previous = nullptr;
-    for (const QString &name : {u"txtFlag"_s, u"txtAnchor"_s, u"txtBookNPen"_s, u"txtSymbol"_s,
-                                u"txtHand"_s, u"txtSword"_s, u"txtHeart"_s}) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QLineEdit *focused = box(name);
-        QCOMPARE(QApplication::focusWidget(), focused);
-        const QImage marked = focused->grab().toImage();
-        QCOMPARE(marked.size(), QSize(41, 17));
-        QVERIFY2(marked.pixelColor(0, 8) != back, qPrintable(name));
-        QVERIFY2(marked.pixelColor(20, 0) != back, qPrintable(name));
-        if (previous) {
-            const QImage plain = previous->grab().toImage();
-            QCOMPARE(plain.pixelColor(0, 8), back);
-            QCOMPARE(plain.pixelColor(20, 0), back);
-        }
-        previous = focused;
-    }
 }
 
 void PartyWindowTest::theStripsFocusMarkStandsOut_data()
@@ -763,6 +736,7 @@ void PartyWindowTest::failedLaterLoadLeavesEverythingAsItWas()
     QTest::keyClicks(box(u"txtHeart"_s), u"77"_s);
     const QByteArray before = m_ui.window->table().toBytes();
 
+    m_ui.sink.saveAnswers = {MessageSink::SaveAnswer::Discard};
     load(u"."_s);
     QCOMPARE(m_ui.sink.texts.size(), 1);
     QCOMPARE(m_ui.window->table().toBytes(), before);
@@ -780,29 +754,40 @@ void PartyWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data()
     QTest::addColumn<QByteArray>("written"); // by another program, after the load
     QTest::addColumn<bool>("asks");
     QTest::addColumn<bool>("goOn");
+    QTest::addColumn<QByteArray>("after"); // the bytes at `at` once saved
+    const QByteArray nulName("Member5\0\0\0\0\0\0", 13);
     QTest::newRow("a last name padded with spaces")
         << PartyTable::offsetOf(5) + 13 << QByteArray("Member5").leftJustified(13, ' ') << false
-        << false;
+        << false << nulName;
     QTest::newRow("a byte before the table")
-        << PartyTable::offsetOf(1) - 1 << QByteArray("E") << false << false;
+        << PartyTable::offsetOf(1) - 1 << QByteArray("E") << false << false << QByteArray("E");
     QTest::newRow("a byte after the table")
-        << PartyTable::End + 10 << QByteArray("E") << false << false;
-    QTest::newRow("a member's skills, Cancel")
-        << PartyTable::offsetOf(7) + 48 << QByteArray("\x09") << true << false;
-    QTest::newRow("a member's skills, Save anyway")
-        << PartyTable::offsetOf(7) + 48 << QByteArray("\x09") << true << true;
+        << PartyTable::End + 10 << QByteArray("E") << false << false << QByteArray("E");
+    QTest::newRow("another member's skills") << PartyTable::offsetOf(7) + 48 << QByteArray("\x09")
+                                             << false << false << QByteArray("\x09");
+    QTest::newRow("the same member's skills") << PartyTable::offsetOf(1) + 48 << QByteArray("\x09")
+                                              << false << false << QByteArray("\x09");
     QTest::newRow("a gap byte of the last member")
-        << PartyTable::offsetOf(120) + 26 << QByteArray("E") << true << false;
+        << PartyTable::offsetOf(120) + 26 << QByteArray("E") << false << false << QByteArray("E");
+    const QByteArray edited("Edited\0\0\0\0\0\0\0", 13);
+    QTest::newRow("the same first name, alike")
+        << PartyTable::offsetOf(1) << QByteArray("Edited       ") << false << false << edited;
+    QTest::newRow("the same first name, Cancel")
+        << PartyTable::offsetOf(1) << QByteArray("Other") << true << false << QByteArray();
+    QTest::newRow("the same first name, Save anyway")
+        << PartyTable::offsetOf(1) << QByteArray("Other") << true << true << edited;
 }
 
 // Every byte of the table is this program's, gaps too; a change elsewhere is another
-// program's, and stays without a question.
+// program's, and stays without a question. Within the table a save keeps what another
+// program changed and asks only where that program changed what this window changed.
 void PartyWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
 {
     QFETCH(qsizetype, at);
     QFETCH(QByteArray, written);
     QFETCH(bool, asks);
     QFETCH(bool, goOn);
+    QFETCH(QByteArray, after);
     load(u"game.zst"_s);
     box(u"txtFName"_s)->selectAll();
     QTest::keyClicks(box(u"txtFName"_s), u"Edited"_s);
@@ -813,10 +798,10 @@ void PartyWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
     m_ui.saveOverAChange(u"game.zst"_s, onDisk, asks, goOn, &now);
     if (QTest::currentTestFailed() || (asks && !goOn))
         return;
+    if (asks)
+        QCOMPARE(m_ui.sink.questions.constFirst().contains(u"member 1's First Name"_s), true);
     QCOMPARE(now.mid(PartyTable::offsetOf(1), 13), QByteArray("Edited\0\0\0\0\0\0\0", 13));
-    const bool inTable = at >= PartyTable::offsetOf(1) && at < PartyTable::End;
-    QCOMPARE(now.mid(at, written.size()),
-             inTable ? plainPartyState().mid(at, written.size()) : written);
+    QCOMPARE(now.mid(at, after.size()), after);
 }
 
 QTEST_MAIN(PartyWindowTest)

@@ -95,7 +95,8 @@ void PortTableTest::routinesSayWhetherTheyReadTheFile_data()
 {
     QTest::addColumn<bool>("save");
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("changedMeanwhile"); // another program renamed port 1 after the load
+    // Another program renamed port 1 after the load, and so did this program's table.
+    QTest::addColumn<bool>("changedMeanwhile");
     QTest::addColumn<FileOutcome::Status>("status");
     QTest::addColumn<bool>("readFile");
     using Status = FileOutcome::Status;
@@ -125,6 +126,7 @@ void PortTableTest::routinesSayWhetherTheyReadTheFile()
     if (changedMeanwhile) {
         bytes.replace(PortTable::offsetOf(1), 6, "Havana");
         writeFile(path(u"game.zst"_s), bytes);
+        FieldKinds::setFixedText(table.record(1).Name, u"Lisboa"_s);
     }
     const Process::PortsOutcome done =
         save ? Process::SavePorts(native(file), table, asLoaded, SaveCheck::AgainstLoad)

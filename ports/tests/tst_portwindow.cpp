@@ -71,8 +71,6 @@ private Q_SLOTS:
     void draggingShowsEachPortPassedOver();
     void selectorKeysMoveTheWayTheyPoint_data();
     void selectorKeysMoveTheWayTheyPoint();
-    void focusShowsOnControlsWithoutAFrame_data();
-    void focusShowsOnControlsWithoutAFrame();
     void saveShowsPortOneReadBack();
     void saveWithoutEditsChangesOnlyNamePadding();
     void failedLoadLeavesEverythingAsItWas();
@@ -570,50 +568,6 @@ void PortWindowTest::selectorKeysMoveTheWayTheyPoint()
     QCOMPARE(positionBox()->text(), QString::number(to));
 }
 
-void PortWindowTest::focusShowsOnControlsWithoutAFrame_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("standsOut"); // differs 3:1 over at least a two-pixel ring
-    QTest::newRow("name box") << u"txtPort"_s << false;
-    QTest::newRow("position box") << u"txtPos"_s << false;
-    QTest::newRow("selector") << u"hsPortNo"_s << false;
-    QTest::newRow("found box") << u"chkPort"_s << true;
-}
-
-// The mark lies along the control's edges, away from the caret a focused box also shows.
-void PortWindowTest::focusShowsOnControlsWithoutAFrame()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, standsOut);
-    load(u"game.zst"_s);
-    auto *control = m_ui.window->findChild<QWidget *>(name);
-    QVERIFY(control);
-    m_ui.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_ui.window.get()));
-    m_ui.window->findChild<QWidget *>(name == u"chkPort"_s ? u"txtPort"_s : u"chkPort"_s)
-        ->setFocus();
-    const QRect geometry = control->geometry();
-    const QPalette palette = control->palette();
-    const QImage before = control->grab().toImage();
-
-    m_ui.window->setAttribute(Qt::WA_KeyboardFocusChange);
-    control->setFocus(Qt::TabFocusReason);
-    QVERIFY(control->hasFocus());
-    const QImage focused = control->grab().toImage();
-    QCOMPARE(focused.size(), before.size());
-    const auto edge = [](const QImage &image) {
-        QList<QRgb> pixels;
-        for (int x = 0; x < image.width(); ++x)
-            pixels << image.pixel(x, 0) << image.pixel(x, image.height() - 1);
-        return pixels;
-    };
-    QVERIFY(edge(focused) != edge(before));
-    if (standsOut)
-        QVERIFY(contrastingPixels(focused, before) >= twoPixelPerimeterArea(control->size()));
-    QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(control->palette(), palette);
-}
-
 void PortWindowTest::saveShowsPortOneReadBack()
 {
     load(u"game.zst"_s);
@@ -658,6 +612,7 @@ void PortWindowTest::failedLoadLeavesEverythingAsItWas()
     nameBox()->selectAll();
     QTest::keyClicks(nameBox(), u"Edited"_s);
     const QByteArray before = m_ui.window->table().toBytes();
+    m_ui.sink.saveAnswers = {MessageSink::SaveAnswer::Discard};
     load(u"."_s);
     QCOMPARE(m_ui.sink.texts.size(), 2);
     QCOMPARE(m_ui.window->table().toBytes(), before);
@@ -672,31 +627,40 @@ void PortWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data()
     QTest::addColumn<QByteArray>("written"); // by another program, after the load
     QTest::addColumn<bool>("asks");
     QTest::addColumn<bool>("goOn");
+    QTest::addColumn<QByteArray>("after"); // the bytes at `at` once saved
     const QByteArray spacedName = QByteArray("Port 1").leftJustified(13, ' ');
     QTest::newRow("port 1's name padded with spaces, as the misc program writes it")
-        << PortTable::offsetOf(1) << spacedName << false << false;
+        << PortTable::offsetOf(1) << spacedName << false << false
+        << QByteArray("Port 1").leftJustified(13, '\0');
     QTest::newRow("a byte before the table")
-        << PortTable::offsetOf(1) - 1 << QByteArray("E") << false << false;
+        << PortTable::offsetOf(1) - 1 << QByteArray("E") << false << false << QByteArray("E");
     QTest::newRow("a byte after the table")
-        << PortTable::End + 10 << QByteArray("E") << false << false;
-    QTest::newRow("a port found, Cancel")
-        << PortTable::offsetOf(8) + 17 << QByteArray("\x16") << true << false;
-    QTest::newRow("a port found, Save anyway")
-        << PortTable::offsetOf(8) + 17 << QByteArray("\x16") << true << true;
+        << PortTable::End + 10 << QByteArray("E") << false << false << QByteArray("E");
+    QTest::newRow("a port found") << PortTable::offsetOf(8) + 17 << QByteArray("\x16") << false
+                                  << false << QByteArray("\x16");
+    QTest::newRow("the same port found") << PortTable::offsetOf(3) + 17 << QByteArray("\x16")
+                                         << false << false << QByteArray("\x16");
     QTest::newRow("a gap byte of a port")
-        << PortTable::offsetOf(9) + 13 << QByteArray("E") << true << false;
+        << PortTable::offsetOf(9) + 13 << QByteArray("E") << false << false << QByteArray("E");
     QTest::newRow("another port's name")
-        << PortTable::offsetOf(130) << QByteArray("N") << true << false;
+        << PortTable::offsetOf(130) << QByteArray("N") << false << false << QByteArray("N");
+    const QByteArray edited("Edited\0\0\0\0\0\0\0", 13);
+    QTest::newRow("the same name, Cancel")
+        << PortTable::offsetOf(3) << QByteArray("Other") << true << false << QByteArray();
+    QTest::newRow("the same name, Save anyway")
+        << PortTable::offsetOf(3) << QByteArray("Other") << true << true << edited;
 }
 
 // Every byte of the table is this program's, gaps too; a change elsewhere is another
-// program's, and stays without a question.
+// program's, and stays without a question. Within the table a save keeps what another
+// program changed and asks only where that program changed what this window changed.
 void PortWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
 {
     QFETCH(qsizetype, at);
     QFETCH(QByteArray, written);
     QFETCH(bool, asks);
     QFETCH(bool, goOn);
+    QFETCH(QByteArray, after);
     load(u"game.zst"_s);
     selector()->setValue(3);
     nameBox()->selectAll();
@@ -708,12 +672,10 @@ void PortWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
     m_ui.saveOverAChange(u"game.zst"_s, onDisk, asks, goOn, &now);
     if (QTest::currentTestFailed() || (asks && !goOn))
         return;
+    if (asks)
+        QVERIFY(m_ui.sink.questions.constFirst().contains(u"port 3's Name"_s));
     QCOMPARE(now.mid(PortTable::offsetOf(3), 13), QByteArray("Edited\0\0\0\0\0\0\0", 13));
-    const bool inTable = at >= PortTable::offsetOf(1) && at < PortTable::End;
-    if (inTable)
-        QCOMPARE(now.mid(at, written.size()), portState().mid(at, written.size()));
-    else
-        QCOMPARE(now.mid(at, written.size()), written);
+    QCOMPARE(now.mid(at, after.size()), after);
 }
 
 QTEST_MAIN(PortWindowTest)

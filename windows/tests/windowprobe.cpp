@@ -12,6 +12,9 @@
 //   windowprobe settext TITLE ID TEXT  sets the text of the control with that id
 //   windowprobe click TITLE ID         clicks the button with that id
 //   windowprobe gone TITLE             waits until no such window is left
+//   windowprobe close TITLE            asks the window to close, as its title bar's button does
+//   windowprobe endsession TITLE       asks the window whether the session may end, as a
+//                                      logout does, and prints its answer: 1 yes, 0 no
 #include <windows.h>
 
 #include <cstdio>
@@ -159,6 +162,9 @@ bool pressNamed(std::wstring name)
     if (name.rfind(L"ctrl+", 0) == 0) {
         chord.push_back(VK_CONTROL);
         name.erase(0, 5);
+    } else if (name.rfind(L"alt+", 0) == 0) {
+        chord.push_back(VK_MENU);
+        name.erase(0, 4);
     }
     if (name == L"tab")
         chord.push_back(VK_TAB);
@@ -166,6 +172,10 @@ bool pressNamed(std::wstring name)
         chord.push_back(VK_RETURN);
     else if (name == L"escape")
         chord.push_back(VK_ESCAPE);
+    else if (name == L"space")
+        chord.push_back(VK_SPACE);
+    else if (name == L"f4")
+        chord.push_back(VK_F4);
     else if (name.size() == 1 && std::iswalnum(name[0]))
         chord.push_back(WORD(std::towupper(name[0])));
     else
@@ -197,7 +207,9 @@ std::wstring clipboardText()
 
 int usage()
 {
-    std::fputs("usage: windowprobe class|show|windows|keys|copy|settext|click|gone …\n", stderr);
+    std::fputs(
+        "usage: windowprobe class|show|windows|keys|copy|settext|click|gone|close|endsession …\n",
+        stderr);
     return 2;
 }
 
@@ -261,6 +273,15 @@ int wmain(int argc, wchar_t **argv)
             return 1;
         // Posted, since the click may end a modal loop that a sent message would wait out.
         PostMessageW(control, BM_CLICK, 0, 0);
+    } else if (command == L"close") {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    } else if (command == L"endsession") {
+        // Sent, as Windows sends it: the answer comes once the program has asked its question.
+        DWORD_PTR answer = 0;
+        if (!SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL,
+                                 60000, &answer))
+            return 1;
+        print(std::to_wstring(answer));
     } else {
         return usage();
     }

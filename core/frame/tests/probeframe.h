@@ -58,4 +58,5 @@ protected:
         return outcome;
     }
     void afterLoad() override { ++afterLoads; }
+    bool holdsEdits() const override { return held != asLoaded; }
 };

@@ -63,6 +63,14 @@ public:
         keepAnswers.append(asChosen);
         return askToGoOn(parent, title, text, instead);
     }
+    // Asked with the questions too; where no answer is left it cancels, as Escape would.
+    SaveAnswer askToSave(QWidget *, const QString &title, const QString &text) override
+    {
+        questionTitles.append(title);
+        questions.append(text);
+        ++saveQuestions;
+        return saveAnswers.isEmpty() ? SaveAnswer::Cancel : saveAnswers.takeFirst();
+    }
 
     QStringList titles;
     QStringList texts;
@@ -71,6 +79,8 @@ public:
     QStringList goOnAnswers;
     QStringList keepAnswers; // the other answer of each offer
     QList<bool> answers;
+    QList<SaveAnswer> saveAnswers; // for the questions before edits go
+    int saveQuestions = 0;
 };
 
 namespace TestSupport {

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void fileMenuHoldsItsItemsInOrder();
     void f10OpensTheFileMenu_data();
     void f10OpensTheFileMenu();
+    void exitClosesWithoutAsking_data();
     void exitClosesWithoutAsking();
     void openDialogOffersStatesWhateverTheirCase();
 };
@@ -107,18 +108,31 @@ void FrameMenusTest::f10OpensTheFileMenu()
     file->close();
 }
 
+void FrameMenusTest::exitClosesWithoutAsking_data()
+{
+    QTest::addColumn<QByteArray>("held");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("without edits, at once") << QByteArray("1111") << 0;
+    // Discarded here; tst_unsavededits tries every answer.
+    QTest::newRow("with edits, after asking") << QByteArray("edit") << 1;
+}
+
 void FrameMenusTest::exitClosesWithoutAsking()
 {
+    QFETCH(QByteArray, held);
+    QFETCH(int, questions);
     ProbeFrame frame(&m_chooser, &m_sink);
     m_chooser.answers = {path(u"one.zst"_s)};
     frame.loadCommand();
-    frame.held = "edit";
+    frame.held = held;
+    m_sink.saveAnswers = {MessageSink::SaveAnswer::Discard};
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     frame.findChild<QAction *>(u"mnuFileExit"_s)->trigger();
     QVERIFY(!frame.isVisible());
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(m_sink.texts.isEmpty());
+    QCOMPARE(m_sink.saveQuestions, questions);
     QCOMPARE(readFile(path(u"one.zst"_s)), asState("1111rest"));
 }
 

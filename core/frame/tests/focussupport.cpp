@@ -1,0 +1,95 @@
+#include "focussupport.h"
+
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+
+namespace FocusSupport {
+
+QStringList markStyles()
+{
+    return {QStringLiteral("Fusion"), QStringLiteral("Adwaita"), QStringLiteral("Adwaita-Dark"),
+            QStringLiteral("HighContrast"), QStringLiteral("HighContrastInverse")};
+}
+
+bool styleIsInstalled(const QString &style)
+{
+    return QStyleFactory::keys().contains(style, Qt::CaseInsensitive);
+}
+
+StyleInUse::StyleInUse(const QString &style) : m_before(QApplication::style()->name())
+{
+    QApplication::setStyle(style);
+}
+
+StyleInUse::~StyleInUse()
+{
+    QApplication::setStyle(m_before);
+}
+
+namespace {
+
+// The part of the control that its ancestors leave showing, in its window's coordinates.
+QRect shownPart(const QWidget *control)
+{
+    const QWidget *window = control->window();
+    QRect shown(control->mapTo(window, QPoint(0, 0)), control->size());
+    for (const QWidget *w = control->parentWidget(); w && w != window; w = w->parentWidget())
+        shown &= QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    return shown;
+}
+
+// The control and the ring around it.
+QRect markArea(const QWidget *control)
+{
+    return shownPart(control).adjusted(-3, -3, 3, 3).intersected(control->window()->rect());
+}
+
+} // namespace
+
+int focusedContrast(QWidget *control)
+{
+    QWidget *window = control->window();
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QCoreApplication::processEvents();
+    const QImage unfocused = window->grab(markArea(control)).toImage();
+
+    QWidget *before = control->previousInFocusChain();
+    while (before != control &&
+           !(before->isEnabled() && before->isVisible() && (before->focusPolicy() & Qt::TabFocus)))
+        before = before->previousInFocusChain();
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    if (QApplication::focusWidget() != control) {
+        qWarning("Tab from %s did not reach %s", qPrintable(before->objectName()),
+                 qPrintable(control->objectName()));
+        return 0;
+    }
+    if (auto *box = qobject_cast<QLineEdit *>(control))
+        QTest::keyClick(box, Qt::Key_End);
+    QCoreApplication::processEvents();
+    return TestSupport::contrastingPixels(window->grab(markArea(control)).toImage(), unfocused);
+}
+
+int leastMarkArea(const QWidget *control)
+{
+    return TestSupport::twoPixelPerimeterArea(shownPart(control).size());
+}
+
+bool showsWhole(QLineEdit *box, const QString &text)
+{
+    box->clearFocus(); // with no caret drawn, the two images differ only where the text moved
+    box->setText(text);
+    box->setCursorPosition(0);
+    const QImage fromStart = box->grab().toImage();
+    box->setCursorPosition(static_cast<int>(text.size()));
+    return box->grab().toImage() == fromStart;
+}
+
+} // namespace FocusSupport

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+class QWidget;
+
+// Checks of how the controls look in each style: their focus marks and their texts.
+namespace FocusSupport {
+
+// Fusion, Qt's own, and the styles of Debian's adwaita-qt6, which GNOME players use.
+QStringList markStyles();
+
+// Skips the test where the style is not installed, naming the package that brings it.
+bool styleIsInstalled(const QString &style);
+
+// Sets the application's style for as long as it lives, and then the one before.
+class StyleInUse
+{
+public:
+    explicit StyleInUse(const QString &style);
+    ~StyleInUse();
+    StyleInUse(const StyleInUse &) = delete;
+    StyleInUse &operator=(const StyleInUse &) = delete;
+
+private:
+    QString m_before;
+};
+
+// Reaches the control with a real Tab from the one before it in the focus chain and, for a
+// box, moves its caret to the end, so that the selection that Tab makes is gone. Then counts
+// the pixels in and around the control that differ from the control without focus by 3:1
+// or more. The control's window must be active.
+int focusedContrast(QWidget *control);
+
+// The least that focusedContrast() must count: a two-pixel ring along the outline of the
+// part of the control that shows.
+int leastMarkArea(const QWidget *control);
+
+// Whether the box shows `text` whole: it need not scroll it to show its end.
+bool showsWhole(QLineEdit *box, const QString &text);
+
+} // namespace FocusSupport
+
+#define VERIFY_STYLE_INSTALLED(style)                                                              \
+    do {                                                                                           \
+        if (!FocusSupport::styleIsInstalled(style))                                                \
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed: Debian's adwaita-qt6 brings it") \
+                                 .arg(style)));                                                    \
+    } while (false)

@@ -1,0 +1,172 @@
+#include "messagesink.h"
+#include "miscfields.h"
+#include "miscwindow.h"
+#include "startup.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+using Answer = MessageSink::SaveAnswer;
+
+namespace {
+
+// One ledgerpad with its own dialog and messages, on a state that others may share.
+struct Ledgerpad
+{
+    explicit Ledgerpad(const QString &state)
+    {
+        window = std::make_unique<MiscWindow>(&chooser, &sink);
+        window->show();
+        chooser.answers = {state};
+        window->loadCommand();
+    }
+
+    QLineEdit *box(const QString &name) const { return window->findChild<QLineEdit *>(name); }
+    void type(const QString &name, const QString &text)
+    {
+        box(name)->selectAll();
+        QTest::keyClicks(box(name), text);
+    }
+    bool closes()
+    {
+        window->findChild<QAction *>(u"mnuFileExit"_s)->trigger();
+        return !window->isVisible();
+    }
+
+    ScriptedChooser chooser;
+    CollectingSink sink;
+    std::unique_ptr<MiscWindow> window;
+};
+
+// A state whose wind is 42, whose fame with Spain (250) lies above its box's maximum and
+// whose port name is padded with spaces.
+QByteArray miscState()
+{
+    QByteArray bytes = stateBytes(40000, 61);
+    bytes[11308] = 42;
+    bytes[12730] = char(250);
+    bytes.replace(32627, 13, "Faro         ");
+    return bytes;
+}
+
+} // namespace
+
+class MiscEditsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Startup::setUpApplication(); }
+    void init();
+    void whatCountsAsAnEdit_data();
+    void whatCountsAsAnEdit();
+    void twoLedgerpadsMergeFieldByField_data();
+    void twoLedgerpadsMergeFieldByField();
+    void shortStateIsTold();
+
+private:
+    QString state() const { return m_dir->filePath(u"game.zst"_s); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void MiscEditsTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    writeFile(state(), miscState());
+}
+
+void MiscEditsTest::whatCountsAsAnEdit_data()
+{
+    QTest::addColumn<QStringList>("typed"); // box, text, box, text…
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("nothing") << QStringList() << false << false;
+    QTest::newRow("a value typed") << QStringList{u"txtGold"_s, u"777"_s} << false << true;
+    QTest::newRow("a value typed back")
+        << QStringList{u"txtWind"_s, u"7"_s, u"txtWind"_s, u"42"_s} << false << false;
+    QTest::newRow("a text that reads as the same number")
+        << QStringList{u"txtWind"_s, u"42abc"_s} << false << false;
+    QTest::newRow("a value clamped at load, typed as it shows")
+        << QStringList{u"txtSpain"_s, u"200"_s} << false << false;
+    QTest::newRow("a name typed with a space after it")
+        << QStringList{u"txtPort"_s, u"Faro "_s} << false << false;
+    QTest::newRow("a name typed") << QStringList{u"txtPort"_s, u"Lisboa"_s} << false << true;
+    QTest::newRow("edits saved") << QStringList{u"txtGold"_s, u"777"_s} << true << false;
+}
+
+void MiscEditsTest::whatCountsAsAnEdit()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(bool, saved);
+    QFETCH(bool, asks);
+    Ledgerpad pad(state());
+    QCOMPARE(pad.box(u"txtSpain"_s)->text(), u"200"_s);
+    for (qsizetype i = 0; i + 1 < typed.size(); i += 2)
+        pad.type(typed.at(i), typed.at(i + 1));
+    if (saved)
+        QVERIFY(pad.window->saveCommand());
+    pad.sink.saveAnswers = {Answer::Cancel};
+    QCOMPARE(pad.closes(), !asks);
+    QCOMPARE(pad.sink.saveQuestions, asks ? 1 : 0);
+}
+
+void MiscEditsTest::twoLedgerpadsMergeFieldByField_data()
+{
+    QTest::addColumn<QString>("secondBox"); // the box the second window types into
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("other fields") << u"txtDays"_s << false;
+    QTest::newRow("the same field") << u"txtGold"_s << true;
+}
+
+// The later save keeps the earlier one's fields and asks only where both changed one field;
+// Cancel leaves the disk as the earlier one left it.
+void MiscEditsTest::twoLedgerpadsMergeFieldByField()
+{
+    QFETCH(QString, secondBox);
+    QFETCH(bool, asks);
+    Ledgerpad first(state());
+    Ledgerpad second(state());
+    first.type(u"txtGold"_s, u"1000"_s);
+    first.type(u"txtPort"_s, u"Lisboa"_s);
+    second.type(secondBox, u"12"_s);
+    QVERIFY(first.window->saveCommand());
+    const QByteArray afterFirst = readFile(state());
+
+    QCOMPARE(second.window->saveCommand(), !asks);
+    QCOMPARE(second.sink.questions.size(), asks ? 1 : 0);
+    const QByteArray now = readFile(state());
+    if (asks) {
+        QVERIFY(second.sink.questions.constFirst().contains(u"here and there: Gold."_s));
+        QCOMPARE(now, afterFirst);
+        return;
+    }
+    QCOMPARE(now.mid(12807, 4), QByteArray("\xe8\x03\0\0", 4));
+    QCOMPARE(now.mid(32627, 13), QByteArray("Lisboa       "));
+    QCOMPARE(now.at(19825), '\x0c');
+    // The value clamped at load was no edit of either, and is written as it shows.
+    QCOMPARE(now.at(12730), '\xc8');
+    QCOMPARE(second.box(u"txtGold"_s)->text(), u"1000"_s);
+}
+
+void MiscEditsTest::shortStateIsTold()
+{
+    writeFile(state(), asState(QByteArray(12000, '\x01')));
+    Ledgerpad pad(state());
+    QCOMPARE(pad.sink.titles, QStringList{u"Short save state"_s});
+    QVERIFY2(pad.sink.texts.constFirst().contains(u"is 12021 bytes long, shorter than the 32640 "
+                                                  "bytes"_s),
+             qPrintable(pad.sink.texts.constFirst()));
+    QVERIFY(pad.window->saveCommand());
+    QCOMPARE(readFile(state()).size(), MiscFields::end());
+}
+
+QTEST_MAIN(MiscEditsTest)
+#include "tst_miscedits.moc"

@@ -1,0 +1,187 @@
+#include "focussupport.h"
+#include "portwindow.h"
+#include "startup.h"
+#include "testsupport.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace FocusSupport;
+using namespace TestSupport;
+
+namespace {
+
+// Ports with names as players know them, port 9 without one; none found.
+QByteArray namedPortState()
+{
+    QByteArray bytes = stateBytes(PortTable::End + 200, 77);
+    for (int port = 1; port <= PortTable::Count; ++port) {
+        bytes.replace(PortTable::offsetOf(port), 13,
+                      QByteArray("Port " + QByteArray::number(port)).leftJustified(13, '\0'));
+        bytes[PortTable::offsetOf(port) + 17] = '\0';
+    }
+    bytes.replace(PortTable::offsetOf(6), 13, QByteArray("Sevilla  ").leftJustified(13, '\0'));
+    bytes.replace(PortTable::offsetOf(9), 13, QByteArray(13, '\0'));
+    return bytes;
+}
+
+} // namespace
+
+// harborpad's focus as the player sees it and as a screen reader is told it.
+class PortAccessTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Startup::setUpApplication(); }
+    void init();
+    void cleanup() { m_ui.stop(); }
+
+    void everyControlMarksItsFocus_data();
+    void everyControlMarksItsFocus();
+    void everyBoxShowsItsWidestTextWhole_data();
+    void everyBoxShowsItsWidestTextWhole();
+    void controlPageKeysWrapAtBothEnds_data();
+    void controlPageKeysWrapAtBothEnds();
+    void theChooserTellsItsPortByNumberAndName();
+
+private:
+    void startLoaded();
+    QScrollBar *selector() const { return m_ui.window->findChild<QScrollBar *>(u"hsPortNo"_s); }
+    QLineEdit *nameBox() const { return m_ui.window->findChild<QLineEdit *>(u"txtPort"_s); }
+
+    WindowUnderTest<PortWindow> m_ui;
+};
+
+void PortAccessTest::init()
+{
+    // A style of the row's own applies before the window is built.
+    if (QTest::currentTestFunction() != QByteArrayLiteral("everyControlMarksItsFocus") &&
+        QTest::currentTestFunction() != QByteArrayLiteral("everyBoxShowsItsWidestTextWhole"))
+        startLoaded();
+}
+
+void PortAccessTest::startLoaded()
+{
+    m_ui.start();
+    writeFile(m_ui.path(u"game.zst"_s), namedPortState());
+    m_ui.load(u"game.zst"_s);
+    m_ui.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_ui.window.get()));
+}
+
+void PortAccessTest::everyControlMarksItsFocus_data()
+{
+    QTest::addColumn<QString>("style");
+    for (const QString &style : markStyles())
+        QTest::newRow(qPrintable(style)) << style;
+}
+
+// Each control, reached by Tab, differs from itself unfocused by 3:1 over at least a
+// two-pixel ring, and keeps its size and colours: the mark lies around it.
+void PortAccessTest::everyControlMarksItsFocus()
+{
+    QFETCH(QString, style);
+    VERIFY_STYLE_INSTALLED(style);
+    const StyleInUse inUse(style);
+    startLoaded();
+    for (const QString &name : {u"txtPort"_s, u"chkPort"_s, u"hsPortNo"_s, u"txtPos"_s}) {
+        auto *control = m_ui.window->findChild<QWidget *>(name);
+        const QRect geometry = control->geometry();
+        const QPalette palette = control->palette();
+        const int marked = focusedContrast(control);
+        QVERIFY2(
+            marked >= leastMarkArea(control),
+            qPrintable(u"%1: %2 of %3 pixels"_s.arg(name).arg(marked).arg(leastMarkArea(control))));
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->palette(), palette);
+    }
+    m_ui.stop();
+}
+
+void PortAccessTest::everyBoxShowsItsWidestTextWhole_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("Fusion") << u"Fusion"_s;
+    QTest::newRow("Adwaita-Dark") << u"Adwaita-Dark"_s;
+}
+
+void PortAccessTest::everyBoxShowsItsWidestTextWhole()
+{
+    QFETCH(QString, style);
+    VERIFY_STYLE_INSTALLED(style);
+    const StyleInUse inUse(style);
+    startLoaded();
+    QVERIFY(showsWhole(nameBox(), u"Constantinopl"_s));
+    QVERIFY(showsWhole(m_ui.window->findChild<QLineEdit *>(u"txtPos"_s), u"130"_s));
+    m_ui.stop();
+}
+
+void PortAccessTest::controlPageKeysWrapAtBothEnds_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    QTest::newRow("up from the first, in the name box")
+        << u"txtPort"_s << 1 << int(Qt::Key_PageUp) << 130;
+    QTest::newRow("down from the last, in the name box")
+        << u"txtPort"_s << 130 << int(Qt::Key_PageDown) << 1;
+    QTest::newRow("up from the first, on the chooser")
+        << u"hsPortNo"_s << 1 << int(Qt::Key_PageUp) << 130;
+    QTest::newRow("down from the last, in the position box")
+        << u"txtPos"_s << 130 << int(Qt::Key_PageDown) << 1;
+    QTest::newRow("within the ports, no wrap") << u"chkPort"_s << 2 << int(Qt::Key_PageUp) << 1;
+}
+
+// As Ctrl+Tab in a tab widget, and as in the party program.
+void PortAccessTest::controlPageKeysWrapAtBothEnds()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    selector()->setValue(from);
+    auto *control = m_ui.window->findChild<QWidget *>(focus);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(m_ui.window->selectedPort(), to);
+    QCOMPARE(nameBox()->text(), u"Port "_s + QString::number(to));
+}
+
+// A reader hears the port's name with its number, and the number alone where it has none.
+void PortAccessTest::theChooserTellsItsPortByNumberAndName()
+{
+    QAccessibleInterface *chooser = QAccessible::queryAccessibleInterface(selector());
+    QCOMPARE(chooser->role(), QAccessible::ScrollBar);
+    QVERIFY(chooser->valueInterface());
+    QVERIFY(chooser->textInterface());
+    const auto told = [chooser] {
+        return std::pair(chooser->text(QAccessible::Value), chooser->textInterface()->text(0, -1));
+    };
+
+    selector()->setValue(6);
+    QCOMPARE(chooser->valueInterface()->currentValue().toInt(), 6);
+    QCOMPARE(told(), std::pair(u"6, Sevilla"_s, u"6, Sevilla"_s));
+    QCOMPARE(chooser->textInterface()->characterCount(), 10);
+
+    nameBox()->setFocus();
+    nameBox()->end(false);
+    QTest::keyClick(nameBox(), Qt::Key_Backspace);
+    QTest::keyClick(nameBox(), Qt::Key_Backspace);
+    QCOMPARE(told(), std::pair(u"6, Sevil"_s, u"6, Sevil"_s));
+
+    m_ui.window->findChild<QLineEdit *>(u"txtPos"_s)->setText(u"9"_s);
+    QCOMPARE(told(), std::pair(u"9"_s, u"9"_s));
+    chooser->valueInterface()->setCurrentValue(12);
+    QCOMPARE(nameBox()->text(), u"Port 12"_s);
+    QCOMPARE(told(), std::pair(u"12, Port 12"_s, u"12, Port 12"_s));
+}
+
+QTEST_MAIN(PortAccessTest)
+#include "tst_portaccess.moc"

@@ -1,0 +1,195 @@
+#include "messagesink.h"
+#include "portwindow.h"
+#include "startup.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+using Answer = MessageSink::SaveAnswer;
+
+namespace {
+
+// One harborpad with its own dialog and messages, on a state that others may share.
+struct Harborpad
+{
+    explicit Harborpad(const QString &state)
+    {
+        window = std::make_unique<PortWindow>(&chooser, &sink);
+        window->show();
+        chooser.answers = {state};
+        window->loadCommand();
+    }
+
+    void show(int port) { window->findChild<QScrollBar *>(u"hsPortNo"_s)->setValue(port); }
+    QLineEdit *name() const { return window->findChild<QLineEdit *>(u"txtPort"_s); }
+    QCheckBox *found() const { return window->findChild<QCheckBox *>(u"chkPort"_s); }
+    void rename(int port, const QString &text)
+    {
+        show(port);
+        name()->selectAll();
+        QTest::keyClicks(name(), text);
+    }
+    bool closes()
+    {
+        window->findChild<QAction *>(u"mnuFileExit"_s)->trigger();
+        return !window->isVisible();
+    }
+
+    ScriptedChooser chooser;
+    CollectingSink sink;
+    std::unique_ptr<PortWindow> window;
+};
+
+// Ports named "Port 1" to "Port 130", none found but port 5, whose mark is the odd value 5.
+QByteArray portState()
+{
+    QByteArray bytes = stateBytes(PortTable::End + 200, 71);
+    for (int port = 1; port <= PortTable::Count; ++port) {
+        bytes.replace(PortTable::offsetOf(port), 13,
+                      QByteArray("Port " + QByteArray::number(port)).leftJustified(13, '\0'));
+        bytes[PortTable::offsetOf(port) + 17] = port == 5 ? 5 : 0;
+    }
+    return bytes;
+}
+
+enum class Step { Nothing, Rename, RenameBack, RenameLonger, MarkAndClear, MarkAndClearOdd };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+
+class PortEditsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Startup::setUpApplication(); }
+    void init();
+    void whatCountsAsAnEdit_data();
+    void whatCountsAsAnEdit();
+    void twoHarborpadsMergeFieldByField_data();
+    void twoHarborpadsMergeFieldByField();
+    void shortStateIsTold();
+
+private:
+    QString state() const { return m_dir->filePath(u"game.zst"_s); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void PortEditsTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    writeFile(state(), portState());
+}
+
+void PortEditsTest::whatCountsAsAnEdit_data()
+{
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("nothing") << Step::Nothing << false;
+    QTest::newRow("a name typed") << Step::Rename << true;
+    QTest::newRow("a name typed back") << Step::RenameBack << false;
+    QTest::newRow("a name typed longer than it keeps, its kept part as before")
+        << Step::RenameLonger << false;
+    QTest::newRow("a mark set and cleared") << Step::MarkAndClear << false;
+    // The mark was 5 and is 0 now: the value differs.
+    QTest::newRow("an odd mark set and cleared") << Step::MarkAndClearOdd << true;
+}
+
+void PortEditsTest::whatCountsAsAnEdit()
+{
+    QFETCH(Step, step);
+    QFETCH(bool, asks);
+    Harborpad pad(state());
+    switch (step) {
+    case Step::Nothing:
+        pad.show(5);
+        break;
+    case Step::Rename:
+        pad.rename(3, u"Havana"_s);
+        break;
+    case Step::RenameBack:
+        pad.rename(3, u"Havana"_s);
+        pad.rename(3, u"Port 3"_s);
+        break;
+    case Step::RenameLonger:
+        pad.rename(3, u"Port 3       and more"_s);
+        break;
+    case Step::MarkAndClear:
+        pad.show(4);
+        pad.found()->click();
+        pad.found()->click();
+        break;
+    case Step::MarkAndClearOdd:
+        pad.show(5);
+        pad.found()->click();
+        pad.found()->click();
+        break;
+    }
+    pad.sink.saveAnswers = {Answer::Cancel};
+    QCOMPARE(pad.closes(), !asks);
+    QCOMPARE(pad.sink.saveQuestions, asks ? 1 : 0);
+}
+
+void PortEditsTest::twoHarborpadsMergeFieldByField_data()
+{
+    QTest::addColumn<int>("secondPort"); // the port the second window renames
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("another port") << 9 << false;
+    QTest::newRow("the same port") << 7 << true;
+}
+
+// The later save keeps the earlier one's ports and asks only where both renamed one port;
+// Cancel leaves the disk as the earlier one left it.
+void PortEditsTest::twoHarborpadsMergeFieldByField()
+{
+    QFETCH(int, secondPort);
+    QFETCH(bool, asks);
+    Harborpad first(state());
+    Harborpad second(state());
+    first.rename(7, u"Havana"_s);
+    first.show(8);
+    first.found()->click();
+    second.rename(secondPort, u"Lisboa"_s);
+    QVERIFY(first.window->saveCommand());
+    const QByteArray afterFirst = readFile(state());
+
+    QCOMPARE(second.window->saveCommand(), !asks);
+    QCOMPARE(second.sink.questions.size(), asks ? 1 : 0);
+    const QByteArray now = readFile(state());
+    if (asks) {
+        QVERIFY(second.sink.questions.constFirst().contains(u"here and there: port 7's Name."_s));
+        QCOMPARE(now, afterFirst);
+        return;
+    }
+    QCOMPARE(now.mid(PortTable::offsetOf(7), 13), QByteArray("Havana").leftJustified(13, '\0'));
+    QCOMPARE(now.at(PortTable::offsetOf(8) + 17), '\x16');
+    QCOMPARE(now.mid(PortTable::offsetOf(9), 13), QByteArray("Lisboa").leftJustified(13, '\0'));
+    // The odd mark that neither window changed stays.
+    QCOMPARE(now.at(PortTable::offsetOf(5) + 17), '\x05');
+}
+
+void PortEditsTest::shortStateIsTold()
+{
+    writeFile(state(), asState(QByteArray(33000, '\x01')));
+    Harborpad pad(state());
+    QCOMPARE(pad.sink.titles, QStringList{u"Short save state"_s});
+    QVERIFY2(pad.sink.texts.constFirst().contains(u"is 33021 bytes long, shorter than the 35487 "
+                                                  "bytes"_s),
+             qPrintable(pad.sink.texts.constFirst()));
+    QVERIFY(pad.window->saveCommand());
+    QCOMPARE(readFile(state()).size(), PortTable::End);
+}
+
+QTEST_MAIN(PortEditsTest)
+#include "tst_portedits.moc"
