@@ -88,8 +88,9 @@ inline Row pairedRow(const QString &cost, const QString &program, const QList<do
 }
 
 // Load and save of the three programs against system-call floors; the reading rule against
-// std::from_chars. Each appends rows to the table it is given.
-void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *rows);
+// std::from_chars. Each appends rows to the table it is given; `loadsOnly` leaves the saves out.
+void measureFiles(const QString &folder, int rounds, int bigRounds, bool loadsOnly,
+                  QList<Row> *rows);
 void measureReadingRule(int rounds, QList<Row> *rows);
 
 } // namespace Bench

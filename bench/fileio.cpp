@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -40,6 +41,28 @@ bool preadFloor(const QByteArray &path, const std::vector<Span> &spans, char *bu
     if (fd < 0)
         return false;
     bool ok = true;
+    for (const Span &span : spans) {
+        ok = ok && ::pread(fd, buffer, span.length, span.offset) >= 0;
+        buffer += span.length;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// The floor with the checks that every load makes: the file's type and length, whether the
+// system would let it be written, and the signature, each by its own call. Beside the pread
+// floor it shows what those calls cost, which no change to the load's own code can win back.
+bool checkedFloor(const QByteArray &path, const std::vector<Span> &spans, char *buffer)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st = {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    int writable = ::faccessat(fd, "", W_OK, AT_EACCESS | AT_EMPTY_PATH);
+    opaque(writable);
+    char head[StateFile::Signature.size()];
+    ok = ok && ::pread(fd, head, sizeof head, 0) >= 0;
     for (const Span &span : spans) {
         ok = ok && ::pread(fd, buffer, span.length, span.offset) >= 0;
         buffer += span.length;
@@ -164,9 +187,10 @@ QString sizeName(qint64 size)
 
 } // namespace
 
-void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *rows)
+void measureFiles(const QString &folder, int rounds, int bigRounds, bool loadsOnly,
+                  QList<Row> *rows)
 {
-    QList<Row> saveRows; // after all the loads, so that the table reads by cost
+    QList<Row> checkRows, saveRows; // after all the loads, so that the table reads by cost
     const qint64 sizes[] = {300 << 10, 10 << 20, qint64(1) << 30};
     std::vector<Span> misc;
     size_t miscBytes = 0;
@@ -200,16 +224,27 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *
                                 [&] {
                                     return preadFloor(native, spans, buffer.data());
                                 }},
-                               {program, routine}};
+                               {program, routine},
+                               {program, [&] {
+                                    return checkedFloor(native, spans, buffer.data());
+                                }}};
             if (!interleave(c, rounds, 200))
                 std::fprintf(stderr, "a load of %s failed\n", native.constData());
-            appendRows(c, u"load ÷ pread floor, "_s + sizeName(size), u"us"_s, 1, rows);
+            const QList<double> &floor = c.at(0).perCallUs;
+            rows->append(pairedRow(u"load ÷ pread floor, "_s + sizeName(size), program,
+                                   c.at(1).perCallUs, floor, u"us"_s));
+            checkRows.append(pairedRow(u"checks floor ÷ pread floor, "_s + sizeName(size), program,
+                                       c.at(2).perCallUs, floor, u"us"_s));
         };
         load(u"rosterpad"_s, {{Span{PartyTable::Offset, size_t(PartyTable::Size)}}},
              [&] { return Process::LoadParty(native, party, partyAsLoaded).isDone(); });
         load(u"ledgerpad"_s, misc, [&] { return Process::LoadMisc(native, &miscTexts).isDone(); });
         load(u"harborpad"_s, {{Span{PortTable::Offset, size_t(PortTable::Size)}}},
              [&] { return Process::LoadPorts(native, ports, portsAsLoaded).outcome.isDone(); });
+        if (loadsOnly) {
+            QFile::remove(path);
+            continue;
+        }
 
         // The first save of each program writes its values as its window shows them, in
         // range; the rounds then find in the file what their loads read, as a player's second
@@ -256,6 +291,7 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, QList<Row> *
                    big ? 1e-6 : 1e-3, &saveRows);
         QFile::remove(path);
     }
+    rows->append(checkRows);
     rows->append(saveRows);
 }
 

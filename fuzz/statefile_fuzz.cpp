@@ -4,6 +4,7 @@
 // falls; some have a second hard link, which sends the save in place and must see it too.
 
 #include "statefile.h"
+#include "statepath.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -180,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fail("cannot link", link);
     const ino_t inode = inodeOf(path);
 
-    const FileOutcome written = StateFile::writePatches(path, patches);
+    const FileOutcome written = StateFile::writePatches(StatePath::fromText(path), patches);
     if (!written.isDone())
         fail("save failed:", written.reason());
     const QByteArray now = contentsOf(path);
@@ -212,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         spans.append({offset, input.ConsumeIntegralInRange<qint64>(0, 4096)});
     }
     QList<QByteArray> read;
-    const FileOutcome outcome = StateFile::readSpans(path, spans, &read);
+    const FileOutcome outcome = StateFile::readSpans(StatePath::fromText(path), spans, &read);
     if (!outcome.isDone())
         fail("read failed:", outcome.reason());
     if (read.size() != spans.size())

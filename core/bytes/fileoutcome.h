@@ -12,7 +12,7 @@ public:
     // confirm that they reached the disk (the folder's sync failed after the rename).
     // ChangedOnDisk: nothing was written, since this program's own values in the file are no
     // longer what the load read.
-    enum class Status { Done, Skipped, Failed, SavedNotReread, SavedUnconfirmed, ChangedOnDisk };
+    enum class Status { Done, Failed, SavedNotReread, SavedUnconfirmed, ChangedOnDisk };
 
     // Missing: no such file, or it was deleted meanwhile. WriteProtected: opening it for
     // reading and writing is refused (mode bits, ACL, read-only mount, immutable, read-only
@@ -33,7 +33,6 @@ public:
     };
 
     static FileOutcome done() { return FileOutcome(Status::Done, Problem::None, {}); }
-    static FileOutcome skipped() { return FileOutcome(Status::Skipped, Problem::None, {}); }
     static FileOutcome failed(Problem problem, const QString &reason)
     {
         return FileOutcome(Status::Failed, problem, reason);

@@ -102,6 +102,8 @@ Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, Opene
         return after(fault);
     if (!stillAsLooked(system, path, state, look))
         return {Next::Again, FileOutcome::done()};
+    if (state.heldElsewhere())
+        return {Next::InPlace, FileOutcome::done()};
     bool exchanged = false;
     if ((fault = copy.takePlace(&exchanged)))
         return after(fault);
@@ -109,9 +111,12 @@ Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, Opene
     if (exchanged) {
         // Exchanged rather than renamed over, so that the name is known to have held the state
         // when the copy took it; if not, the exchange is undone.
+        // A program that found the name before the exchange holds the old file: it gets its
+        // name back, and the patches go in place.
+        const bool opened = state.heldElsewhere();
         FileLook old;
         if (copy.lookAtOld(&old) || old.identity != look.identity ||
-            !stillAsLooked(system, path, state, look, true)) {
+            !stillAsLooked(system, path, state, look, true) || opened) {
             if ((fault = copy.undoExchange())) {
                 // The name holds the new contents, and the file that came in meanwhile keeps the
                 // hidden name: nothing is lost, but the other program's file is not where it put
@@ -120,7 +125,7 @@ Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, Opene
                         FileOutcome::failed(FileOutcome::Problem::Changed, fault.reason)};
             }
             placed = false;
-            return {Next::Again, FileOutcome::done()};
+            return {opened ? Next::InPlace : Next::Again, FileOutcome::done()};
         }
     }
 

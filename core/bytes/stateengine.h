@@ -22,7 +22,7 @@ struct Target
 // Fills each target from the file, zeros past its end, in as few reads as nearby spans allow.
 // Where `reading` is a load, notes a file that does not begin with the signature and one that
 // the system would refuse to write; the outcome carries the file's length.
-FileOutcome load(StatePrimitives &system, const QByteArray &path, const QList<Target> &targets,
+FileOutcome load(StatePrimitives &system, const QByteArray &path, std::span<const Target> targets,
                  StateFile::Reading reading);
 
 // Writes the patches as StateFile::writePatches promises.

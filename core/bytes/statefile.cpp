@@ -1,6 +1,7 @@
 #include "statefile.h"
 #include "stateengine.h"
-#include "statepath.h"
+
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -39,23 +40,24 @@ FileOutcome readSpans(const QByteArray &nativePath, const QList<FileSpan> &spans
                       QList<QByteArray> *out, Reading reading)
 {
     QList<QByteArray> chunks;
-    QList<StateEngine::Target> targets;
+    QVarLengthArray<StateEngine::Target, 16> targets;
     chunks.reserve(spans.size());
     for (const FileSpan &span : spans) {
         chunks.append(QByteArray(span.length, Qt::Uninitialized));
         targets.append({span.offset, {chunks.last().data(), size_t(span.length)}});
     }
-    const FileOutcome outcome =
-        StateEngine::load(StateSystem::native(), nativePath, targets, reading);
+    const FileOutcome outcome = StateEngine::load(
+        StateSystem::native(), nativePath, {targets.data(), size_t(targets.size())}, reading);
     if (outcome.isDone())
-        *out = chunks;
+        *out = std::move(chunks);
     return outcome;
 }
 
 FileOutcome readSpan(const QByteArray &nativePath, qint64 offset, std::span<char> into,
                      Reading reading)
 {
-    return StateEngine::load(StateSystem::native(), nativePath, {{offset, into}}, reading);
+    const StateEngine::Target target{offset, into};
+    return StateEngine::load(StateSystem::native(), nativePath, {&target, 1}, reading);
 }
 
 FileOutcome writePatches(const QByteArray &nativePath, const QList<FilePatch> &patches,
@@ -67,23 +69,6 @@ FileOutcome writePatches(const QByteArray &nativePath, const QList<FilePatch> &p
 QByteArray virtualStoreCopy(const QByteArray &nativePath)
 {
     return StateSystem::native().virtualStoreCopy(nativePath);
-}
-
-FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out,
-                      Reading reading)
-{
-    return readSpans(StatePath::fromText(path), spans, out, reading);
-}
-
-FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into, Reading reading)
-{
-    return readSpan(StatePath::fromText(path), offset, into, reading);
-}
-
-FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
-                         const Reconcile &reconcile)
-{
-    return writePatches(StatePath::fromText(path), patches, reconcile);
 }
 
 } // namespace StateFile

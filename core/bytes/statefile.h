@@ -29,9 +29,9 @@ struct FilePatch
 // that CMake chose: posix/ on Linux, windows/ on Windows, qt/ elsewhere and in the build that
 // sets CORVANTA_QT_FILE_ACCESS.
 //
-// Each function takes the path either as text or as the exact bytes by which the system names
-// the file (`nativePath`, see statepath.h). A text path is turned into bytes by
-// QFile::encodeName; a name that is not valid in the locale's encoding survives only as bytes.
+// Each function takes the path as the exact bytes by which the system names the file
+// (`nativePath`, see statepath.h), so that a name that is not valid in the locale's encoding
+// still reaches its file.
 namespace StateFile {
 
 // The first bytes of every state; a load notes a file that does not begin with them.
@@ -68,14 +68,10 @@ enum class Reading { Load, AfterSave };
 // write; where the system would refuse to write it, the outcome carries the writeProtected()
 // note. An outcome of a file that does not begin with Signature carries the notAState() note.
 // A successful outcome carries the file's length.
-FileOutcome readSpans(const QString &path, const QList<FileSpan> &spans, QList<QByteArray> *out,
-                      Reading reading = Reading::Load);
 FileOutcome readSpans(const QByteArray &nativePath, const QList<FileSpan> &spans,
                       QList<QByteArray> *out, Reading reading = Reading::Load);
 // The same for one span of into.size() bytes, read straight into the caller's memory, which
 // holds nothing to rely on where the read fails.
-FileOutcome readSpan(const QString &path, qint64 offset, std::span<char> into,
-                     Reading reading = Reading::Load);
 FileOutcome readSpan(const QByteArray &nativePath, qint64 offset, std::span<char> into,
                      Reading reading = Reading::Load);
 
@@ -89,8 +85,6 @@ FileOutcome readSpan(const QByteArray &nativePath, qint64 offset, std::span<char
 // saver cannot give a new file, a mount of its own) or its folder takes no new file, only the
 // patches' bytes are written in place. `reconcile`, where given, is asked before anything is
 // written, and what it returns is written.
-FileOutcome writePatches(const QString &path, const QList<FilePatch> &patches,
-                         const Reconcile &reconcile = {});
 FileOutcome writePatches(const QByteArray &nativePath, const QList<FilePatch> &patches,
                          const Reconcile &reconcile = {});
 

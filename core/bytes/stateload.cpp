@@ -1,16 +1,22 @@
 #include "stateengine.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <numeric>
 
 namespace StateEngine {
 namespace {
 
-// Spans this close together are read in one call: a call costs about as much as copying a
-// page more from the cache.
-constexpr qint64 NearBytes = 4096;
+// Spans this close together are read in one call: a read call costs about as much as copying
+// 16 KiB more from the file cache, so the signature is read with the fields that lie near the
+// start of the file, and nearby fields together.
+constexpr qint64 NearBytes = 16 * 1024;
+
+// A load reads a few fields, so its targets and the run that joins them stay on the stack.
+using Targets = QVarLengthArray<Target, 16>;
+using Run = QVarLengthArray<char, 2 * NearBytes>;
 
 // Fills `into` from `offset` of a file of `size` bytes, zeros past its end.
 Fault readInto(OpenedFile &file, qint64 size, qint64 offset, std::span<char> into)
@@ -25,37 +31,53 @@ Fault readInto(OpenedFile &file, qint64 size, qint64 offset, std::span<char> int
     return {};
 }
 
-// Reads the targets, sorted by offset, as runs of nearby spans.
-Fault readTargets(OpenedFile &file, qint64 size, QList<Target> targets)
+qint64 endOf(const Target &target)
 {
-    std::sort(targets.begin(), targets.end(),
-              [](const Target &a, const Target &b) { return a.offset < b.offset; });
-    QByteArray run;
-    for (qsizetype first = 0; first < targets.size();) {
-        const auto endOf = [&](qsizetype i) {
-            return targets.at(i).offset + qint64(targets.at(i).into.size());
-        };
-        qint64 to = endOf(first);
-        qsizetype last = first + 1;
-        for (; last < targets.size() && targets.at(last).offset <= to + NearBytes; ++last)
-            to = std::max(to, endOf(last));
-        const qint64 from = targets.at(first).offset;
+    return target.offset + qint64(target.into.size());
+}
+
+// Reads the targets, sorted by offset, as runs of nearby spans.
+Fault readSorted(OpenedFile &file, qint64 size, std::span<const Target> targets)
+{
+    Run run;
+    for (size_t first = 0; first < targets.size();) {
+        qint64 to = endOf(targets[first]);
+        size_t last = first + 1;
+        for (; last < targets.size() && targets[last].offset <= to + NearBytes; ++last)
+            to = std::max(to, endOf(targets[last]));
+        const qint64 from = targets[first].offset;
         if (last == first + 1) {
-            if (Fault fault = readInto(file, size, from, targets.at(first).into))
+            if (Fault fault = readInto(file, size, from, targets[first].into))
                 return fault;
         } else {
             run.resize(to - from);
             if (Fault fault = readInto(file, size, from, {run.data(), size_t(run.size())}))
                 return fault;
-            for (qsizetype i = first; i < last; ++i)
-                std::memcpy(targets.at(i).into.data(),
-                            run.constData() + (targets.at(i).offset - from),
-                            targets.at(i).into.size());
+            for (size_t i = first; i < last; ++i)
+                std::memcpy(targets[i].into.data(), run.constData() + (targets[i].offset - from),
+                            targets[i].into.size());
         }
         first = last;
     }
     return {};
 }
+
+class TargetReader final : public StateReader
+{
+public:
+    explicit TargetReader(std::span<const Target> sorted) : m_sorted(sorted) {}
+
+    Fault readFrom(OpenedFile &file, qint64 size) override
+    {
+        m_size = size;
+        return readSorted(file, size, m_sorted);
+    }
+    qint64 size() const { return m_size; }
+
+private:
+    std::span<const Target> m_sorted;
+    qint64 m_size = 0;
+};
 
 // At load, a failure that the system gives no name of its own is an unreadable file.
 FileOutcome loadFailure(const Fault &fault)
@@ -68,29 +90,27 @@ FileOutcome loadFailure(const Fault &fault)
 
 } // namespace
 
-FileOutcome load(StatePrimitives &system, const QByteArray &path, const QList<Target> &targets,
+FileOutcome load(StatePrimitives &system, const QByteArray &path, std::span<const Target> targets,
                  StateFile::Reading reading)
 {
-    std::unique_ptr<OpenedFile> file;
-    QString writeRefusal;
-    qint64 size = 0;
-    if (Fault fault = system.openForReading(path, &file, &size, &writeRefusal))
-        return loadFailure(fault);
-    QList<Target> wanted = targets;
     std::array<char, StateFile::Signature.size()> head{};
     const bool asLoad = reading == StateFile::Reading::Load;
+    Targets sorted;
     if (asLoad)
-        wanted.append({0, head});
-    if (Fault fault = readTargets(*file, size, wanted))
+        sorted.append({0, head});
+    sorted.append(targets.data(), qsizetype(targets.size()));
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Target &a, const Target &b) { return a.offset < b.offset; });
+    TargetReader reader({sorted.data(), size_t(sorted.size())});
+    QString writeRefusal;
+    if (Fault fault = system.readState(path, reader, &writeRefusal))
         return loadFailure(fault);
-    // Closing a file opened for reading alone tells nothing of what was read.
-    file->close();
-    FileOutcome outcome = FileOutcome::done().withLength(size);
+    FileOutcome outcome = FileOutcome::done().withLength(reader.size());
     if (!asLoad)
         return outcome;
     if (!writeRefusal.isEmpty())
         outcome = outcome.withWriteProtectedNote(writeRefusal);
-    if (size < qint64(head.size()) ||
+    if (reader.size() < qint64(head.size()) ||
         QByteArrayView(head.data(), head.size()) != StateFile::Signature)
         outcome = outcome.withNotAStateNote();
     return outcome;

@@ -83,8 +83,10 @@ public:
         ranges->append({0, size});
         return {};
     }
-    // Whether another program holds the state open for writing, so that its later writes
-    // would go to the old file once a copy took the state's name.
+    // Whether another program holds the state open, so that its later writes would go to the
+    // old file once a copy took the state's name; also where the system cannot tell. Asked
+    // again just before the copy takes the name and right after, it tells of a program that
+    // opened the state since it was first asked.
     virtual bool heldElsewhere() { return false; }
 };
 
@@ -118,6 +120,16 @@ public:
     virtual void discard() = 0;
 };
 
+// What a load does with the state while the system holds it open for reading.
+class StateReader
+{
+public:
+    virtual Fault readFrom(OpenedFile &file, qint64 size) = 0;
+
+protected:
+    ~StateReader() = default;
+};
+
 // One system's ways to reach a state by the bytes of its path (statepath.h).
 class StatePrimitives
 {
@@ -125,11 +137,11 @@ public:
     virtual ~StatePrimitives() = default;
 
     // Opens the state for reading alone, never creating it, without blocking on a FIFO, and
-    // refusing what is not a regular file. `*writeRefusal` gets the system's words where it
-    // would refuse to write the file, learnt without opening it for writing; `*size` the
-    // file's length when it was opened.
-    virtual Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file,
-                                 qint64 *size, QString *writeRefusal) = 0;
+    // refusing what is not a regular file; hands it to `reader` with the file's length when
+    // it was opened, then closes it. `*writeRefusal` gets the system's words where it would
+    // refuse to write the file, learnt without opening it for writing. The open file lives
+    // no longer than the call, so that a load takes no memory for it.
+    virtual Fault readState(const QByteArray &path, StateReader &reader, QString *writeRefusal) = 0;
     // Opens the state for reading and writing, with the system's refusals.
     virtual Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) = 0;
     // How the file that the name holds now looks.
@@ -138,6 +150,13 @@ public:
     // none, Again where the state lost its name.
     virtual Fault createCopy(OpenedFile &state, const QByteArray &path,
                              std::unique_ptr<HiddenCopy> *copy) = 0;
+    // Removes the hidden copies of the state open in `state` that killed saves left beside it,
+    // and none that a live save holds; whatever cannot be removed stays.
+    virtual void removeLeftoverCopies(OpenedFile &state, const QByteArray &path)
+    {
+        Q_UNUSED(state);
+        Q_UNUSED(path);
+    }
     // On Windows, the player's redirected copy of a state under Program Files; elsewhere empty.
     virtual QByteArray virtualStoreCopy(const QByteArray &path)
     {

@@ -78,11 +78,12 @@ FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<Fi
             toWrite = std::move(*reconciled);
         }
 
+        // Leftover copies of killed saves go on either route, before this save makes its own.
+        system.removeLeftoverCopies(*state, path);
         // A file with other names keeps them only if it keeps its identity; a program that
         // holds the state open would go on writing into the old file.
         if (look.links > 1 || state->heldElsewhere())
             return writeInPlace(*state, look, toWrite);
-        // Leftover copies of killed saves would be removed here, before this save makes its own.
         std::unique_ptr<HiddenCopy> copy;
         if (Fault fault = system.createCopy(*state, path, &copy)) {
             if (fault.then == Fault::Then::Again)

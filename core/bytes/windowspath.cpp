@@ -48,6 +48,20 @@ QString hiddenCopyName(const QString &stateName, const QString &random, const QS
     return u'.' + base + u'.' + random + ending;
 }
 
+bool isHiddenCopyName(const QString &entry, const QString &stateName, const QString &ending)
+{
+    constexpr qsizetype RandomDigits = 6;
+    const QString head = hiddenCopyName(stateName, {}, {});
+    if (entry.size() != head.size() + RandomDigits + ending.size() ||
+        !entry.startsWith(head, Qt::CaseInsensitive) ||
+        !entry.endsWith(ending, Qt::CaseInsensitive))
+        return false;
+    for (const QChar c : QStringView(entry).sliced(head.size(), RandomDigits))
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    return true;
+}
+
 QString virtualStoreOf(const QString &full, const QStringList &protectedFolders,
                        const QString &localAppData)
 {

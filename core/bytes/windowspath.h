@@ -21,6 +21,9 @@ bool isFull(const QString &path);
 // the state's dots become dashes, a dash keeps a leading "zs" from following the first dot,
 // and `random` must be hexadecimal. `ending` tells the copy from the old state's backup.
 QString hiddenCopyName(const QString &stateName, const QString &random, const QString &ending);
+// Whether `entry` is a name that hiddenCopyName() gives for `stateName` and `ending`, with six
+// lowercase hexadecimal digits for its random part, as the save draws them.
+bool isHiddenCopyName(const QString &entry, const QString &stateName, const QString &ending);
 
 // Where Windows redirects the writes of an old 32-bit program to a file under one of
 // `protectedFolders` (the Program Files folders): the same path below the player's

@@ -18,7 +18,7 @@ struct Message
 
 // `shownPath` is the path as the player reads it, with the system's separators.
 Message loadFailed(const FileOutcome &outcome, const QString &shownPath);
-// Any save outcome other than Done, Skipped and ChangedOnDisk.
+// Any save outcome other than Done and ChangedOnDisk.
 Message saveFailed(const FileOutcome &outcome, const QString &shownPath);
 
 // Said once after a load whose outcome carries the note.

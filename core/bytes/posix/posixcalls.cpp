@@ -7,6 +7,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -89,9 +90,18 @@ int reserve(int fd, int mode, qint64 offset, qint64 length)
 int openState(const QByteArray &path, int flags, Fd *fd, struct stat *st)
 {
     int opened;
-    do
+    for (;;) {
         opened = ::open(path.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    while (opened < 0 && errno == EINTR);
+        if (opened >= 0 || (errno != EINTR && errno != EWOULDBLOCK))
+            break;
+        // Another save holds a lease on the state (see posixlease.h): this open has started
+        // its break, which that save answers at once by giving the lease up. Other holders
+        // lose theirs when the system's break time runs out.
+        if (errno == EWOULDBLOCK) {
+            const timespec pause = {0, 1000000};
+            ::nanosleep(&pause, nullptr);
+        }
+    }
     if (opened < 0)
         return errno;
     *fd = Fd(opened);

@@ -1,5 +1,7 @@
 #include "posixcopy.h"
 
+#include "leftovercopies.h"
+
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -52,17 +54,9 @@ int attributeValue(int fd, const QByteArray &name, QByteArray *value)
     return 0;
 }
 
-// A hidden name beside the state that no letter case of the open dialog's *.zs* matches: the
-// state's dots become dashes, a dash keeps a leading "zs" from following the first dot, and
-// the random part is hexadecimal.
 QByteArray temporaryName(const QByteArray &stateName)
 {
-    QByteArray base = stateName.left(200);
-    base.replace('.', '-');
-    if (base.toLower().startsWith("zs"))
-        base.prepend('-');
-    const quint32 random = QRandomGenerator::global()->generate() & 0xFFFFFF;
-    return '.' + base + '.' + QByteArray::number(random, 16).rightJustified(6, '0') + ".tmp";
+    return LeftoverCopies::copyName(stateName, QRandomGenerator::global()->generate());
 }
 
 } // namespace

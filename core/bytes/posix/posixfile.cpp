@@ -34,7 +34,15 @@ Fault PosixFile::sync()
 
 Fault PosixFile::close()
 {
+    m_lease.reset();
     return faultOf(m_fd.isOpen() ? m_fd.close() : 0);
+}
+
+bool PosixFile::heldElsewhere()
+{
+    if (!m_lease)
+        m_lease.emplace(m_fd.get());
+    return !m_lease->stillAlone();
 }
 
 Fault PosixFile::look(FileLook *look)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "posixcalls.h"
+#include "posixlease.h"
 #include "stateprimitives.h"
+
+#include <optional>
 
 // A state open on Linux: its descriptor and how it looked when it was opened.
 class PosixFile : public OpenedFile
@@ -28,9 +31,13 @@ public:
     Fault look(FileLook *look) override;
     Fault lock() override;
     Fault dataRanges(qint64 size, QList<std::pair<qint64, qint64>> *ranges) override;
+    // Told by a write lease, taken at the first question and kept until the file closes.
+    bool heldElsewhere() override;
 
 private:
     PosixCalls::Fd m_fd;
     struct stat m_opened;
     Sync m_sync;
+    // After the descriptor, so that it goes first.
+    std::optional<PosixLease::WriteLease> m_lease;
 };

@@ -99,7 +99,8 @@ Fault PosixHiddenCopy::undoExchange()
 
 Fault PosixHiddenCopy::removeOld()
 {
-    if (m_named && ::unlinkat(m_folder.get(), m_name.constData(), 0) != 0)
+    // Once the state closed, the old file is a leftover that another save may remove first.
+    if (m_named && ::unlinkat(m_folder.get(), m_name.constData(), 0) != 0 && errno != ENOENT)
         return faultOf(errno);
     m_named = false;
     return {};

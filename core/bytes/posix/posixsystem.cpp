@@ -2,6 +2,7 @@
 #include "posixcopy.h"
 #include "posixfile.h"
 #include "posixhiddencopy.h"
+#include "posixleftovers.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -28,6 +29,22 @@ Fault open(const QByteArray &path, int flags, std::unique_ptr<OpenedFile> *file)
     return {};
 }
 
+// The folder of the file that the state's name leads to, links resolved, so that a link stays
+// a link, and the state's name there.
+Fault folderOf(const PosixFile &state, Fd *folder, QByteArray *stateName)
+{
+    const QByteArray realPath = realPathOf(state.fd(), state.opened());
+    if (realPath.isEmpty())
+        return Fault::again();
+    const qsizetype slash = realPath.lastIndexOf('/');
+    const QByteArray folderPath = realPath.left(std::max<qsizetype>(1, slash));
+    *folder = Fd(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder->isOpen())
+        return Fault::otherRoute();
+    *stateName = realPath.mid(slash + 1);
+    return {};
+}
+
 // Linux: the system's own calls. The write protection that a load notes comes from
 // faccessat, which answers for mode bits, ACLs, read-only mounts and the immutable flag
 // without an open for writing, whose close would tell every watcher of the state that it was
@@ -35,20 +52,25 @@ Fault open(const QByteArray &path, int flags, std::unique_ptr<OpenedFile> *file)
 class PosixSystem : public StatePrimitives
 {
 public:
-    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file, qint64 *size,
-                         QString *writeRefusal) override
+    Fault readState(const QByteArray &path, StateReader &reader, QString *writeRefusal) override
     {
-        if (Fault fault = open(path, O_RDONLY, file))
-            return fault;
-        const auto &opened = static_cast<PosixFile &>(**file);
-        *size = opened.opened().st_size;
+        Fd fd;
+        struct stat st = {};
+        if (const int error = openState(path, O_RDONLY, &fd, &st))
+            return faultOf(error);
+        if (Fault refusal = refusalOfType(st))
+            return refusal;
         // Asked of the open file, so that the path is not walked again.
-        int refused = ::faccessat(opened.fd(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH);
+        int refused = ::faccessat(fd.get(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH);
         if (refused != 0 && errno == EINVAL)
             refused = ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS);
         if (refused != 0 && isWriteRefusal(errno))
             *writeRefusal = qt_error_string(errno);
-        return {};
+        PosixFile file(std::move(fd), st);
+        const Fault fault = reader.readFrom(file, st.st_size);
+        // Closing a file opened for reading alone tells nothing of what was read.
+        file.close();
+        return fault;
     }
 
     Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override
@@ -66,21 +88,24 @@ public:
         return {};
     }
 
-    // Beside the file that the name leads to, links resolved, so that a link stays a link.
+    void removeLeftoverCopies(OpenedFile &opened, const QByteArray &path) override
+    {
+        Q_UNUSED(path);
+        Fd folder;
+        QByteArray stateName;
+        if (!folderOf(static_cast<PosixFile &>(opened), &folder, &stateName))
+            PosixLeftovers::removeFrom(folder.get(), stateName);
+    }
+
     Fault createCopy(OpenedFile &opened, const QByteArray &path,
                      std::unique_ptr<HiddenCopy> *copy) override
     {
         Q_UNUSED(path);
         auto &state = static_cast<PosixFile &>(opened);
-        const QByteArray realPath = realPathOf(state.fd(), state.opened());
-        if (realPath.isEmpty())
-            return Fault::again();
-        const qsizetype slash = realPath.lastIndexOf('/');
-        const QByteArray folderPath = realPath.left(std::max<qsizetype>(1, slash));
-        Fd folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!folder.isOpen())
-            return Fault::otherRoute();
-        const QByteArray stateName = realPath.mid(slash + 1);
+        Fd folder;
+        QByteArray stateName;
+        if (Fault fault = folderOf(state, &folder, &stateName))
+            return fault;
         QByteArray name;
         bool named = false;
         int error = 0;
@@ -88,6 +113,9 @@ public:
         if (!fd.isOpen())
             return error == EACCES || error == EPERM || error == EROFS ? Fault::otherRoute()
                                                                        : faultOf(error);
+        // Held until the save ends, so that another save's removal of leftovers keeps it.
+        if (!PosixLeftovers::holdCopy(fd.get(), named))
+            return Fault::again();
         *copy = std::make_unique<PosixHiddenCopy>(state, std::move(folder), stateName,
                                                   std::move(fd), name, named);
         return {};

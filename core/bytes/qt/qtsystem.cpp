@@ -24,22 +24,22 @@ Fault refusalOf(const QFileInfo &info)
 class QtSystem : public StatePrimitives
 {
 public:
-    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file, qint64 *size,
-                         QString *writeRefusal) override
+    Fault readState(const QByteArray &path, StateReader &reader, QString *writeRefusal) override
     {
         const QFileInfo info(QFile::decodeName(path));
         if (Fault refusal = refusalOf(info))
             return refusal;
-        auto opened = std::make_unique<QtFile>(info.filePath());
-        if (!opened->device().open(QIODevice::ReadOnly | QIODevice::ExistingOnly |
-                                   QIODevice::Unbuffered))
-            return QtFiles::faultOf(opened->device());
+        QtFile file(info.filePath());
+        if (!file.device().open(QIODevice::ReadOnly | QIODevice::ExistingOnly |
+                                QIODevice::Unbuffered))
+            return QtFiles::faultOf(file.device());
         // Learnt from the permissions, as Qt asks the system, without opening for writing.
         if (!info.isWritable())
             *writeRefusal = qt_error_string(EACCES);
-        *size = opened->device().size();
-        *file = std::move(opened);
-        return {};
+        const Fault fault = reader.readFrom(file, file.device().size());
+        // Closing a file opened for reading alone tells nothing of what was read.
+        file.close();
+        return fault;
     }
 
     // Through the link's target, so that a symbolic link stays a link. Qt reports any refused

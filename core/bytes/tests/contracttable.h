@@ -69,10 +69,9 @@ class InPlaceOnly : public StatePrimitives
 public:
     explicit InPlaceOnly(StatePrimitives &system) : m_system(system) {}
 
-    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file, qint64 *size,
-                         QString *writeRefusal) override
+    Fault readState(const QByteArray &path, StateReader &reader, QString *writeRefusal) override
     {
-        return m_system.openForReading(path, file, size, writeRefusal);
+        return m_system.readState(path, reader, writeRefusal);
     }
     Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override
     {

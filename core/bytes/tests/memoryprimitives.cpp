@@ -152,23 +152,23 @@ FileLook MemoryPrimitives::lookOf(const Node &node) const
             QByteArray::number(node.writes), QByteArray::number(node.writes)};
 }
 
-Fault MemoryPrimitives::openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file,
-                                       qint64 *size, QString *)
+Fault MemoryPrimitives::readState(const QByteArray &path, StateReader &reader, QString *)
+{
+    std::unique_ptr<OpenedFile> file;
+    if (Fault fault = openForWriting(path, &file))
+        return fault;
+    return reader.readFrom(*file, files().value(path)->bytes.size());
+}
+
+Fault MemoryPrimitives::openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file)
 {
     if (Fault fault = call())
         return fault;
     const auto node = m_files.value(path);
     if (!node)
         return Fault::failed(Problem::Missing, u"no such file"_s);
-    if (size)
-        *size = node->bytes.size();
     *file = std::make_unique<MemoryFile>(*this, node);
     return {};
-}
-
-Fault MemoryPrimitives::openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file)
-{
-    return openForReading(path, file, nullptr, nullptr);
 }
 
 Fault MemoryPrimitives::lookAtName(const QByteArray &path, FileLook *look)

@@ -33,8 +33,7 @@ public:
     // A folder that takes no new file: the engine writes in place.
     void refuseCopies(bool refuse) { m_refuseCopies = refuse; }
 
-    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file, qint64 *size,
-                         QString *writeRefusal) override;
+    Fault readState(const QByteArray &path, StateReader &reader, QString *writeRefusal) override;
     Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override;
     Fault lookAtName(const QByteArray &path, FileLook *look) override;
     Fault createCopy(OpenedFile &state, const QByteArray &path,

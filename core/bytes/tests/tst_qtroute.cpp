@@ -1,5 +1,6 @@
 #include "bytefixtures.h"
 #include "statefile.h"
+#include "statepath.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,18 +68,19 @@ void QtRouteTest::writeProtectedStateIsRefused()
 
     const int code = asPlayer([&] {
         QList<QByteArray> read;
-        const FileOutcome loaded = StateFile::readSpans(target, {{30, 4}}, &read);
+        const FileOutcome loaded =
+            StateFile::readSpans(StatePath::fromText(target), {{30, 4}}, &read);
         if (!loaded.isDone() || !loaded.writeProtected() ||
             loaded.writeProtectedReason().isEmpty() ||
             read != QList<QByteArray>{bytes.mid(30, 4)} || loaded.notAState())
             return 1;
         bool asked = false;
         const QList<FilePatch> patches{{30, "new!"}};
-        const FileOutcome saved =
-            StateFile::writePatches(target, patches, StateFile::unlessChanged(patches, [&](auto &) {
-                                        asked = true;
-                                        return true;
-                                    }));
+        const FileOutcome saved = StateFile::writePatches(
+            StatePath::fromText(target), patches, StateFile::unlessChanged(patches, [&](auto &) {
+                asked = true;
+                return true;
+            }));
         if (!saved.isFailed() || saved.problem() != FileOutcome::Problem::WriteProtected ||
             saved.reason().isEmpty() || saved.reason().contains(target))
             return 2;
@@ -120,7 +122,7 @@ void QtRouteTest::folderWithoutRoomIsWrittenInPlace()
         const rlimit limit{50000, 50000};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return 5;
-        const FileOutcome saved = StateFile::writePatches(target, patches);
+        const FileOutcome saved = StateFile::writePatches(StatePath::fromText(target), patches);
         if (fits)
             return saved.isDone() ? 0 : 1;
         return saved.isFailed() && !saved.mayBeDamaged() && !saved.reason().isEmpty() ? 0 : 2;

@@ -309,11 +309,11 @@ void SaveRefusalsTest::loadNotesAFileThatIsNotAState()
     QFETCH(bool, notAState);
     writeFile(state(), contents);
     QList<QByteArray> read;
-    const FileOutcome load = StateFile::readSpans(state(), {{100, 4}}, &read);
+    const FileOutcome load = StateFile::readSpans(native(state()), {{100, 4}}, &read);
     QVERIFY(load.isDone());
     QCOMPARE(load.notAState(), notAState);
     // The note never stops a save: the window asks before it.
-    QVERIFY(StateFile::writePatches(state(), {{100, "SAVE"}}).isDone());
+    QVERIFY(StateFile::writePatches(native(state()), {{100, "SAVE"}}).isDone());
     QCOMPARE(readFile(state()).mid(100, 4), QByteArray("SAVE"));
 }
 

@@ -1,5 +1,6 @@
 #include "bytefixtures.h"
 #include "statefile.h"
+#include "statepath.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,8 +61,8 @@ void StateFileTest::readsSpansAndZeroFillsPastTheEnd()
     writeFile(path(u"short.zst"_s), bytes);
 
     QList<QByteArray> read;
-    const FileOutcome outcome =
-        StateFile::readSpans(path(u"short.zst"_s), {{10, 5}, {95, 10}, {200, 3}}, &read);
+    const FileOutcome outcome = StateFile::readSpans(StatePath::fromText(path(u"short.zst"_s)),
+                                                     {{10, 5}, {95, 10}, {200, 3}}, &read);
     QVERIFY(outcome.isDone());
     QCOMPARE(read.size(), 3);
     QCOMPARE(read.at(0), bytes.mid(10, 5));
@@ -93,7 +94,8 @@ void StateFileTest::unreadablePathsFailWithoutCreatingAFile()
     const QStringList before = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System);
 
     QList<QByteArray> read{"untouched"};
-    const FileOutcome outcome = StateFile::readSpans(path(name), {{0, 4}}, &read);
+    const FileOutcome outcome =
+        StateFile::readSpans(StatePath::fromText(path(name)), {{0, 4}}, &read);
     QVERIFY(outcome.isFailed());
     QCOMPARE(outcome.problem(), problem);
     QVERIFY2(outcome.reason().contains(reasonPart, Qt::CaseInsensitive),
@@ -108,8 +110,8 @@ void StateFileTest::writeChangesOnlyThePatchedBytes()
     const QByteArray bytes = randomBytes(40000, 2);
     writeFile(path(u"game.zst"_s), bytes);
 
-    const FileOutcome outcome =
-        StateFile::writePatches(path(u"game.zst"_s), {{100, "ab"}, {39999, "z"}});
+    const FileOutcome outcome = StateFile::writePatches(StatePath::fromText(path(u"game.zst"_s)),
+                                                        {{100, "ab"}, {39999, "z"}});
     QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
 
     QByteArray expected = bytes;
@@ -122,7 +124,8 @@ void StateFileTest::writeChangesOnlyThePatchedBytes()
 void StateFileTest::writeExtendsAShortFileWithZeros()
 {
     writeFile(path(u"short.zst"_s), "abc");
-    QVERIFY(StateFile::writePatches(path(u"short.zst"_s), {{6, "XY"}}).isDone());
+    QVERIFY(
+        StateFile::writePatches(StatePath::fromText(path(u"short.zst"_s)), {{6, "XY"}}).isDone());
     QCOMPARE(readFile(path(u"short.zst"_s)), QByteArray("abc\0\0\0XY", 8));
 }
 
@@ -133,7 +136,7 @@ void StateFileTest::writeHandlesPatchesAcrossBlocksOfALargeFile()
     writeFile(path(u"large.zst"_s), bytes);
     const QList<FilePatch> patches = {
         {mebibyte - 6, "straddles"}, {2 * mebibyte + 95, "past the end"}, {3, "x"}};
-    QVERIFY(StateFile::writePatches(path(u"large.zst"_s), patches).isDone());
+    QVERIFY(StateFile::writePatches(StatePath::fromText(path(u"large.zst"_s)), patches).isDone());
 
     QByteArray expected = bytes;
     expected.replace(mebibyte - 6, 9, "straddles");
@@ -150,7 +153,7 @@ void StateFileTest::writeKeepsPermissionBits()
                              QFileDevice::ReadUser | QFileDevice::WriteUser |
                              QFileDevice::ReadGroup;
     QVERIFY(QFile::setPermissions(path(u"game.zst"_s), permissions));
-    QVERIFY(StateFile::writePatches(path(u"game.zst"_s), {{0, "A"}}).isDone());
+    QVERIFY(StateFile::writePatches(StatePath::fromText(path(u"game.zst"_s)), {{0, "A"}}).isDone());
     QCOMPARE(QFile::permissions(path(u"game.zst"_s)), permissions);
 }
 
@@ -161,14 +164,15 @@ void StateFileTest::writeThroughALinkKeepsTheLink()
     writeFile(path(u"saves/real.zst"_s), bytes);
     QVERIFY(QFile::link(u"saves/real.zst"_s, path(u"link.zst"_s)));
 
-    QVERIFY(StateFile::writePatches(path(u"link.zst"_s), {{0, "A"}}).isDone());
+    QVERIFY(StateFile::writePatches(StatePath::fromText(path(u"link.zst"_s)), {{0, "A"}}).isDone());
     QVERIFY(QFileInfo(path(u"link.zst"_s)).isSymLink());
     QCOMPARE(readFile(path(u"saves/real.zst"_s)), "A" + bytes.mid(1));
 }
 
 void StateFileTest::writeRefusesAFileThatIsGone()
 {
-    const FileOutcome outcome = StateFile::writePatches(path(u"gone.zst"_s), {{0, "A"}});
+    const FileOutcome outcome =
+        StateFile::writePatches(StatePath::fromText(path(u"gone.zst"_s)), {{0, "A"}});
     QVERIFY(outcome.isFailed());
     QVERIFY(!outcome.reason().isEmpty());
     QVERIFY(!QFileInfo::exists(path(u"gone.zst"_s)));
@@ -189,7 +193,8 @@ void StateFileTest::writeRefusesWhatIsNotAFile()
     QCOMPARE(mkfifo(QFile::encodeName(path(u"fifo.zst"_s)).constData(), 0600), 0);
     writeFile(path(u"plain.zst"_s), "x");
 
-    const FileOutcome outcome = StateFile::writePatches(path(name), {{0, "A"}});
+    const FileOutcome outcome =
+        StateFile::writePatches(StatePath::fromText(path(name)), {{0, "A"}});
     QVERIFY(outcome.isFailed());
     QVERIFY(QFileInfo(path(u"folder.zst"_s)).isDir());
     QCOMPARE(readFile(path(u"plain.zst"_s)), QByteArray("x"));
@@ -225,8 +230,8 @@ void StateFileTest::failedWriteKeepsTheOldFileWhole()
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return 3;
         // Past the end, so that the in-place write has to make the file longer.
-        const FileOutcome outcome =
-            StateFile::writePatches(target, {{10, "changed"}, {200010, "longer"}});
+        const FileOutcome outcome = StateFile::writePatches(StatePath::fromText(target),
+                                                            {{10, "changed"}, {200010, "longer"}});
         const QString reason = outcome.reason();
         if (!outcome.isFailed() || outcome.problem() != FileOutcome::Problem::NoRoom ||
             !reason.contains(u"File too large"_s) || reason.contains(target) ||
@@ -256,7 +261,8 @@ void StateFileTest::writeKeepsASparseFileSparse()
     if (qint64(before.st_blocks) * 512 >= size)
         QSKIP("The test folder's file system keeps no holes.");
 
-    QVERIFY(StateFile::writePatches(target, {{1 << 20, "in a hole"}, {5, "x"}}).isDone());
+    QVERIFY(StateFile::writePatches(StatePath::fromText(target), {{1 << 20, "in a hole"}, {5, "x"}})
+                .isDone());
     struct stat after = {};
     QCOMPARE(::stat(QFile::encodeName(target).constData(), &after), 0);
     QCOMPARE(qint64(after.st_size), size);
@@ -290,7 +296,9 @@ void StateFileTest::folderWithoutRoomForATemporaryFileIsWrittenInPlace()
             return 3;
         if (QFile probe(path(u"locked/probe"_s)); probe.open(QIODevice::WriteOnly))
             return 4;
-        return StateFile::writePatches(target, {{500, "in place"}}).isDone() ? 0 : 1;
+        return StateFile::writePatches(StatePath::fromText(target), {{500, "in place"}}).isDone()
+                   ? 0
+                   : 1;
     });
     chmod(QFile::encodeName(path(u"locked"_s)).constData(), 0755);
     QCOMPARE(code, 0);

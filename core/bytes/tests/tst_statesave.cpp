@@ -1,4 +1,5 @@
 #include "statefile.h"
+#include "statepath.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,7 +97,8 @@ void StateSaveTest::saveWritesOnlyThePatches()
     QFETCH(QByteArray, after);
     write(path(u"game.zst"_s), before);
 
-    const FileOutcome outcome = StateFile::writePatches(path(u"game.zst"_s), patches);
+    const FileOutcome outcome =
+        StateFile::writePatches(StatePath::fromText(path(u"game.zst"_s)), patches);
     QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
     QCOMPARE(outcome.problem(), FileOutcome::Problem::None);
     QCOMPARE(read(path(u"game.zst"_s)), after);
@@ -120,11 +122,12 @@ void StateSaveTest::refusedPathChangesNothing()
     write(path(u"plain.zst"_s), "plain");
     const QStringList before = entries();
 
-    const FileOutcome saved = StateFile::writePatches(path(name), {{0, "A"}});
+    const FileOutcome saved = StateFile::writePatches(StatePath::fromText(path(name)), {{0, "A"}});
     QVERIFY(saved.isFailed());
     QCOMPARE(saved.problem(), problem);
     QList<QByteArray> spans{"untouched"};
-    const FileOutcome loaded = StateFile::readSpans(path(name), {{0, 1}}, &spans);
+    const FileOutcome loaded =
+        StateFile::readSpans(StatePath::fromText(path(name)), {{0, 1}}, &spans);
     QVERIFY(loaded.isFailed());
     QCOMPARE(loaded.problem(), problem);
     QCOMPARE(spans, QList<QByteArray>{"untouched"});
@@ -153,7 +156,7 @@ void StateSaveTest::checkSeesTheCurrentBytes()
 
     QList<QList<QByteArray>> seen;
     const FileOutcome outcome = StateFile::writePatches(
-        path(u"game.zst"_s), patches,
+        StatePath::fromText(path(u"game.zst"_s)), patches,
         [&](const QList<QByteArray> &now) -> std::optional<QList<FilePatch>> {
             seen.append(now);
             if (answer == u"own"_s)
@@ -199,7 +202,7 @@ void StateSaveTest::loadNotesAFileThatIsNoState()
 
     QList<QByteArray> spans;
     const FileOutcome loaded =
-        StateFile::readSpans(path(u"game.zst"_s), {{2, 4}, {150, 3}}, &spans);
+        StateFile::readSpans(StatePath::fromText(path(u"game.zst"_s)), {{2, 4}, {150, 3}}, &spans);
     QVERIFY2(loaded.isDone(), qPrintable(loaded.reason()));
     QCOMPARE(loaded.notAState(), notAState);
     QCOMPARE(loaded.length(), bytes.size());
@@ -208,7 +211,8 @@ void StateSaveTest::loadNotesAFileThatIsNoState()
     QCOMPARE(spans, (QList<QByteArray>{padded.mid(2, 4), padded.mid(150, 3)}));
 
     char into[3] = {};
-    const FileOutcome one = StateFile::readSpan(path(u"game.zst"_s), 150, into);
+    const FileOutcome one =
+        StateFile::readSpan(StatePath::fromText(path(u"game.zst"_s)), 150, into);
     QVERIFY(one.isDone());
     QCOMPARE(one.notAState(), notAState);
     QCOMPARE(one.length(), bytes.size());

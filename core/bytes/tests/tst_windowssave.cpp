@@ -1,4 +1,5 @@
 #include "statefile.h"
+#include "statepath.h"
 
 #include <QDir>
 #include <QFile>
@@ -302,7 +303,8 @@ void WindowsSaveTest::saveOnWindows()
 
     // The load reads through the same file code, by the same forms of the path.
     QList<QByteArray> loaded;
-    const FileOutcome load = StateFile::readSpans(state, {{30, 10}, {3011, 20}}, &loaded);
+    const FileOutcome load =
+        StateFile::readSpans(StatePath::fromText(state), {{30, 10}, {3011, 20}}, &loaded);
     if (setup == Setup::HeldWithoutSharing) {
         QCOMPARE(load.problem(), FileOutcome::Problem::InUse);
         QCOMPARE(load.reason(), systemWords(ERROR_SHARING_VIOLATION));
@@ -316,7 +318,7 @@ void WindowsSaveTest::saveOnWindows()
     }
 
     const QList<FilePatch> patches{{30, "new values"}, {3050, "longer"}};
-    const FileOutcome outcome = StateFile::writePatches(state, patches);
+    const FileOutcome outcome = StateFile::writePatches(StatePath::fromText(state), patches);
     if (other != INVALID_HANDLE_VALUE)
         CloseHandle(other);
     const DWORD attributes = GetFileAttributesW(stateName.c_str());
@@ -373,7 +375,8 @@ void WindowsSaveTest::checkRunsWhileOtherWritersAreKeptOut()
     bool readable = false;
     const QList<FilePatch> patches{{5, "mine"}};
     const FileOutcome outcome = StateFile::writePatches(
-        state, patches, StateFile::unlessChanged(patches, [&](const QList<QByteArray> &now) {
+        StatePath::fromText(state), patches,
+        StateFile::unlessChanged(patches, [&](const QList<QByteArray> &now) {
             // Another writer, sharing everything, is kept out; a reader is not.
             HANDLE writer = CreateFileW(wide(state).c_str(), GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -415,8 +418,8 @@ void WindowsSaveTest::failedWriteLeavesTheStateAsItWas()
     }
 
     // The first patch lands before the second one fails past the limit.
-    const FileOutcome outcome =
-        StateFile::writePatches(state, {{500, "changed"}, {limit + 100, "too far"}});
+    const FileOutcome outcome = StateFile::writePatches(
+        StatePath::fromText(state), {{500, "changed"}, {limit + 100, "too far"}});
     QCOMPARE(outcome.status(), FileOutcome::Status::Failed);
     QVERIFY(!outcome.mayBeDamaged());
     QVERIFY(!outcome.reason().isEmpty());
@@ -433,16 +436,16 @@ void WindowsSaveTest::secondSaveWaitsForTheFirstAndBothLand()
     const QByteArray bytes = bytesOf(500, 3);
     QVERIFY(write(state, bytes));
     // The second editor starts its save while the first holds the state.
-    FileOutcome second = FileOutcome::skipped();
+    FileOutcome second = FileOutcome::failed(u"the second save never ran"_s);
     std::thread secondEditor;
     const QList<FilePatch> patches{{10, "first"}};
-    const FileOutcome first =
-        StateFile::writePatches(state, patches, StateFile::unlessChanged(patches, [&](auto &) {
-                                    secondEditor = std::thread([&] {
-                                        second = StateFile::writePatches(state, {{400, "second"}});
-                                    });
-                                    return true;
-                                }));
+    const FileOutcome first = StateFile::writePatches(
+        StatePath::fromText(state), patches, StateFile::unlessChanged(patches, [&](auto &) {
+            secondEditor = std::thread([&] {
+                second = StateFile::writePatches(StatePath::fromText(state), {{400, "second"}});
+            });
+            return true;
+        }));
     secondEditor.join();
     QVERIFY2(first.isDone(), qPrintable(first.reason()));
     QVERIFY2(second.isDone(), qPrintable(second.reason()));

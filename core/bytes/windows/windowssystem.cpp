@@ -1,6 +1,7 @@
 #include "statepath.h"
 #include "windowsfile.h"
 #include "windowshiddencopy.h"
+#include "windowsleftovers.h"
 #include "windowspath.h"
 #include "windowsstate.h"
 
@@ -79,6 +80,14 @@ std::wstring finalPathOf(HANDLE file, const std::wstring &name)
     return path;
 }
 
+// The state's path, links resolved, beside which its hidden copies lie.
+std::wstring targetOf(const WindowsState &state, const BY_HANDLE_FILE_INFORMATION &info)
+{
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+               ? finalPathOf(state.handle(), state.name())
+               : state.name();
+}
+
 // Win32's wide-character calls, every path in its `\\?\` form so that long paths work and a
 // full path keeps its trailing dots and spaces. A sharing violation, or a refusal from a
 // scanner or indexer that holds the state for a moment, is tried again for about a second.
@@ -87,8 +96,7 @@ class WindowsSystem : public StatePrimitives
 public:
     // Shared with every other opener, so that an emulator that holds the state is never
     // refused; write protection is learnt from the read-only attribute.
-    Fault openForReading(const QByteArray &path, std::unique_ptr<OpenedFile> *file, qint64 *size,
-                         QString *writeRefusal) override
+    Fault readState(const QByteArray &path, StateReader &reader, QString *writeRefusal) override
     {
         const std::wstring name = nameOf(path);
         DWORD attributes = 0;
@@ -111,9 +119,11 @@ public:
         BY_HANDLE_FILE_INFORMATION info = {};
         if (Fault refusal = refusalOfOpen(handle, &info))
             return refusal;
-        *size = sizeOf(info);
-        *file = std::make_unique<WindowsState>(std::move(handle), name, true);
-        return {};
+        WindowsState file(std::move(handle), name, true);
+        const Fault fault = reader.readFrom(file, sizeOf(info));
+        // Closing a file opened for reading alone tells nothing of what was read.
+        file.close();
+        return fault;
     }
 
     // Denies other writers, and holds that for the length of the save, so that two editors
@@ -169,6 +179,15 @@ public:
         return {};
     }
 
+    void removeLeftoverCopies(OpenedFile &opened, const QByteArray &path) override
+    {
+        Q_UNUSED(path);
+        auto &state = static_cast<WindowsState &>(opened);
+        BY_HANDLE_FILE_INFORMATION info = {};
+        if (GetFileInformationByHandle(state.handle(), &info))
+            WindowsLeftovers::removeBeside(targetOf(state, info));
+    }
+
     Fault createCopy(OpenedFile &opened, const QByteArray &path,
                      std::unique_ptr<HiddenCopy> *copy) override
     {
@@ -177,9 +196,7 @@ public:
         BY_HANDLE_FILE_INFORMATION info = {};
         if (!GetFileInformationByHandle(state.handle(), &info))
             return faultOf(GetLastError());
-        const std::wstring target = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-                                        ? finalPathOf(state.handle(), state.name())
-                                        : state.name();
+        const std::wstring target = targetOf(state, info);
         std::wstring copyName, backupName;
         DWORD error = 0;
         Handle handle = createHidden(target, &copyName, &backupName, &error);

@@ -2,6 +2,7 @@
 #include "probeframe.h"
 #include "startup.h"
 #include "statefile.h"
+#include "statepath.h"
 
 #include <QAction>
 #include <QDir>
@@ -88,7 +89,8 @@ void FrameLoadSaveTest::failedLoadIsReportedAndKeepsTheSaveTarget()
     QVERIFY(m_sink.texts.first().contains(QDir::toNativeSeparators(path(u"missing.zst"_s))));
     // The system's own words for it, whichever system runs.
     QList<QByteArray> none;
-    const QString words = StateFile::readSpans(path(u"missing.zst"_s), {}, &none).reason();
+    const QString words =
+        StateFile::readSpans(StatePath::fromText(path(u"missing.zst"_s)), {}, &none).reason();
     QVERIFY(!words.isEmpty());
     QVERIFY2(m_sink.texts.first().contains(words), qPrintable(m_sink.texts.first()));
     QVERIFY(!QGuiApplication::overrideCursor());

@@ -1,0 +1,157 @@
+#include "bytefixtures.h"
+#include "faultinject/savecase.h"
+#include "holderprocess.h"
+#include "savefolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+namespace {
+
+constexpr qsizetype StateSize = 300000;
+
+struct stat statOf(const QString &path)
+{
+    struct stat st = {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// The seconds after which Linux takes a lease that its holder does not give up.
+int leaseBreakSeconds()
+{
+    QFile file(u"/proc/sys/fs/lease-break-time"_s);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt() : 0;
+}
+
+} // namespace
+
+// How a save on Linux tells, by a write lease, that another process holds the state open.
+class PosixLeaseTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<SaveFolder>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void leaseThatCannotBeHadWritesInPlace_data();
+    void leaseThatCannotBeHadWritesInPlace();
+    void openerDuringTheSaveKeepsItsWritesAndDoesNotWait_data();
+    void openerDuringTheSaveKeepsItsWritesAndDoesNotWait();
+
+private:
+    std::unique_ptr<SaveFolder> m_dir;
+};
+
+void PosixLeaseTest::leaseThatCannotBeHadWritesInPlace_data()
+{
+    QTest::addColumn<uid_t>("owner");
+    QTest::addColumn<bool>("inPlace");
+    // Only the file's owner may take a lease. The saver here may give a copy another owner,
+    // so nothing but the lease keeps it from the copy route.
+    QTest::newRow("another user's state") << uid_t(1234) << true;
+    QTest::newRow("the saver's own state") << uid_t(65534) << false;
+}
+
+void PosixLeaseTest::leaseThatCannotBeHadWritesInPlace()
+{
+    QFETCH(uid_t, owner);
+    QFETCH(bool, inPlace);
+    if (::geteuid() != 0)
+        QSKIP("needs root: only root gives a state another owner and a saver the right to "
+              "give its copy that owner");
+    const QString state = m_dir->state();
+    const QByteArray old = randomBytes(StateSize, 41);
+    writeFile(state, old);
+    const QByteArray path = QFile::encodeName(state);
+    QCOMPARE(::chown(path.constData(), owner, owner), 0);
+    QCOMPARE(::chmod(path.constData(), 0666), 0);
+    QCOMPARE(::chmod(QFile::encodeName(QFileInfo(m_dir->folder()).path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->folder()).constData(), 0777), 0);
+    const struct stat before = statOf(state);
+
+    QProcess saver;
+    saver.start(u"setpriv"_s, {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s,
+                               u"--inh-caps=+chown,+fowner"_s, u"--ambient-caps=+chown,+fowner"_s,
+                               QStringLiteral(CORVANTA_SAVECHILD_PATH), u"fields"_s, state});
+    QVERIFY(saver.waitForFinished(60000));
+    const QString said = QString::fromLocal8Bit(saver.readAllStandardOutput());
+    if (!said.contains(u"status="_s))
+        QSKIP(qPrintable(u"setpriv could not start the saver: "_s +
+                         QString::fromLocal8Bit(saver.readAllStandardError())));
+    QVERIFY2(saver.exitCode() == 0, qPrintable(said));
+
+    QCOMPARE(readFile(state), patched(old, SaveCase::patches()));
+    const struct stat after = statOf(state);
+    QCOMPARE(after.st_ino == before.st_ino, inPlace);
+    QCOMPARE(after.st_uid, owner);
+    QCOMPARE(m_dir->entries(), QStringList{u"game.zst"_s});
+}
+
+void PosixLeaseTest::openerDuringTheSaveKeepsItsWritesAndDoesNotWait_data()
+{
+    QTest::addColumn<bool>("namedCopy");
+    QTest::newRow("unnamed copy") << false;
+    QTest::newRow("named copy") << true;
+}
+
+// The save sits in its copy's sync, holding its lease, while the emulator opens the state and
+// writes; the save then writes in place, and the emulator's later writes land too.
+void PosixLeaseTest::openerDuringTheSaveKeepsItsWritesAndDoesNotWait()
+{
+    QFETCH(bool, namedCopy);
+    const int breakSeconds = leaseBreakSeconds();
+    if (breakSeconds < 4)
+        QSKIP("the system takes a lease by force too soon to tell a lease given up at once");
+    const QString state = m_dir->state();
+    const QByteArray old = randomBytes(StateSize, 42);
+    writeFile(state, old);
+    const struct stat before = statOf(state);
+    const QString fifo = m_dir->besidePath(u"hold"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    QProcessEnvironment env = m_dir->faultEnvironment();
+    env.insert(u"CORVANTA_FAULT_HOLD"_s, fifo);
+    if (namedCopy)
+        env.insert(u"CORVANTA_FAULT_NO_TMPFILE"_s, u"1"_s);
+    QProcess saver;
+    SaveFolder::startSave(saver, u"fields"_s, state, env);
+    const int hold = SaveFolder::waitUntilHeld(fifo, saver);
+    QVERIFY2(hold >= 0, "the save ended before its sync");
+
+    // An open that the lease holds back waits until the system takes the lease by force; one
+    // whose break the save answers returns long before.
+    HolderProcess emulator;
+    emulator.start(state);
+    const bool opened = emulator.waitUntilOpen(breakSeconds * 1000 / 2);
+    const bool wrote = opened && emulator.write(50000, "emulator while saving");
+    ::close(hold);
+    QVERIFY(saver.waitForFinished(60000));
+    QVERIFY2(opened, "the emulator's open waited for the save");
+    QVERIFY(wrote);
+    QVERIFY2(saver.exitCode() == 0, saver.readAllStandardOutput().constData());
+    QVERIFY(emulator.write(60000, "emulator after the save"));
+    QVERIFY(emulator.finish());
+
+    QByteArray expected = patched(old, {{50000, "emulator while saving"}});
+    expected =
+        patched(patched(expected, SaveCase::patches()), {{60000, "emulator after the save"}});
+    QCOMPARE(readFile(state), expected);
+    QCOMPARE(statOf(state).st_ino, before.st_ino);
+    QCOMPARE(m_dir->entries(), QStringList{u"game.zst"_s});
+}
+
+QTEST_GUILESS_MAIN(PosixLeaseTest)
+#include "tst_posixlease.moc"
