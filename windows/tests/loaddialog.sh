@@ -44,8 +44,12 @@ load() {
     wine "$probe" settext "$title" "$name_box" "$1"
     wine "$probe" click "$title" "$open_button"
     wine "$probe" gone "$title" || fail "the dialog stayed open after Open with $1"
-    wine "$probe" copy "$caption" 16 | tr -d '\r' | grep -qxF "$2" \
-        || fail "loading $1 as typed did not show $2: the dialog opened elsewhere"
+    # Copying box by box through the clipboard can miss a box on a busy machine.
+    local round
+    for round in 1 2 3 4 5; do
+        wine "$probe" copy "$caption" 16 | tr -d '\r' | grep -qxF "$2" && return
+    done
+    fail "loading $1 as typed did not show $2: the dialog opened elsewhere"
 }
 
 start

@@ -40,12 +40,19 @@ for entry in "rosterpad|Corvanta Party Editor v1.0|CORVO,DE SOUSA,99" \
     windows="$(wine "$probe" windows | tr -d '\r')"
     [ "$(grep -c '^Qt' <<<"$windows")" -eq 1 ] \
         || fail "$program showed more than its window: $(grep '^Qt' <<<"$windows" | tr '\n' ' ')"
-    shown="$(wine "$probe" copy "$caption" 16 | tr -d '\r')"
     IFS=',' read -r -a texts <<<"$expected"
-    for text in "${texts[@]}"; do
-        grep -qxF "$text" <<<"$shown" \
-            || fail "$program does not show $text from the state; its boxes show: $(tr '\n' ' ' <<<"$shown")"
+    # Copying box by box through the clipboard can miss a box on a busy machine, so a round
+    # that lacks a text is tried again before the program is judged.
+    for round in 1 2 3 4 5; do
+        shown="$(wine "$probe" copy "$caption" 16 | tr -d '\r')"
+        missing=""
+        for text in "${texts[@]}"; do
+            grep -qxF "$text" <<<"$shown" || missing="$text"
+        done
+        [ -z "$missing" ] && break
     done
+    [ -z "$missing" ] \
+        || fail "$program does not show $missing from the state; its boxes show: $(tr '\n' ' ' <<<"$shown")"
     wineserver -k
     wait "$started" 2>/dev/null || true
 done

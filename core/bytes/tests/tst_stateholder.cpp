@@ -1,6 +1,7 @@
 #include "bytefixtures.h"
 #include "holderprocess.h"
 #include "statefile.h"
+#include "statepath.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -73,7 +74,8 @@ void StateHolderTest::emulatorKeepsItsWritesAcrossSaves()
     for (int round = 0; round < rounds; ++round) {
         for (const QString &when : {u"before"_s, u"after"_s}) {
             if (when == u"after"_s) {
-                const FileOutcome outcome = StateFile::writePatches(state, Patches);
+                const FileOutcome outcome =
+                    StateFile::writePatches(StatePath::fromText(state), Patches);
                 QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
                 apply(expected, Patches);
             }

@@ -1,4 +1,5 @@
 #include "statefile.h"
+#include "statepath.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,8 @@ void WindowsLeftoversTest::leftoversGoAndHeldCopiesStay()
         FILE_ATTRIBUTE_NORMAL, nullptr);
     QVERIFY(holding != INVALID_HANDLE_VALUE);
 
-    const FileOutcome outcome = StateFile::writePatches(state, {{100, "saved"}});
+    const FileOutcome outcome =
+        StateFile::writePatches(StatePath::fromText(state), {{100, "saved"}});
     CloseHandle(holding);
     QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
     QStringList expected = notItsCopies + QStringList{held, u"game.zst"_s};
