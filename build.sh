@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, then starts an editor or runs every test.
 #   ./build.sh run rosterpad|ledgerpad|harborpad
-#   ./build.sh test
+#   ./build.sh test [plain]   (plain: the plain build's tests alone)
 #   ./build.sh package    (build/*.deb)
 #   ./build.sh bench [rounds [1 GiB rounds]]   (or --start [rounds]: start-up alone)
 #   ./build.sh windows    (build-windows/*.zip and *-setup.exe, tested under Wine)
+#   ./build.sh user-test  (as root: the plain tests again as a user who is not root)
+#   ./build.sh fresh-debian bookworm|trixie   (as root: the README's commands in a new root)
 set -euo pipefail
 cd "$(dirname "$0")"
+source tools/progress.sh
+codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
 
-# The packages of the named groups of debian-packages.txt.
+# The packages of the named groups of debian-packages.txt: each group's own line, and its
+# line for this release.
 packages_of() {
     local group
     for group in "$@"; do
-        sed -n "s/^$group:[[:space:]]*//p" debian-packages.txt
+        sed -n "s/^$group\( ($codename)\)\?:[[:space:]]*//p" debian-packages.txt
     done | tr -s ' \n' '\n\n'
 }
 
@@ -28,13 +33,19 @@ install_missing() {
     [ ${#missing[@]} -eq 0 ] && return
     # sudo's env_reset drops variables set before it, so the frontend is set after it.
     local as_root=(env DEBIAN_FRONTEND=noninteractive)
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo "${as_root[@]}")
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null \
+            || { echo "Installing needs root: run as root, or install sudo." >&2; return 1; }
+        as_root=(sudo "${as_root[@]}")
+        # Asked before the progress line, which would write over sudo's question.
+        sudo -v
+    fi
     local log
     log="$(mktemp "${TMPDIR:-/tmp}/corvanta-apt.XXXXXX")"
-    echo "Installing ${missing[*]}"
-    if ! { "${as_root[@]}" apt-get update -qq \
-        && "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
-        >"$log" 2>&1; then
+    echo "Installing ${#missing[@]} packages: ${missing[*]}"
+    if ! progress_run "$log" "apt-get" "${as_root[@]}" sh -c \
+        'apt-get update -q && apt-get install -y -q --no-install-recommends "$@"' \
+        apt "${missing[@]}"; then
         cat "$log" >&2
         echo "Installing ${missing[*]} failed; the log is kept in $log." >&2
         return 1
@@ -42,9 +53,49 @@ install_missing() {
     rm -f "$log"
 }
 
+# Runs each named step in turn as a stage of its own, with its time. The first that fails ends
+# the run, naming itself and the stages that did not run. Each runs in a subshell with -e in
+# force: a function called as a condition would run on past its failures.
+run_stages() {
+    local stages=("$@") i status start
+    for i in "${!stages[@]}"; do
+        local name="${stages[i]//_/ }"
+        echo "== $name"
+        start=$SECONDS
+        set +e
+        (
+            set -e
+            "${stages[i]}"
+        )
+        status=$?
+        set -e
+        local took
+        took="$(progress_duration $((SECONDS - start)))"
+        if [ "$status" -ne 0 ]; then
+            echo "== $name failed after $took" >&2
+            local rest=("${stages[@]:i+1}")
+            [ ${#rest[@]} -eq 0 ] || echo "== not run: $(printf '%s, ' "${rest[@]//_/ }" | sed 's/, $//')" >&2
+            exit "$status"
+        fi
+        echo "== $name done in $took"
+    done
+}
+
+jobs="${CORVANTA_JOBS:-$(nproc)}"
+# The groups of debian-packages.txt that the command needs.
+groups=()
+
+install_packages() {
+    install_missing "${groups[@]}"
+}
+
 build() {
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build --parallel "$(nproc)"
+    cmake --build build --parallel "$jobs"
+}
+
+plain_tests() {
+    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs")
 }
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails
@@ -52,14 +103,14 @@ build() {
 # see these.
 sanitized_tests() {
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_SANITIZE=ON >/dev/null
-    cmake --build build-asan --parallel "$(nproc)"
+    cmake --build build-asan --parallel "$jobs"
     (
         cd build-asan
         export QT_QPA_PLATFORM=offscreen
         export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:halt_on_error=1"
         export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$PWD/../sanitizer-suppressions.txt"
         export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
-        ctest --output-on-failure --parallel "$(nproc)"
+        ctest --output-on-failure --parallel "$jobs"
     )
 }
 
@@ -68,21 +119,17 @@ sanitized_tests() {
 qt_route_tests() {
     cmake -S . -B build-qtroute -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_QT_FILE_ACCESS=ON \
         >/dev/null
-    cmake --build build-qtroute --parallel "$(nproc)"
-    (cd build-qtroute && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" \
+    cmake --build build-qtroute --parallel "$jobs"
+    (cd build-qtroute && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" \
         -E '^(installed_tree|package|package_on_fresh_debian)$')
 }
 
 # Each fuzz target for a short, bounded time; a finding fails the run and is kept in
 # build-fuzz/ as the input that shows it.
-fuzz_briefly() {
-    if ! command -v clang++ >/dev/null; then
-        echo "clang++ is not installed: fuzz targets skipped"
-        return
-    fi
+fuzz_targets() {
     cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCORVANTA_FUZZ=ON >/dev/null
-    cmake --build build-fuzz --parallel "$(nproc)"
+    cmake --build build-fuzz --parallel "$jobs"
     for target in numberrules_fuzz statefile_fuzz; do
         mkdir -p "build-fuzz/corpus/$target"
         if ! "build-fuzz/fuzz/$target" -max_total_time="${FUZZ_SECONDS:-25}" \
@@ -94,29 +141,84 @@ fuzz_briefly() {
     done
 }
 
+debian_package() {
+    rm -f build/*.deb
+    (cd build && cpack -G DEB)
+    ls build/*.deb
+}
+
+# The plain tests again as nobody, with a home folder of its own and no locale set: the tests
+# that only pass as root show. Root has installed what they need, so nothing asks for sudo.
+# Where nobody can read the tree, nobody tests the build folder, lent for the run and given
+# back; elsewhere (a tree in root's home) nobody builds and tests a copy of its own.
+tests_as_a_user() {
+    local home status=0
+    home="$(mktemp -d "${TMPDIR:-/tmp}/corvanta-user.XXXXXX")"
+    chown nobody:nogroup "$home"
+    as_nobody() {
+        setpriv --reuid=nobody --regid=nogroup --clear-groups -- env -i HOME="$home" \
+            USER=nobody LOGNAME=nobody PATH=/usr/local/bin:/usr/bin:/bin "$@" </dev/null
+    }
+    if as_nobody test -r "$PWD/CMakeLists.txt"; then
+        local owner
+        owner="$(stat -c %u:%g build)"
+        chown -R nobody:nogroup build
+        as_nobody bash -c 'cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure \
+            --parallel "$0"' "$jobs" || status=$?
+        chown -R "$owner" build
+    else
+        mkdir "$home/src"
+        tar -C . --exclude=./.git --exclude=./build --exclude='./build-*' -cf - . \
+            | tar -C "$home/src" -xf -
+        chown -R nobody:nogroup "$home/src"
+        as_nobody CORVANTA_JOBS="$jobs" bash -c 'cd "$HOME/src" && ./build.sh test plain' \
+            || status=$?
+    fi
+    rm -rf "$home"
+    return "$status"
+}
+
+# The README's commands as a new user would meet them, in a new root of the named release:
+# see desktop/tests/freshmachine.sh.
+fresh_root() {
+    desktop/tests/freshmachine.sh "$release" "$PWD/build-fresh/$release" "$PWD"
+}
+
 # The Windows edition, cross-built with mingw-w64 against a Qt built once from Debian's
 # source into build-windows/qt-<version>/, packed as a zip and an installer and tested under
 # Wine. The Linux build comes first: its icon tool draws the PNGs that become the .ico files.
-windows_edition() {
-    local out=build-windows
-    build
-    local qt
-    qt="$(windows/build-qt.sh "$out" "$(nproc)")"
-    local host_cmake
+windows_out=build-windows
+
+windows_qt() {
+    windows/build-qt.sh "$windows_out" "$jobs" >/dev/null
+}
+
+windows_editors() {
+    local qt host_cmake
+    qt="$(windows/build-qt.sh "$windows_out")"
     host_cmake="/usr/lib/$(gcc -print-multiarch)/cmake"
-    cmake -S . -B "$out/editors" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    cmake -S . -B "$windows_out/editors" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/windows/mingw-toolchain.cmake" -DCMAKE_PREFIX_PATH="$qt" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
         -DCORVANTA_ICON_DIR="$PWD/build/desktop/icons/hicolor" \
-        "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/windows/wine-run.sh;$qt;$PWD/$out/wine-tests" \
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/windows/wine-run.sh;$qt;$PWD/$windows_out/wine-tests" \
         >/dev/null
-    cmake --build "$out/editors" --parallel "$(nproc)"
-    rm -f "$out"/editors/corvanta-editors-* "$out"/corvanta-editors-*
-    (cd "$out/editors" && cpack >/dev/null)
-    (cd "$out/editors" && ctest --output-on-failure --parallel "$(nproc)")
-    cp "$out"/editors/corvanta-editors-*-windows-x64.zip \
-        "$out"/editors/corvanta-editors-*-windows-x64-setup.exe "$out/"
-    ls -l "$out"/corvanta-editors-*
+    cmake --build "$windows_out/editors" --parallel "$jobs"
+    rm -f "$windows_out"/editors/corvanta-editors-* "$windows_out"/corvanta-editors-*
+    (cd "$windows_out/editors" && cpack >/dev/null)
+}
+
+windows_tests() {
+    (cd "$windows_out/editors" && ctest --output-on-failure --parallel "$jobs")
+    cp "$windows_out"/editors/corvanta-editors-*-windows-x64.zip \
+        "$windows_out"/editors/corvanta-editors-*-windows-x64-setup.exe "$windows_out/"
+    ls -l "$windows_out"/corvanta-editors-*
+}
+
+needs_root() {
+    [ "$(id -u)" -eq 0 ] && return
+    echo "'$1' needs root: $2." >&2
+    exit 2
 }
 
 case "${1:-}" in
@@ -128,40 +230,63 @@ run)
     harborpad) folder=ports ;;
     *) echo "Unknown program '$program': choose rosterpad, ledgerpad or harborpad." >&2; exit 2 ;;
     esac
-    install_missing build fonts
-    build
+    groups=(build fonts)
+    run_stages install_packages build
     exec "build/$folder/$program"
     ;;
 test)
-    install_missing build fonts package test wayland accessibility
-    build
-    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
-    sanitized_tests
-    qt_route_tests
-    fuzz_briefly
+    case "${2:-}" in
+    "")
+        groups=(build fonts package test wayland accessibility fuzz)
+        run_stages install_packages build plain_tests sanitized_tests qt_route_tests fuzz_targets
+        ;;
+    plain)
+        groups=(build fonts package test wayland accessibility)
+        run_stages install_packages build plain_tests
+        ;;
+    *) echo "Unknown test set '$2': leave it out for every test, or say plain." >&2; exit 2 ;;
+    esac
+    ;;
+user-test)
+    needs_root user-test "it runs the tests as nobody"
+    groups=(build fonts package test wayland accessibility)
+    run_stages install_packages build tests_as_a_user
+    ;;
+fresh-debian)
+    needs_root fresh-debian "it makes a root with debootstrap and mounts into it"
+    release="${2:-}"
+    case "$release" in
+    bookworm | trixie) ;;
+    *) echo "Name the release for the new root: bookworm or trixie." >&2; exit 2 ;;
+    esac
+    groups=(test)
+    run_stages install_packages fresh_root
     ;;
 package)
-    install_missing build fonts package
-    build
-    rm -f build/*.deb
-    (cd build && cpack -G DEB)
-    ls build/*.deb
+    groups=(build fonts package)
+    run_stages install_packages build debian_package
     ;;
 bench)
-    install_missing build fonts bench
-    build
+    groups=(build fonts bench)
+    run_stages install_packages build
     exec build/bench/corvanta_bench "${@:2}"
     ;;
 windows)
-    install_missing build fonts windows
-    windows_edition
+    if [ "$codename" != bookworm ]; then
+        echo "The Windows edition is built on Debian 12 (bookworm) alone: its Qt is built from bookworm's qt6-base 6.4.2 source, which ${codename:-this system}'s archive does not hold, with bookworm's Qt 6.4 as its host tools." >&2
+        exit 2
+    fi
+    groups=(build fonts windows)
+    run_stages install_packages build windows_qt windows_editors windows_tests
     ;;
 *)
     echo "usage: $0 run rosterpad|ledgerpad|harborpad" >&2
-    echo "       $0 test" >&2
+    echo "       $0 test [plain]" >&2
     echo "       $0 package" >&2
     echo "       $0 bench [rounds [1 GiB rounds]]" >&2
     echo "       $0 windows" >&2
+    echo "       $0 user-test                      (as root)" >&2
+    echo "       $0 fresh-debian bookworm|trixie   (as root)" >&2
     exit 2
     ;;
 esac

@@ -2,12 +2,11 @@
 # `./build.sh package`.
 
 # The programs name their fonts by family, and Debian installs those with font packages that
-# no library links: the package depends on the "fonts" group of debian-packages.txt, from
-# which build.sh installs them too.
+# no library links: the package depends on the "fonts" group of debian-packages.txt for the
+# release it is built on, from which build.sh installs them too.
+include(${CMAKE_CURRENT_LIST_DIR}/debianpackages.cmake)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/debian-packages.txt)
-file(STRINGS ${PROJECT_SOURCE_DIR}/debian-packages.txt corvanta_font_line REGEX "^fonts:")
-string(REGEX REPLACE "^fonts:[ \t]*" "" corvanta_font_line "${corvanta_font_line}")
-separate_arguments(CORVANTA_FONT_PACKAGES UNIX_COMMAND "${corvanta_font_line}")
+corvanta_debian_packages(CORVANTA_FONT_PACKAGES ${PROJECT_SOURCE_DIR}/debian-packages.txt fonts)
 if(NOT CORVANTA_FONT_PACKAGES)
     message(FATAL_ERROR "debian-packages.txt names no fonts package")
 endif()

@@ -9,6 +9,7 @@ out="$(mkdir -p "$1" && cd "$1" && pwd)"
 jobs="${2:-$(nproc)}"
 version=6.4.2
 prefix="$out/qt-$version"
+source "$root/tools/progress.sh"
 
 # A private source list, state and cache, so that the machine's apt configuration is never
 # touched: the archive's address and suites are read from the machine's own sources.
@@ -47,12 +48,15 @@ apt_private=(-o "Dir::Etc::SourceList=$sources" -o Dir::Etc::SourceParts=/dev/nu
 
 src="$(find "$apt_dir/src" -maxdepth 1 -type d -name "qt6-base-$version*" | head -n 1)"
 if [ -z "$src" ]; then
-    apt-get "${apt_private[@]}" -qq update
+    apt-get "${apt_private[@]}" -qq update >"$apt_dir/update.log" 2>&1 \
+        || { cat "$apt_dir/update.log" >&2; exit 1; }
     # The Debian revision is whatever the archive holds today; the upstream version is fixed.
     debian_version="$(apt-cache "${apt_private[@]}" showsrc qt6-base \
         | sed -n "s/^Version: \($version[+-].*\)/\1/p" | head -n 1)"
     [ -n "$debian_version" ] || { echo "The archive holds no qt6-base $version." >&2; exit 1; }
-    (cd "$apt_dir/src" && apt-get "${apt_private[@]}" -qq source "qt6-base=$debian_version" >"$apt_dir/source.log" 2>&1) \
+    echo "Fetching qt6-base $debian_version's source" >&2
+    (cd "$apt_dir/src" && progress_run "$apt_dir/source.log" "apt-get source" \
+        apt-get "${apt_private[@]}" -q source "qt6-base=$debian_version") \
         || { cat "$apt_dir/source.log" >&2; exit 1; }
     src="$(find "$apt_dir/src" -maxdepth 1 -type d -name "qt6-base-$version*" | head -n 1)"
 fi
@@ -98,7 +102,8 @@ mkdir -p "$work"
 # tablet events; the Windows platform plugin of 6.4 needs OpenGL, loaded at run time. Text is
 # drawn by GDI, 6.4's default on Windows: DirectWrite's font database needs Direct2D beside
 # it, and the Direct2D platform plugin is one the programs never load.
-cmake -S "$src" -B "$work" -G Ninja \
+echo "Configuring Qt $version for Windows" >&2
+progress_run "$work/configure.log" "Qt's configure" cmake -S "$src" -B "$work" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/windows/mingw-toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -print-multiarch)/cmake" \
@@ -116,8 +121,11 @@ cmake -S "$src" -B "$work" -G Ninja \
     -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF \
     -DFEATURE_sessionmanager=ON -DFEATURE_accessibility=ON \
     -DFEATURE_androiddeployqt=OFF -DFEATURE_openssl=OFF \
-    >"$work/configure.log" 2>&1 || { tail -n 60 "$work/configure.log" >&2; exit 1; }
-cmake --build "$work" --parallel "$jobs" >"$work/build.log" 2>&1 \
+    || { tail -n 60 "$work/configure.log" >&2; exit 1; }
+# Ninja writes a line per step where its output is no terminal: the progress line shows the
+# last, with its [n/N].
+echo "Building Qt $version for Windows with $jobs jobs" >&2
+progress_run "$work/build.log" "Qt's build" cmake --build "$work" --parallel "$jobs" \
     || { grep -m 20 -B2 -A8 'error' "$work/build.log" >&2 || tail -n 60 "$work/build.log" >&2; exit 1; }
 cmake --install "$work" >"$work/install.log" 2>&1 || { tail -n 40 "$work/install.log" >&2; exit 1; }
 gather_licences

@@ -10,6 +10,7 @@
 #include "twips.h"
 #include "windowplacement.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -34,12 +35,14 @@ AboutBox::AboutBox(const QColor &accent, int seriesNumber, QWidget *parent) : QD
     resize(client->size());
     FixedClient::keepCentred(client, [this] { return rect(); });
 
+    // The title keeps its place whatever display face the system has: each release and
+    // each system brings its own, and a wider one would run under the emblem.
     auto *title = new QLabel(tr("Corvanta Editor"), client);
     title->setObjectName(QStringLiteral("lblAbout(0)"));
-    title->setFont(Fonts::display(26.25));
+    const QRect titlePlace = twipsRect(120, 120, 3540, 555);
+    title->setFont(fittedFont(Fonts::display(26.25), title->text(), titlePlace.width()));
     Controls::setColours(title, Qt::black, Qt::white);
-    title->move(twipsPoint(120, 120));
-    title->adjustSize();
+    title->setGeometry(titlePlace);
 
     auto *picture = new DrawnPicture(
         [accent](QPainter &painter, const QRectF &area) { AppIcon::draw(painter, area, accent); },
@@ -75,6 +78,25 @@ void AboutBox::showEvent(QShowEvent *event)
         const QWidget *owner = parentWidget();
         return owner ? owner->window()->frameGeometry() : frameGeometry();
     });
+}
+
+QFont AboutBox::fittedFont(QFont font, const QString &text, int width)
+{
+    if (QFontMetrics(font).horizontalAdvance(text) <= width)
+        return font;
+    // Stretch is a percentage of the normal width, and the text's width grows with it.
+    int atLeast = 1;
+    int atMost = 99;
+    while (atLeast < atMost) {
+        const int middle = (atLeast + atMost + 1) / 2;
+        font.setStretch(middle);
+        if (QFontMetrics(font).horizontalAdvance(text) <= width)
+            atLeast = middle;
+        else
+            atMost = middle - 1;
+    }
+    font.setStretch(atLeast);
+    return font;
 }
 
 QString AboutBox::creditsText(int seriesNumber)

@@ -1,3 +1,8 @@
+# The programs and tools that these checks start read a UTF-8 locale, whatever the caller's
+# (often none at all, on a minimal system): Qt 6.8 warns on stderr under any other, and the
+# checks read stderr with stdout.
+set(ENV{LC_ALL} C.UTF-8)
+
 # Every file that installing puts under the prefix, as paths relative to it.
 function(corvanta_expected_files out)
     set(files share/mime/packages/example.corvanta.savestate.xml

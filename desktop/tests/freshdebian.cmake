@@ -1,16 +1,22 @@
-# Installs the package with apt-get into a throwaway Debian 12 root made by debootstrap,
-# starts each program there, then purges the package and its dependencies and checks that the
-# root holds the same files as before. Needs root and the network; skipped without root or
-# debootstrap, or where CORVANTA_NO_THROWAWAY_ROOT is set. CORVANTA_DEBIAN_MIRROR in the
-# environment names another mirror.
+# Installs the package with apt-get into a throwaway root of this machine's Debian release,
+# made by debootstrap, starts each program there, then purges the package and its
+# dependencies and checks that the root holds the same files as before. Needs root and the
+# network; skipped without root or debootstrap, or where CORVANTA_NO_THROWAWAY_ROOT is set.
+# CORVANTA_DEBIAN_MIRROR in the environment names another mirror.
 #   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DPROGRAMS=... -P freshdebian.cmake
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/expectedfiles.cmake)
 
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 find_program(DEBOOTSTRAP debootstrap PATHS /usr/sbin /sbin)
-if(NOT uid STREQUAL "0" OR NOT DEBOOTSTRAP OR DEFINED ENV{CORVANTA_NO_THROWAWAY_ROOT})
-    message(STATUS "SKIPPED: a throwaway root needs root and debootstrap, and is wanted")
+if(NOT uid STREQUAL "0")
+    message(STATUS "SKIPPED: a throwaway root needs root, to make it and chroot into it")
+    return()
+elseif(NOT DEBOOTSTRAP)
+    message(STATUS "SKIPPED: debootstrap is not installed (Debian package debootstrap)")
+    return()
+elseif(DEFINED ENV{CORVANTA_NO_THROWAWAY_ROOT})
+    message(STATUS "SKIPPED: CORVANTA_NO_THROWAWAY_ROOT is set")
     return()
 endif()
 file(GLOB deb ${PACKAGE_DIR}/*.deb)
@@ -23,9 +29,11 @@ if(NOT mirror)
     set(mirror http://deb.debian.org/debian)
 endif()
 
+# The package's library names are the release's own (libqt6core6t64 on trixie).
+cmake_host_system_information(RESULT release QUERY DISTRIB_VERSION_CODENAME)
 set(root ${WORK_DIR}/root)
 file(REMOVE_RECURSE ${WORK_DIR})
-corvanta_run(ignored ${DEBOOTSTRAP} --variant=minbase bookworm ${root} ${mirror})
+corvanta_run(ignored ${DEBOOTSTRAP} --variant=minbase ${release} ${root} ${mirror})
 
 # What the root holds apart from apt's and dpkg's own records, caches and logs, one path a
 # line. (A CMake list would not do: names like usr/bin/[ break it.)
@@ -71,4 +79,4 @@ if(NOT status EQUAL 0)
     corvanta_fail("the root changed (< gone, > left behind):\n${changed}")
 endif()
 file(REMOVE_RECURSE ${WORK_DIR})
-message(STATUS "installed, started and purged ${name} in a fresh bookworm root")
+message(STATUS "installed, started and purged ${name} in a fresh ${release} root")

@@ -39,15 +39,25 @@ foreach(expected "Package=corvanta-editors" "Version=${VERSION}"
     endif()
 endforeach()
 
-# The libraries come from dpkg-shlibdeps; the fonts, which nothing links, from the fonts group
-# of debian-packages.txt.
+# The libraries come from dpkg-shlibdeps, under whatever names this release gives their
+# packages (libqt6core6 on bookworm, libqt6core6t64 on trixie): dpkg tells which package holds
+# each library the programs link. The fonts, which nothing links, come from the fonts group of
+# debian-packages.txt.
 field(Depends depends)
-file(STRINGS ${SOURCE_DIR}/debian-packages.txt listed REGEX "^fonts:")
-string(REGEX MATCHALL "fonts-[a-z0-9.+-]+" fonts "${listed}")
+include(${SOURCE_DIR}/cmake/debianpackages.cmake)
+corvanta_debian_packages(fonts ${SOURCE_DIR}/debian-packages.txt fonts)
 if(NOT fonts)
     corvanta_fail("debian-packages.txt lists no fonts")
 endif()
-foreach(package IN LISTS fonts ITEMS libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6)
+corvanta_run(multiarch dpkg-architecture -qDEB_HOST_MULTIARCH)
+string(STRIP "${multiarch}" multiarch)
+set(libraries)
+foreach(library libc.so.6 libstdc++.so.6 libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6)
+    corvanta_run(owner dpkg-query --search "*/${multiarch}/${library}")
+    string(REGEX MATCH "^[^:,]+" owner "${owner}")
+    list(APPEND libraries ${owner})
+endforeach()
+foreach(package IN LISTS fonts libraries)
     string(REGEX REPLACE "([.+])" "\\\\\\1" pattern "${package}")
     if(NOT depends MATCHES "(^|, )${pattern}( \\(>= [^)]+\\))?(,|$)")
         corvanta_fail("Depends lacks ${package}: ${depends}")

@@ -1,4 +1,5 @@
 #include "aboutbox.h"
+#include "fonts.h"
 #include "framefolder.h"
 #include "probeframe.h"
 #include "startup.h"
@@ -7,6 +8,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -26,6 +28,8 @@ private Q_SLOTS:
     void aboutBoxIsCentredOnItsOwner();
     void aboutBoxMatchesItsTable_data();
     void aboutBoxMatchesItsTable();
+    void aboutBoxTitleIsCondensedOnlyWhereItWouldNotFit_data();
+    void aboutBoxTitleIsCondensedOnlyWhereItWouldNotFit();
     void aboutBoxIsModal();
 };
 
@@ -58,8 +62,8 @@ void AboutBoxTest::aboutBoxMatchesItsTable_data()
     QTest::newRow("credits") << u"txtAbout"_s << QRect(120, 960, 4455, 3135) << qreal(9.75);
 }
 
-// The title is sized to its text, and so to the display face in use: only its place is
-// exact, and its size comes near the table's.
+// The title keeps the table's place with whatever display face is in use, and its text fits
+// there: each release's face has its own widths and heights.
 void AboutBoxTest::aboutBoxMatchesItsTable()
 {
     QFETCH(QString, name);
@@ -81,12 +85,12 @@ void AboutBoxTest::aboutBoxMatchesItsTable()
                                      twipsGeometry.height());
     if (auto *label = qobject_cast<QLabel *>(control)) {
         QCOMPARE(label->text(), u"Corvanta Editor"_s);
-        QCOMPARE(label->pos(), expected.topLeft());
-        QCOMPARE(label->size(), label->sizeHint());
-        QVERIFY2(qAbs(label->width() - expected.width()) <= expected.width() / 10,
-                 qPrintable(QString::number(label->width())));
-        QVERIFY2(qAbs(label->height() - expected.height()) <= expected.height() / 10,
-                 qPrintable(QString::number(label->height())));
+        QCOMPARE(label->geometry(), expected);
+        const QFontMetrics metrics(label->font());
+        QVERIFY2(metrics.horizontalAdvance(label->text()) <= expected.width(),
+                 qPrintable(QString::number(metrics.horizontalAdvance(label->text()))));
+        QVERIFY2(metrics.tightBoundingRect(label->text()).height() <= expected.height(),
+                 qPrintable(QString::number(metrics.tightBoundingRect(label->text()).height())));
     } else {
         QCOMPARE(control->geometry(), expected);
     }
@@ -110,6 +114,48 @@ void AboutBoxTest::aboutBoxMatchesItsTable()
         QCOMPARE(credits->toPlainText(), AboutBox::creditsText(9));
         QVERIFY(credits->toPlainText().count(u'\n') >= 8);
     }
+}
+
+void AboutBoxTest::aboutBoxTitleIsCondensedOnlyWhereItWouldNotFit_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("condensed");
+    const QString title = u"Corvanta Editor"_s;
+    const QFont display = Fonts::display(26.25);
+    const int displayWidth = QFontMetrics(display).horizontalAdvance(title);
+    // Liberation Sans, which every release's fonts group brings, is wider than the narrow
+    // display face at the same size.
+    const QFont wide = Fonts::arial(26.25, true);
+    const int wideWidth = QFontMetrics(wide).horizontalAdvance(title);
+    QTest::newRow("display face in its place") << display << twips(3540) << false;
+    QTest::newRow("a face that just fits") << wide << wideWidth << false;
+    QTest::newRow("a face a pixel too wide") << wide << wideWidth - 1 << true;
+    QTest::newRow("a face far too wide") << wide << displayWidth * 2 / 3 << true;
+}
+
+void AboutBoxTest::aboutBoxTitleIsCondensedOnlyWhereItWouldNotFit()
+{
+    QFETCH(QFont, font);
+    QFETCH(int, width);
+    QFETCH(bool, condensed);
+    const QString title = u"Corvanta Editor"_s;
+
+    const QFont fitted = AboutBox::fittedFont(font, title, width);
+    QCOMPARE(fitted.family(), font.family());
+    QCOMPARE(fitted.pointSizeF(), font.pointSizeF());
+    QCOMPARE(fitted.bold(), font.bold());
+    const int fittedWidth = QFontMetrics(fitted).horizontalAdvance(title);
+    QVERIFY2(fittedWidth <= width, qPrintable(QString::number(fittedWidth)));
+    if (!condensed) {
+        QCOMPARE(fitted.stretch(), font.stretch());
+        return;
+    }
+    QVERIFY(fitted.stretch() > 0 && fitted.stretch() < 100);
+    // The widest stretch that fits, not merely one that does.
+    QFont wider = fitted;
+    wider.setStretch(fitted.stretch() + 1);
+    QVERIFY(QFontMetrics(wider).horizontalAdvance(title) > width);
 }
 
 void AboutBoxTest::aboutBoxIsModal()
