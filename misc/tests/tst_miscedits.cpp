@@ -4,7 +4,6 @@
 #include "startup.h"
 #include "testsupport.h"
 
-#include <QAction>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -18,33 +17,7 @@ using Answer = MessageSink::SaveAnswer;
 
 namespace {
 
-// One ledgerpad with its own dialog and messages, on a state that others may share.
-struct Ledgerpad
-{
-    explicit Ledgerpad(const QString &state)
-    {
-        window = std::make_unique<MiscWindow>(&chooser, &sink);
-        window->show();
-        chooser.answers = {state};
-        window->loadCommand();
-    }
-
-    QLineEdit *box(const QString &name) const { return window->findChild<QLineEdit *>(name); }
-    void type(const QString &name, const QString &text)
-    {
-        box(name)->selectAll();
-        QTest::keyClicks(box(name), text);
-    }
-    bool closes()
-    {
-        window->findChild<QAction *>(u"mnuFileExit"_s)->trigger();
-        return !window->isVisible();
-    }
-
-    ScriptedChooser chooser;
-    CollectingSink sink;
-    std::unique_ptr<MiscWindow> window;
-};
+using Ledgerpad = WindowOnState<MiscWindow>;
 
 // A state whose wind is 42, whose fame with Spain (250) lies above its box's maximum and
 // whose port name is padded with spaces.

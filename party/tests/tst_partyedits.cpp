@@ -4,7 +4,6 @@
 #include "startup.h"
 #include "testsupport.h"
 
-#include <QAction>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -18,34 +17,17 @@ using Answer = MessageSink::SaveAnswer;
 
 namespace {
 
-// One rosterpad with its own dialog and messages, on a state that others may share.
-struct Rosterpad
+// A rosterpad whose edits each name the member they are made on.
+struct Rosterpad : WindowOnState<PartyWindow>
 {
-    explicit Rosterpad(const QString &state)
-    {
-        window = std::make_unique<PartyWindow>(&chooser, &sink);
-        window->show();
-        chooser.answers = {state};
-        window->loadCommand();
-    }
+    using WindowOnState::WindowOnState;
 
-    QLineEdit *box(const QString &name) const { return window->findChild<QLineEdit *>(name); }
     void show(int member) { window->findChild<MemberStrip *>(u"tbsOptions"_s)->setCurrent(member); }
     void type(int member, const QString &name, const QString &text)
     {
         show(member);
-        box(name)->selectAll();
-        QTest::keyClicks(box(name), text);
+        WindowOnState::type(name, text);
     }
-    bool closes()
-    {
-        window->findChild<QAction *>(u"mnuFileExit"_s)->trigger();
-        return !window->isVisible();
-    }
-
-    ScriptedChooser chooser;
-    CollectingSink sink;
-    std::unique_ptr<PartyWindow> window;
 };
 
 enum class Step {

@@ -16,6 +16,7 @@
 
 class QImage;
 class QLabel;
+class QLineEdit;
 class QMimeData;
 
 // Stand-ins and checks shared by the window tests.
@@ -105,6 +106,15 @@ DropAnswer dropOnto(QWidget *over, const QMimeData *data);
 // Types any text, also characters that QTest::keyClicks cannot (it takes ASCII only).
 void typeText(QWidget *widget, const QString &text);
 
+// The window's box of that name.
+QLineEdit *boxNamed(const QWidget *window, const QString &name);
+
+// Types `text` over all that the box holds, as a player who selects it first.
+void typeOver(QLineEdit *box, const QString &text);
+
+// Runs File > Exit and tells whether the window went.
+bool closesOnExit(QWidget *window);
+
 // How many pixels of `focused` differ from the same pixels of `unfocused` by a contrast ratio
 // of at least 3:1, reckoned from their relative luminance as WCAG reckons it.
 int contrastingPixels(const QImage &focused, const QImage &unfocused);
@@ -159,6 +169,27 @@ public:
     }
 
     std::unique_ptr<QTemporaryDir> dir;
+    ScriptedChooser chooser;
+    CollectingSink sink;
+    std::unique_ptr<Window> window;
+};
+
+// One window with its own dialog and messages, loaded on a state that others may share.
+// Window takes (FileChooser *, MessageSink *).
+template <typename Window> struct WindowOnState
+{
+    explicit WindowOnState(const QString &state)
+    {
+        window = std::make_unique<Window>(&chooser, &sink);
+        window->show();
+        chooser.answers = {state};
+        window->loadCommand();
+    }
+
+    QLineEdit *box(const QString &name) const { return TestSupport::boxNamed(window.get(), name); }
+    void type(const QString &name, const QString &text) { TestSupport::typeOver(box(name), text); }
+    bool closes() { return TestSupport::closesOnExit(window.get()); }
+
     ScriptedChooser chooser;
     CollectingSink sink;
     std::unique_ptr<Window> window;
