@@ -77,9 +77,7 @@ void PortAccessTest::startLoaded()
 
 void PortAccessTest::everyControlMarksItsFocus_data()
 {
-    QTest::addColumn<QString>("style");
-    for (const QString &style : markStyles())
-        QTest::newRow(qPrintable(style)) << style;
+    addStyleRows(markStyles());
 }
 
 // Each control, reached by Tab, differs from itself unfocused by 3:1 over at least a
@@ -92,13 +90,8 @@ void PortAccessTest::everyControlMarksItsFocus()
     startLoaded();
     for (const QString &name : {u"txtPort"_s, u"chkPort"_s, u"hsPortNo"_s, u"txtPos"_s}) {
         auto *control = m_ui.window->findChild<QWidget *>(name);
-        const QRect geometry = control->geometry();
         const QPalette palette = control->palette();
-        const int marked = focusedContrast(control);
-        QVERIFY2(
-            marked >= leastMarkArea(control),
-            qPrintable(u"%1: %2 of %3 pixels"_s.arg(name).arg(marked).arg(leastMarkArea(control))));
-        QCOMPARE(control->geometry(), geometry);
+        VERIFY_MARKS_FOCUS(control);
         QCOMPARE(control->palette(), palette);
     }
     m_ui.stop();
@@ -106,9 +99,7 @@ void PortAccessTest::everyControlMarksItsFocus()
 
 void PortAccessTest::everyBoxShowsItsWidestTextWhole_data()
 {
-    QTest::addColumn<QString>("style");
-    QTest::newRow("Fusion") << u"Fusion"_s;
-    QTest::newRow("Adwaita-Dark") << u"Adwaita-Dark"_s;
+    addStyleRows({u"Fusion"_s, u"Adwaita-Dark"_s});
 }
 
 void PortAccessTest::everyBoxShowsItsWidestTextWhole()
