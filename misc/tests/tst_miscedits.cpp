@@ -6,10 +6,7 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -46,14 +43,13 @@ private Q_SLOTS:
     void shortStateIsTold();
 
 private:
-    QString state() const { return m_dir->filePath(u"game.zst"_s); }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    QString state() const { return m_state.path(); }
+    SharedState m_state;
 };
 
 void MiscEditsTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    writeFile(state(), miscState());
+    m_state.start(miscState());
 }
 
 void MiscEditsTest::whatCountsAsAnEdit_data()

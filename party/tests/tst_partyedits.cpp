@@ -6,10 +6,7 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -66,17 +63,16 @@ private Q_SLOTS:
     void shortStateIsTold();
 
 private:
-    QString state() const { return m_dir->filePath(u"game.zst"_s); }
+    QString state() const { return m_state.path(); }
     qint64 at(int member, qint64 offset) const { return PartyTable::offsetOf(member) + offset; }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    SharedState m_state;
 };
 
 void PartyEditsTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
     QByteArray bytes = plainPartyState();
     bytes[at(ClampedMember, 28)] = char(150);
-    writeFile(state(), bytes);
+    m_state.start(bytes);
 }
 
 void PartyEditsTest::whatCountsAsAnEdit_data()

@@ -6,10 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -63,14 +60,13 @@ private Q_SLOTS:
     void shortStateIsTold();
 
 private:
-    QString state() const { return m_dir->filePath(u"game.zst"_s); }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    QString state() const { return m_state.path(); }
+    SharedState m_state;
 };
 
 void PortEditsTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    writeFile(state(), portState());
+    m_state.start(portState());
 }
 
 void PortEditsTest::whatCountsAsAnEdit_data()

@@ -174,6 +174,23 @@ public:
     std::unique_ptr<Window> window;
 };
 
+// The state that an edit test's windows share, in a folder of its own.
+class SharedState
+{
+public:
+    // A fresh folder whose state holds `bytes`.
+    void start(const QByteArray &bytes)
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        TestSupport::writeFile(path(), bytes);
+    }
+    QString path() const { return m_dir->filePath(QStringLiteral("game.zst")); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
 // One window with its own dialog and messages, loaded on a state that others may share.
 // Window takes (FileChooser *, MessageSink *).
 template <typename Window> struct WindowOnState
