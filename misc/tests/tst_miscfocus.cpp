@@ -48,8 +48,7 @@ void MiscFocusTest::everyBoxMarksItsFocus()
     VERIFY_STYLE_INSTALLED(style);
     const StyleInUse inUse(style);
     m_ui.start();
-    m_ui.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_ui.window.get()));
+    m_ui.activate();
     for (const MiscField &field : MiscFields::all()) {
         QLineEdit *control = box(field);
         control->setText(field.kind == MiscField::Kind::Name ? u"Lisboa"_s : u"12"_s);

@@ -91,11 +91,7 @@ private:
 
 void PartyFocusTest::startLoaded()
 {
-    m_ui.start();
-    writeFile(m_ui.path(u"game.zst"_s), namedPartyState());
-    m_ui.load(u"game.zst"_s);
-    m_ui.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_ui.window.get()));
+    m_ui.startActiveOn(namedPartyState());
 }
 
 void PartyFocusTest::everyBoxMarksItsFocus_data()

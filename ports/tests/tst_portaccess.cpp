@@ -68,11 +68,7 @@ void PortAccessTest::init()
 
 void PortAccessTest::startLoaded()
 {
-    m_ui.start();
-    writeFile(m_ui.path(u"game.zst"_s), namedPortState());
-    m_ui.load(u"game.zst"_s);
-    m_ui.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_ui.window.get()));
+    m_ui.startActiveOn(namedPortState());
 }
 
 void PortAccessTest::everyControlMarksItsFocus_data()

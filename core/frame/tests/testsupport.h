@@ -143,6 +143,20 @@ public:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
     void stop() { window.reset(); }
+    // Makes the window the active one, as Tab and the keys need.
+    void activate()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Starts the window loaded on a state of those bytes, and active.
+    void startActiveOn(const QByteArray &state)
+    {
+        start();
+        TestSupport::writeFile(path(QStringLiteral("game.zst")), state);
+        load(QStringLiteral("game.zst"));
+        activate();
+    }
 
     QString path(const QString &name) const { return dir->filePath(name); }
     // Runs Load with the open dialog answering the file of that name.
