@@ -4,13 +4,9 @@
 #include "startup.h"
 #include "testsupport.h"
 
-#include <QAction>
 #include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -18,33 +14,7 @@ using Answer = MessageSink::SaveAnswer;
 
 namespace {
 
-// One ledgerpad with its own dialog and messages, on a state that others may share.
-struct Ledgerpad
-{
-    explicit Ledgerpad(const QString &state)
-    {
-        window = std::make_unique<MiscWindow>(&chooser, &sink);
-        window->show();
-        chooser.answers = {state};
-        window->loadCommand();
-    }
-
-    QLineEdit *box(const QString &name) const { return window->findChild<QLineEdit *>(name); }
-    void type(const QString &name, const QString &text)
-    {
-        box(name)->selectAll();
-        QTest::keyClicks(box(name), text);
-    }
-    bool closes()
-    {
-        window->findChild<QAction *>(u"mnuFileExit"_s)->trigger();
-        return !window->isVisible();
-    }
-
-    ScriptedChooser chooser;
-    CollectingSink sink;
-    std::unique_ptr<MiscWindow> window;
-};
+using Ledgerpad = WindowOnState<MiscWindow>;
 
 // A state whose wind is 42, whose fame with Spain (250) lies above its box's maximum and
 // whose port name is padded with spaces.
@@ -73,14 +43,13 @@ private Q_SLOTS:
     void shortStateIsTold();
 
 private:
-    QString state() const { return m_dir->filePath(u"game.zst"_s); }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    QString state() const { return m_state.path(); }
+    SharedState m_state;
 };
 
 void MiscEditsTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    writeFile(state(), miscState());
+    m_state.start(miscState());
 }
 
 void MiscEditsTest::whatCountsAsAnEdit_data()

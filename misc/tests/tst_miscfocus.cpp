@@ -37,9 +37,7 @@ private:
 
 void MiscFocusTest::everyBoxMarksItsFocus_data()
 {
-    QTest::addColumn<QString>("style");
-    for (const QString &style : markStyles())
-        QTest::newRow(qPrintable(style)) << style;
+    addStyleRows(markStyles());
 }
 
 // Each box, reached by Tab with its caret moved on, differs from itself unfocused by 3:1 over
@@ -50,30 +48,21 @@ void MiscFocusTest::everyBoxMarksItsFocus()
     VERIFY_STYLE_INSTALLED(style);
     const StyleInUse inUse(style);
     m_ui.start();
-    m_ui.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_ui.window.get()));
+    m_ui.activate();
     for (const MiscField &field : MiscFields::all()) {
         QLineEdit *control = box(field);
         control->setText(field.kind == MiscField::Kind::Name ? u"Lisboa"_s : u"12"_s);
-        const QRect geometry = control->geometry();
-        const int marked = focusedContrast(control);
-        QVERIFY2(marked >= leastMarkArea(control),
-                 qPrintable(u"%1: %2 of %3 pixels"_s.arg(QString::fromLatin1(field.box))
-                                .arg(marked)
-                                .arg(leastMarkArea(control))));
-        QCOMPARE(control->geometry(), geometry);
+        VERIFY_MARKS_FOCUS(control);
     }
     m_ui.stop();
 }
 
 void MiscFocusTest::everyBoxShowsItsWidestValueWhole_data()
 {
-    QTest::addColumn<QString>("style");
     QStringList styles = QStyleFactory::keys();
     if (!styles.contains(u"Adwaita-Dark"_s))
         styles.append(u"Adwaita-Dark"_s); // skipped, saying so
-    for (const QString &style : std::as_const(styles))
-        QTest::newRow(qPrintable(style)) << style;
+    addStyleRows(styles);
 }
 
 // The boxes' sizes are fixed; a style whose frame and margins are too wide for them must not

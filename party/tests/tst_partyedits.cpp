@@ -4,13 +4,9 @@
 #include "startup.h"
 #include "testsupport.h"
 
-#include <QAction>
 #include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -18,34 +14,17 @@ using Answer = MessageSink::SaveAnswer;
 
 namespace {
 
-// One rosterpad with its own dialog and messages, on a state that others may share.
-struct Rosterpad
+// A rosterpad whose edits each name the member they are made on.
+struct Rosterpad : WindowOnState<PartyWindow>
 {
-    explicit Rosterpad(const QString &state)
-    {
-        window = std::make_unique<PartyWindow>(&chooser, &sink);
-        window->show();
-        chooser.answers = {state};
-        window->loadCommand();
-    }
+    using WindowOnState::WindowOnState;
 
-    QLineEdit *box(const QString &name) const { return window->findChild<QLineEdit *>(name); }
     void show(int member) { window->findChild<MemberStrip *>(u"tbsOptions"_s)->setCurrent(member); }
     void type(int member, const QString &name, const QString &text)
     {
         show(member);
-        box(name)->selectAll();
-        QTest::keyClicks(box(name), text);
+        WindowOnState::type(name, text);
     }
-    bool closes()
-    {
-        window->findChild<QAction *>(u"mnuFileExit"_s)->trigger();
-        return !window->isVisible();
-    }
-
-    ScriptedChooser chooser;
-    CollectingSink sink;
-    std::unique_ptr<PartyWindow> window;
 };
 
 enum class Step {
@@ -84,17 +63,16 @@ private Q_SLOTS:
     void shortStateIsTold();
 
 private:
-    QString state() const { return m_dir->filePath(u"game.zst"_s); }
+    QString state() const { return m_state.path(); }
     qint64 at(int member, qint64 offset) const { return PartyTable::offsetOf(member) + offset; }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    SharedState m_state;
 };
 
 void PartyEditsTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
     QByteArray bytes = plainPartyState();
     bytes[at(ClampedMember, 28)] = char(150);
-    writeFile(state(), bytes);
+    m_state.start(bytes);
 }
 
 void PartyEditsTest::whatCountsAsAnEdit_data()

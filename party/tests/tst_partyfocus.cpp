@@ -91,18 +91,12 @@ private:
 
 void PartyFocusTest::startLoaded()
 {
-    m_ui.start();
-    writeFile(m_ui.path(u"game.zst"_s), namedPartyState());
-    m_ui.load(u"game.zst"_s);
-    m_ui.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_ui.window.get()));
+    m_ui.startActiveOn(namedPartyState());
 }
 
 void PartyFocusTest::everyBoxMarksItsFocus_data()
 {
-    QTest::addColumn<QString>("style");
-    for (const QString &style : markStyles())
-        QTest::newRow(qPrintable(style)) << style;
+    addStyleRows(markStyles());
 }
 
 // Each box, reached by Tab with its caret moved on, differs from itself unfocused by 3:1 over
@@ -113,15 +107,8 @@ void PartyFocusTest::everyBoxMarksItsFocus()
     VERIFY_STYLE_INSTALLED(style);
     const StyleInUse inUse(style);
     startLoaded();
-    for (const auto &[name, text] : boxesInTabOrder()) {
-        QLineEdit *control = box(name);
-        const QRect geometry = control->geometry();
-        const int marked = focusedContrast(control);
-        QVERIFY2(
-            marked >= leastMarkArea(control),
-            qPrintable(u"%1: %2 of %3 pixels"_s.arg(name).arg(marked).arg(leastMarkArea(control))));
-        QCOMPARE(control->geometry(), geometry);
-    }
+    for (const auto &[name, text] : boxesInTabOrder())
+        VERIFY_MARKS_FOCUS(box(name));
     m_ui.stop();
 }
 
@@ -152,9 +139,7 @@ void PartyFocusTest::theSelectedTabMarksItsFocus()
 
 void PartyFocusTest::everyBoxShowsItsWidestTextWhole_data()
 {
-    QTest::addColumn<QString>("style");
-    QTest::newRow("Fusion") << u"Fusion"_s;
-    QTest::newRow("Adwaita-Dark") << u"Adwaita-Dark"_s;
+    addStyleRows({u"Fusion"_s, u"Adwaita-Dark"_s});
 }
 
 void PartyFocusTest::everyBoxShowsItsWidestTextWhole()

@@ -68,18 +68,12 @@ void PortAccessTest::init()
 
 void PortAccessTest::startLoaded()
 {
-    m_ui.start();
-    writeFile(m_ui.path(u"game.zst"_s), namedPortState());
-    m_ui.load(u"game.zst"_s);
-    m_ui.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_ui.window.get()));
+    m_ui.startActiveOn(namedPortState());
 }
 
 void PortAccessTest::everyControlMarksItsFocus_data()
 {
-    QTest::addColumn<QString>("style");
-    for (const QString &style : markStyles())
-        QTest::newRow(qPrintable(style)) << style;
+    addStyleRows(markStyles());
 }
 
 // Each control, reached by Tab, differs from itself unfocused by 3:1 over at least a
@@ -92,13 +86,8 @@ void PortAccessTest::everyControlMarksItsFocus()
     startLoaded();
     for (const QString &name : {u"txtPort"_s, u"chkPort"_s, u"hsPortNo"_s, u"txtPos"_s}) {
         auto *control = m_ui.window->findChild<QWidget *>(name);
-        const QRect geometry = control->geometry();
         const QPalette palette = control->palette();
-        const int marked = focusedContrast(control);
-        QVERIFY2(
-            marked >= leastMarkArea(control),
-            qPrintable(u"%1: %2 of %3 pixels"_s.arg(name).arg(marked).arg(leastMarkArea(control))));
-        QCOMPARE(control->geometry(), geometry);
+        VERIFY_MARKS_FOCUS(control);
         QCOMPARE(control->palette(), palette);
     }
     m_ui.stop();
@@ -106,9 +95,7 @@ void PortAccessTest::everyControlMarksItsFocus()
 
 void PortAccessTest::everyBoxShowsItsWidestTextWhole_data()
 {
-    QTest::addColumn<QString>("style");
-    QTest::newRow("Fusion") << u"Fusion"_s;
-    QTest::newRow("Adwaita-Dark") << u"Adwaita-Dark"_s;
+    addStyleRows({u"Fusion"_s, u"Adwaita-Dark"_s});
 }
 
 void PortAccessTest::everyBoxShowsItsWidestTextWhole()

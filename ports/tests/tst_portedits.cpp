@@ -3,15 +3,10 @@
 #include "startup.h"
 #include "testsupport.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QLineEdit>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -19,35 +14,18 @@ using Answer = MessageSink::SaveAnswer;
 
 namespace {
 
-// One harborpad with its own dialog and messages, on a state that others may share.
-struct Harborpad
+// A harborpad whose edits each name the port they are made on.
+struct Harborpad : WindowOnState<PortWindow>
 {
-    explicit Harborpad(const QString &state)
-    {
-        window = std::make_unique<PortWindow>(&chooser, &sink);
-        window->show();
-        chooser.answers = {state};
-        window->loadCommand();
-    }
+    using WindowOnState::WindowOnState;
 
     void show(int port) { window->findChild<QScrollBar *>(u"hsPortNo"_s)->setValue(port); }
-    QLineEdit *name() const { return window->findChild<QLineEdit *>(u"txtPort"_s); }
     QCheckBox *found() const { return window->findChild<QCheckBox *>(u"chkPort"_s); }
     void rename(int port, const QString &text)
     {
         show(port);
-        name()->selectAll();
-        QTest::keyClicks(name(), text);
+        type(u"txtPort"_s, text);
     }
-    bool closes()
-    {
-        window->findChild<QAction *>(u"mnuFileExit"_s)->trigger();
-        return !window->isVisible();
-    }
-
-    ScriptedChooser chooser;
-    CollectingSink sink;
-    std::unique_ptr<PortWindow> window;
 };
 
 // Ports named "Port 1" to "Port 130", none found but port 5, whose mark is the odd value 5.
@@ -82,14 +60,13 @@ private Q_SLOTS:
     void shortStateIsTold();
 
 private:
-    QString state() const { return m_dir->filePath(u"game.zst"_s); }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    QString state() const { return m_state.path(); }
+    SharedState m_state;
 };
 
 void PortEditsTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    writeFile(state(), portState());
+    m_state.start(portState());
 }
 
 void PortEditsTest::whatCountsAsAnEdit_data()

@@ -6,11 +6,6 @@
 #   closing.sh ZIP WORK_DIR    (WINDOWPROBE: the path of windowprobe.exe)
 set -euo pipefail
 zip="$1" work="$2"
-fail() {
-    import -window root "$work/failed.png" 2>/dev/null || true
-    echo "FAIL: $*" >&2
-    exit 1
-}
 . "$(dirname "$0")/winesession.sh"
 
 caption="Corvanta Misc. Editor" question="Unsaved changes"

@@ -7,11 +7,6 @@
 #   loaddialog.sh ZIP WORK_DIR    (WINDOWPROBE: the path of windowprobe.exe)
 set -euo pipefail
 zip="$1" work="$2"
-fail() {
-    import -window root "$work/failed.png" 2>/dev/null || true
-    echo "FAIL: $*" >&2
-    exit 1
-}
 . "$(dirname "$0")/winesession.sh"
 
 caption="Corvanta Party Editor v1.0" title="Load a Save State"

@@ -1,7 +1,15 @@
 # Sourced by the scripts that show the programs' windows: starts a display and a Wine prefix of
 # the test's own in WORK_DIR, as a player's fresh Windows would be, after unpacking the zip
 # where one is given. Sets $top (the unpacked folder) and $probe (windowprobe.exe); wants
-# fail(), $work and $zip (may be empty).
+# $work and $zip (may be empty). A script that brings no fail() of its own gets one that keeps
+# a screenshot of the display in $work/failed.png.
+if ! declare -F fail >/dev/null; then
+    fail() {
+        import -window root "$work/failed.png" 2>/dev/null || true
+        echo "FAIL: $*" >&2
+        exit 1
+    }
+fi
 rm -rf "$work" && mkdir -p "$work"
 if [ -n "$zip" ]; then
     [ -f "$zip" ] || fail "$zip is missing: pack it with cpack first (./build.sh windows does)"

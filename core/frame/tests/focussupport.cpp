@@ -17,6 +17,13 @@ QStringList markStyles()
             QStringLiteral("HighContrast"), QStringLiteral("HighContrastInverse")};
 }
 
+void addStyleRows(const QStringList &styles)
+{
+    QTest::addColumn<QString>("style");
+    for (const QString &style : styles)
+        QTest::newRow(qPrintable(style)) << style;
+}
+
 bool styleIsInstalled(const QString &style)
 {
     return QStyleFactory::keys().contains(style, Qt::CaseInsensitive);
@@ -80,6 +87,17 @@ int focusedContrast(QWidget *control)
 int leastMarkArea(const QWidget *control)
 {
     return TestSupport::twoPixelPerimeterArea(shownPart(control).size());
+}
+
+void verifyMarksFocus(QWidget *control)
+{
+    const QRect geometry = control->geometry();
+    const int marked = focusedContrast(control);
+    QVERIFY2(marked >= leastMarkArea(control), qPrintable(QStringLiteral("%1: %2 of %3 pixels")
+                                                              .arg(control->objectName())
+                                                              .arg(marked)
+                                                              .arg(leastMarkArea(control))));
+    QCOMPARE(control->geometry(), geometry);
 }
 
 bool showsWhole(QLineEdit *box, const QString &text)

@@ -12,6 +12,9 @@ namespace FocusSupport {
 // Fusion, Qt's own, and the styles of Debian's adwaita-qt6, which GNOME players use.
 QStringList markStyles();
 
+// Adds the data column "style" with a row for each of `styles`.
+void addStyleRows(const QStringList &styles);
+
 // Skips the test where the style is not installed, naming the package that brings it.
 bool styleIsInstalled(const QString &style);
 
@@ -38,10 +41,22 @@ int focusedContrast(QWidget *control);
 // part of the control that shows.
 int leastMarkArea(const QWidget *control);
 
+// Checks that focusedContrast() counts at least leastMarkArea() and that the focus left the
+// control where it was: the mark lies in or around it, not in a new size.
+void verifyMarksFocus(QWidget *control);
+
 // Whether the box shows `text` whole: it need not scroll it to show its end.
 bool showsWhole(QLineEdit *box, const QString &text);
 
 } // namespace FocusSupport
+
+// verifyMarksFocus() that ends the test at its first failure, as QVERIFY does.
+#define VERIFY_MARKS_FOCUS(control)                                                                \
+    do {                                                                                           \
+        FocusSupport::verifyMarksFocus(control);                                                   \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
 
 #define VERIFY_STYLE_INSTALLED(style)                                                              \
     do {                                                                                           \

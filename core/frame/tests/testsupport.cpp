@@ -2,10 +2,12 @@
 
 #include "twips.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDropEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QWindow>
 
@@ -13,6 +15,23 @@
 #include <cmath>
 
 namespace TestSupport {
+
+QLineEdit *boxNamed(const QWidget *window, const QString &name)
+{
+    return window->findChild<QLineEdit *>(name);
+}
+
+void typeOver(QLineEdit *box, const QString &text)
+{
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+bool closesOnExit(QWidget *window)
+{
+    window->findChild<QAction *>(QStringLiteral("mnuFileExit"))->trigger();
+    return !window->isVisible();
+}
 
 DropAnswer dropOnto(QWidget *over, const QMimeData *data)
 {

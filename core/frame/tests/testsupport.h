@@ -16,6 +16,7 @@
 
 class QImage;
 class QLabel;
+class QLineEdit;
 class QMimeData;
 
 // Stand-ins and checks shared by the window tests.
@@ -105,6 +106,15 @@ DropAnswer dropOnto(QWidget *over, const QMimeData *data);
 // Types any text, also characters that QTest::keyClicks cannot (it takes ASCII only).
 void typeText(QWidget *widget, const QString &text);
 
+// The window's box of that name.
+QLineEdit *boxNamed(const QWidget *window, const QString &name);
+
+// Types `text` over all that the box holds, as a player who selects it first.
+void typeOver(QLineEdit *box, const QString &text);
+
+// Runs File > Exit and tells whether the window went.
+bool closesOnExit(QWidget *window);
+
 // How many pixels of `focused` differ from the same pixels of `unfocused` by a contrast ratio
 // of at least 3:1, reckoned from their relative luminance as WCAG reckons it.
 int contrastingPixels(const QImage &focused, const QImage &unfocused);
@@ -133,6 +143,20 @@ public:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
     void stop() { window.reset(); }
+    // Makes the window the active one, as Tab and the keys need.
+    void activate()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Starts the window loaded on a state of those bytes, and active.
+    void startActiveOn(const QByteArray &state)
+    {
+        start();
+        TestSupport::writeFile(path(QStringLiteral("game.zst")), state);
+        load(QStringLiteral("game.zst"));
+        activate();
+    }
 
     QString path(const QString &name) const { return dir->filePath(name); }
     // Runs Load with the open dialog answering the file of that name.
@@ -159,6 +183,44 @@ public:
     }
 
     std::unique_ptr<QTemporaryDir> dir;
+    ScriptedChooser chooser;
+    CollectingSink sink;
+    std::unique_ptr<Window> window;
+};
+
+// The state that an edit test's windows share, in a folder of its own.
+class SharedState
+{
+public:
+    // A fresh folder whose state holds `bytes`.
+    void start(const QByteArray &bytes)
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        TestSupport::writeFile(path(), bytes);
+    }
+    QString path() const { return m_dir->filePath(QStringLiteral("game.zst")); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// One window with its own dialog and messages, loaded on a state that others may share.
+// Window takes (FileChooser *, MessageSink *).
+template <typename Window> struct WindowOnState
+{
+    explicit WindowOnState(const QString &state)
+    {
+        window = std::make_unique<Window>(&chooser, &sink);
+        window->show();
+        chooser.answers = {state};
+        window->loadCommand();
+    }
+
+    QLineEdit *box(const QString &name) const { return TestSupport::boxNamed(window.get(), name); }
+    void type(const QString &name, const QString &text) { TestSupport::typeOver(box(name), text); }
+    bool closes() { return TestSupport::closesOnExit(window.get()); }
+
     ScriptedChooser chooser;
     CollectingSink sink;
     std::unique_ptr<Window> window;
