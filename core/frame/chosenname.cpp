@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QList>
 
-#ifdef Q_OS_UNIX
+#ifndef _WIN32
 #include <dirent.h>
 #endif
 
@@ -18,7 +18,7 @@ namespace {
 QList<QByteArray> namesIn(const QString &folder)
 {
     QList<QByteArray> names;
-#ifdef Q_OS_UNIX
+#ifndef _WIN32
     DIR *dir = ::opendir(StatePath::fromText(folder).constData());
     if (!dir)
         return names;

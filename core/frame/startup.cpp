@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <vector>
 
-#ifdef Q_OS_UNIX
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
@@ -71,7 +71,7 @@ QByteArray absoluteNative(const QByteArray &given)
 {
     if (QDir::isAbsolutePath(StatePath::toText(given)))
         return given;
-#ifdef Q_OS_UNIX
+#ifndef _WIN32
     std::vector<char> buffer(4096);
     while (!::getcwd(buffer.data(), buffer.size())) {
         if (errno != ERANGE)
@@ -156,7 +156,7 @@ void start(EditorFrame &window, const QByteArray &nativeFile)
 int run(int argc, char *argv[], const QString &summary,
         const std::function<std::unique_ptr<EditorFrame>()> &makeWindow)
 {
-#ifdef Q_OS_WIN
+#ifdef _WIN32
     // Windows hands argv over in the ANSI code page, which may lack the name's letters; Qt's
     // arguments come from the wide command line, which holds every name. Windows always has
     // its window system, so there the application may start before the command line is read.
@@ -189,7 +189,7 @@ int run(int argc, char *argv[], const QString &summary,
         return 0;
     }
 
-#ifndef Q_OS_WIN
+#ifndef _WIN32
     QApplication app(argc, argv);
 #endif
     QGuiApplication::setDesktopFileName(QStringLiteral("example.corvanta.") +

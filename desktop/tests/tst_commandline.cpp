@@ -28,7 +28,7 @@ Answer run(const QString &program, const QStringList &arguments)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s})
         environment.remove(name);
-#ifndef Q_OS_WIN
+#ifndef _WIN32
     environment.remove(u"QT_QPA_PLATFORM"_s);
 #endif
     QProcess process;

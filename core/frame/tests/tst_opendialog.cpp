@@ -94,7 +94,7 @@ void OpenDialogTest::columnsShowAllTheyHold()
 // them.
 void OpenDialogTest::keepsNothingInQtsSharedSettings()
 {
-#ifdef Q_OS_WIN
+#ifdef _WIN32
     QSKIP("Windows' own dialog is checked under Wine, by windows/tests/loaddialog.sh");
 #endif
     const QDir config(qEnvironmentVariable("XDG_CONFIG_HOME"));
