@@ -196,11 +196,15 @@ KEY_PAGE_DOWN = 0xFF56
 def click(node):
     """Clicks the middle of node with the first button, as the player would: without a window
     manager, this is what makes the program's window take the keyboard."""
-    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    Atspi.generate_mouse_event(extents.x + extents.width // 2, extents.y + extents.height // 2,
-                               "b1c")
-    expect(pump(lambda: pyatspi.STATE_FOCUSED in states_of(node)),
-           f"a click did not give {node.getRoleName()} {node.name!r} the focus")
+    # On a busy machine a click that comes while the window is still being placed lands
+    # beside it: the place is asked again, and the click given again, before judging.
+    for _ in range(3):
+        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        Atspi.generate_mouse_event(extents.x + extents.width // 2,
+                                   extents.y + extents.height // 2, "b1c")
+        if pump(lambda: pyatspi.STATE_FOCUSED in states_of(node), WAIT_SECONDS / 3):
+            return
+    raise CheckFailed(f"a click did not give {node.getRoleName()} {node.name!r} the focus")
 
 
 def press_key(keysym, modifiers=0):
