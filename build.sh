@@ -124,21 +124,29 @@ qt_route_tests() {
         -E '^(installed_tree|package|package_on_fresh_debian)$')
 }
 
-# Each fuzz target for a short, bounded time; a finding fails the run and is kept in
-# build-fuzz/ as the input that shows it.
+# Each fuzz target for a short, bounded time, side by side: each is one process on one core. A
+# finding fails the run and is kept in build-fuzz/ as the input that shows it.
 fuzz_targets() {
     cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCORVANTA_FUZZ=ON >/dev/null
     cmake --build build-fuzz --parallel "$jobs"
-    for target in numberrules_fuzz statefile_fuzz; do
-        mkdir -p "build-fuzz/corpus/$target"
-        if ! "build-fuzz/fuzz/$target" -max_total_time="${FUZZ_SECONDS:-25}" \
-            -artifact_prefix=build-fuzz/ "build-fuzz/corpus/$target" >"build-fuzz/$target.log" 2>&1; then
-            tail -n 60 "build-fuzz/$target.log"
-            return 1
-        fi
-        echo "$target: $(grep -o 'Done [0-9]* runs.*' "build-fuzz/$target.log")"
+    local targets=(numberrules_fuzz statefile_fuzz) fuzzers=() i status=0
+    for i in "${!targets[@]}"; do
+        mkdir -p "build-fuzz/corpus/${targets[i]}"
+        "build-fuzz/fuzz/${targets[i]}" -max_total_time="${FUZZ_SECONDS:-25}" \
+            -artifact_prefix=build-fuzz/ "build-fuzz/corpus/${targets[i]}" \
+            >"build-fuzz/${targets[i]}.log" 2>&1 &
+        fuzzers+=($!)
     done
+    for i in "${!targets[@]}"; do
+        if wait "${fuzzers[i]}"; then
+            echo "${targets[i]}: $(grep -o 'Done [0-9]* runs.*' "build-fuzz/${targets[i]}.log")"
+        else
+            tail -n 60 "build-fuzz/${targets[i]}.log"
+            status=1
+        fi
+    done
+    return "$status"
 }
 
 debian_package() {
