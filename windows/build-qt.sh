@@ -97,7 +97,8 @@ fi
 # that are still current.
 rm -rf "$prefix"
 mkdir -p "$work"
-# Only the modules and plugins the programs and their tests load; everything else off, so
+# Only the modules, plugins and widget classes the programs and their tests use; everything
+# else off (a third of Widgets is views, dialogs and the graphics scene that they never show), so
 # that the build stays short on a small machine. Debian's source has no wintab.h, hence no
 # tablet events; the Windows platform plugin of 6.4 needs OpenGL, loaded at run time. Text is
 # drawn by GDI, 6.4's default on Windows: DirectWrite's font database needs Direct2D beside
@@ -121,11 +122,24 @@ progress_run "$work/configure.log" "Qt's configure" cmake -S "$src" -B "$work" -
     -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF \
     -DFEATURE_sessionmanager=ON -DFEATURE_accessibility=ON \
     -DFEATURE_androiddeployqt=OFF -DFEATURE_openssl=OFF \
+    -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_mdiarea=OFF \
+    -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_dockwidget=OFF \
+    -DFEATURE_toolbox=OFF -DFEATURE_textbrowser=OFF -DFEATURE_wizard=OFF \
+    -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_fontcombobox=OFF \
+    -DFEATURE_errormessage=OFF -DFEATURE_progressdialog=OFF \
+    -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF -DFEATURE_undogroup=OFF \
+    -DFEATURE_undoview=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF \
+    -DFEATURE_keysequenceedit=OFF -DFEATURE_tablewidget=OFF -DFEATURE_treewidget=OFF \
+    -DFEATURE_listwidget=OFF -DFEATURE_splashscreen=OFF -DFEATURE_commandlinkbutton=OFF \
+    -DFEATURE_syntaxhighlighter=OFF -DFEATURE_style_stylesheet=OFF -DFEATURE_columnview=OFF \
+    -DFEATURE_datawidgetmapper=OFF -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF \
+    -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF \
     || { tail -n 60 "$work/configure.log" >&2; exit 1; }
 # Ninja writes a line per step where its output is no terminal: the progress line shows the
-# last, with its [n/N].
+# last, with its [n/N]. The build is long and wants no answer soon, so it yields the processor
+# to whatever else runs: the player's desktop, or CI's other work beside it.
 echo "Building Qt $version for Windows with $jobs jobs" >&2
-progress_run "$work/build.log" "Qt's build" cmake --build "$work" --parallel "$jobs" \
+progress_run "$work/build.log" "Qt's build" nice -n 19 cmake --build "$work" --parallel "$jobs" \
     || { grep -m 20 -B2 -A8 'error' "$work/build.log" >&2 || tail -n 60 "$work/build.log" >&2; exit 1; }
 cmake --install "$work" >"$work/install.log" 2>&1 || { tail -n 40 "$work/install.log" >&2; exit 1; }
 gather_licences
