@@ -22,8 +22,14 @@ start() {
         wine "$probe" keys "$caption" tab 9
     fi
 }
+# On a busy machine a probe once came back empty-handed with the question on the screen: the
+# probe is asked again before the program is judged, and what it said goes into the message.
 asks() {
-    wine "$probe" class "$question" >/dev/null || fail "$1 with an edit did not ask"
+    local round said
+    for round in 1 2 3; do
+        said="$(wine "$probe" class "$question" 2>&1)" && return 0
+    done
+    fail "$1 with an edit did not ask; the probe said: $(tr -d '\r' <<<"$said" | tr '\n' ' ')"
 }
 ended() {
     wine "$probe" gone "$caption" || fail "$1 did not end the program"
