@@ -23,3 +23,21 @@ make_wine_prefix() {
         fi
     done
 }
+
+# Prints a registry key's values and subkeys, or the one value that the further arguments name,
+# and succeeds; fails where the key or the value does not exist. Under load a Wine process can
+# fail to start while the prefix's server is ending, and that must neither pass for a missing
+# key nor fail a check: it is tried again, and where it keeps failing the test stops.
+reg_query() {
+    local out attempt
+    for attempt in 1 2 3; do
+        if out="$(wine reg query "$@" 2>&1)"; then
+            tr -d '\r' <<<"$out"
+            return 0
+        fi
+        grep -qF 'Unable to find' <<<"$out" && return 1
+        sleep 1
+    done
+    echo "FAIL: wine reg query $* did not run: $out" >&2
+    exit 2
+}

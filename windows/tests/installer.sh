@@ -22,9 +22,7 @@ make_wine_prefix
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 classes='HKLM\Software\Classes'
-# Prints a key's values and subkeys, or fails where the key does not exist.
-query() { wine reg query "$@" 2>/dev/null | tr -d '\r'; }
-has_key() { wine reg query "$1" >/dev/null 2>&1; }
+has_key() { reg_query "$1" >/dev/null; }
 
 # Another program that owns .zst and offers itself for .zs1.
 wine reg add "$classes\\.zst" /ve /d OtherEmu.State /f >/dev/null
@@ -59,29 +57,29 @@ for entry in "${programs[@]}"; do
         || fail "$(basename "$link") does not point at $program.exe"
 
     progid="$classes\\Corvanta.$program.State"
-    query "$progid\\shell\\open\\command" /ve \
+    reg_query "$progid\\shell\\open\\command" /ve \
         | grep -qF "\"C:\\Program Files\\Corvanta editors\\$program.exe\" \"%1\"" \
         || fail "$program's ProgID does not open a state with $program.exe"
-    query "$progid\\DefaultIcon" /ve | grep -qF "$program.exe,0" \
+    reg_query "$progid\\DefaultIcon" /ve | grep -qF "$program.exe,0" \
         || fail "$program's ProgID has no icon"
     for suffix in "${suffixes[@]}"; do
-        query "$classes\\.$suffix\\OpenWithProgids" /v "Corvanta.$program.State" >/dev/null \
+        reg_query "$classes\\.$suffix\\OpenWithProgids" /v "Corvanta.$program.State" >/dev/null \
             || fail "$program is not offered in Open with for .$suffix"
     done
 done
-query "$classes\\.zst" /ve | grep -q 'OtherEmu\.State' || fail "the installer took .zst over"
-query "$classes\\.zs1\\OpenWithProgids" /v OtherEmu.State >/dev/null \
+reg_query "$classes\\.zst" /ve | grep -q 'OtherEmu\.State' || fail "the installer took .zst over"
+reg_query "$classes\\.zs1\\OpenWithProgids" /v OtherEmu.State >/dev/null \
     || fail "the installer dropped the other program's Open with entry"
 for suffix in "${suffixes[@]}"; do
     [ "$suffix" = zst ] && continue
-    query "$classes\\.$suffix" /ve | grep -q 'Corvanta' && fail "the installer made itself .$suffix's default"
+    reg_query "$classes\\.$suffix" /ve | grep -q 'Corvanta' && fail "the installer made itself .$suffix's default"
 done
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvanta editors'
 # What Settings > Apps shows and how it offers the entry: a name, version, publisher, icon and
 # size in KiB, and neither Modify nor Repair, each as the type that Windows reads.
 has_value() {
-    query "$uninstall_key" /v "$1" | grep -qE "^ +$1 +$2 +$3\$" \
-        || fail "the Uninstall key's $1 is not $2 $3: $(query "$uninstall_key" /v "$1" | grep -F "$1")"
+    reg_query "$uninstall_key" /v "$1" | grep -qE "^ +$1 +$2 +$3\$" \
+        || fail "the Uninstall key's $1 is not $2 $3: $(reg_query "$uninstall_key" /v "$1" | grep -F "$1")"
 }
 has_value UninstallString REG_SZ '"C:\\Program Files\\Corvanta editors\\Uninstall\.exe"'
 has_value DisplayName REG_SZ 'Corvanta editors'
@@ -91,7 +89,7 @@ has_value DisplayIcon REG_SZ 'C:\\Program Files\\Corvanta editors\\rosterpad\.ex
 has_value NoModify REG_DWORD 0x1
 has_value NoRepair REG_DWORD 0x1
 has_value EstimatedSize REG_DWORD '0x[0-9a-f]+'
-size_kib=$(( $(query "$uninstall_key" /v EstimatedSize | sed -n 's/.*REG_DWORD *//p') ))
+size_kib=$(( $(reg_query "$uninstall_key" /v EstimatedSize | sed -n 's/.*REG_DWORD *//p') ))
 on_disk_kib="$(du -sk --apparent-size "$folder" | cut -f1)"
 [ "$size_kib" -ge $(( on_disk_kib * 9 / 10 )) ] && [ "$size_kib" -le $(( on_disk_kib * 11 / 10 + 64 )) ] \
     || fail "EstimatedSize says $size_kib KiB where the folder holds $on_disk_kib KiB"
@@ -109,12 +107,12 @@ for entry in "${programs[@]}"; do
 done
 for suffix in "${suffixes[@]}"; do
     case "$suffix" in
-    zst) query "$classes\\.zst" /ve | grep -q 'OtherEmu\.State' \
+    zst) reg_query "$classes\\.zst" /ve | grep -q 'OtherEmu\.State' \
         || fail "the uninstaller took .zst from its owner"
         has_key "$classes\\.zst\\OpenWithProgids" && fail "the uninstaller left .zst's OpenWithProgids" ;;
-    zs1) query "$classes\\.zs1\\OpenWithProgids" | grep -q 'Corvanta' \
+    zs1) reg_query "$classes\\.zs1\\OpenWithProgids" | grep -q 'Corvanta' \
         && fail "the uninstaller left an entry in .zs1's OpenWithProgids"
-        query "$classes\\.zs1\\OpenWithProgids" /v OtherEmu.State >/dev/null \
+        reg_query "$classes\\.zs1\\OpenWithProgids" /v OtherEmu.State >/dev/null \
         || fail "the uninstaller took the other program's Open with entry for .zs1" ;;
     *) has_key "$classes\\.$suffix" && fail "the uninstaller left the emptied key .$suffix" ;;
     esac

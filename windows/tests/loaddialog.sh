@@ -69,7 +69,7 @@ load first.zst NUNO
 wineserver -k
 wineserver -w
 
-if wine reg query 'HKCU\Software\QtProject' >/dev/null 2>&1; then
+if reg_query 'HKCU\Software\QtProject' >/dev/null; then
     fail "the dialog left Qt's settings in HKCU\\Software\\QtProject"
 fi
 echo "The Load dialog is Windows' own, opens where it should and leaves nothing behind."
