@@ -24,6 +24,18 @@ make_wine_prefix() {
     done
 }
 
+# A Wine process that finds no server running starts a session of its own: a server, wineboot
+# and the services. Under load, a crash during that start has hung the process that asked, so
+# a run of many short Wine processes shares one session: hold_session before the run keeps the
+# server alive between them, and end_session after it stops the server and waits for its end.
+# The session's services outlive the process that started them, with its output: started here
+# with none, they cannot hold open the pipe of a later process's caller.
+hold_session() {
+    wineserver -p
+    wine reg query 'HKLM\Software' /ve >/dev/null 2>&1 </dev/null || true
+}
+end_session() { wineserver -k 2>/dev/null || true; wineserver -w; }
+
 # Prints a registry key's values and subkeys, or the one value that the further arguments name,
 # and succeeds; fails where the key or the value does not exist. Under load a Wine process can
 # fail to start while the prefix's server is ending, and that must neither pass for a missing

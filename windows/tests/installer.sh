@@ -25,13 +25,16 @@ classes='HKLM\Software\Classes'
 has_key() { reg_query "$1" >/dev/null; }
 
 # Another program that owns .zst and offers itself for .zs1.
+hold_session
 wine reg add "$classes\\.zst" /ve /d OtherEmu.State /f >/dev/null
 wine reg add "$classes\\.zs1\\OpenWithProgids" /v OtherEmu.State /d '' /f >/dev/null
 wine reg add "$classes\\OtherEmu.State\\shell\\open\\command" /ve /d 'other.exe "%1"' /f >/dev/null
+end_session
 
 cp "$setup" "$work/setup.exe"
 wine "$work/setup.exe" /S
 wineserver -w
+hold_session
 
 folder="$WINEPREFIX/drive_c/Program Files/Corvanta editors"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Corvanta editors"
@@ -96,8 +99,10 @@ on_disk_kib="$(du -sk --apparent-size "$folder" | cut -f1)"
 
 # The uninstaller copies itself away and starts the copy, so its exit says nothing: wait for
 # every process of the prefix.
+end_session
 wine "C:\\Program Files\\Corvanta editors\\Uninstall.exe" /S
 wineserver -w
+hold_session
 
 [ ! -e "$folder" ] || fail "the uninstaller left $(cd "$folder" && find . | head -n 5 | tr '\n' ' ')"
 [ ! -e "$menu" ] || fail "the uninstaller left the start-menu folder"
@@ -119,6 +124,7 @@ for suffix in "${suffixes[@]}"; do
 done
 has_key "$uninstall_key" && fail "the uninstaller left its entry in the list of installed programs"
 has_key 'HKLM\Software\Corvanta editors team' && fail "the uninstaller left the vendor's key"
+end_session
 
 # C:\Tools holds a file of the player's; Games and Corvanta below it are the install's.
 drive="$WINEPREFIX/drive_c"
