@@ -5,6 +5,11 @@
 # and file types for each program and each type into the home folder of whoever runs the tests.
 # The entries are separated by semicolons: after a comma the last one would go unheard.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# A script that set -e stops at a failing command says which one, where no message of its
+# own would have told it.
+set -o errtrace
+trap 'status=$?; echo "FAIL: $BASH_COMMAND exited with $status (${BASH_SOURCE[0]}:$LINENO)" >&2' ERR
+
 # Wine takes its code page from the locale, and with it which file names it can make: a UTF-8
 # locale of its own, which every system has without the locales package, holds every name.
 unset LANGUAGE LC_CTYPE LC_MESSAGES LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY
@@ -14,7 +19,7 @@ export LC_ALL=C.UTF-8
 # rather than Wine's links to the home folder, so that a test that saves there leaves nothing
 # in the home of whoever runs it.
 make_wine_prefix() {
-    wineboot -i >/dev/null 2>&1
+    wineboot -i >/dev/null
     wineserver -w
     local folder
     for folder in "$WINEPREFIX"/drive_c/users/*/*; do
