@@ -34,9 +34,10 @@ make_wine_prefix() {
 # a run of many short Wine processes shares one session: hold_session before the run keeps the
 # server alive between them, and end_session after it stops the server and waits for its end.
 # The session's services outlive the process that started them, with its output: started here
-# with none, they cannot hold open the pipe of a later process's caller.
+# with none, they cannot hold open the pipe of a later process's caller. A script killed before
+# end_session leaves a server that ends by itself a minute after its last process.
 hold_session() {
-    wineserver -p
+    wineserver -p60
     wine reg query 'HKLM\Software' /ve >/dev/null 2>&1 </dev/null || true
 }
 end_session() { wineserver -k 2>/dev/null || true; wineserver -w; }
