@@ -43,9 +43,9 @@ hold_session() {
 end_session() { wineserver -k 2>/dev/null || true; wineserver -w; }
 
 # Prints a registry key's values and subkeys, or the one value that the further arguments name,
-# and succeeds; fails where the key or the value does not exist. Under load a Wine process can
-# fail to start while the prefix's server is ending, and that must neither pass for a missing
-# key nor fail a check: it is tried again, and where it keeps failing the test stops.
+# and succeeds; fails where the key or the value does not exist. Under load a Wine process has
+# failed to run at all, and that must neither pass for a missing key nor fail a check: it is
+# tried again, and where it keeps failing the test stops.
 reg_query() {
     local out attempt
     for attempt in 1 2 3; do
