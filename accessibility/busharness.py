@@ -339,7 +339,12 @@ def run(program, state_bytes, checks):
         os.environ["DISPLAY"] = display
         os.environ["QT_QPA_PLATFORM"] = "xcb"
         os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        started.append(_start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
+        # The session bus starts the accessibility bus, and that bus its registry, on the
+        # first call for them; both must be given the display first. A launcher started here
+        # instead could lose that race to the first call, and a registry without the display
+        # makes no clicks or keys.
+        subprocess.run(["dbus-update-activation-environment", f"DISPLAY={display}"],
+                       check=True)
         wait_for("the accessibility bus", lambda: subprocess.run(
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
              "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0)
