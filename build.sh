@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, then starts an editor or runs every test.
-#   ./build.sh run rosterpad|ledgerpad|harborpad
+#   ./build.sh run rosterpad|ledgerpad|harborpad [state]
 #   ./build.sh test [plain]   (plain: the plain build's tests alone)
 #   ./build.sh package    (build/*.deb)
 #   ./build.sh bench [rounds [1 GiB rounds]]   (or --start [rounds]: start-up alone)
@@ -233,14 +233,12 @@ case "${1:-}" in
 run)
     program="${2:-rosterpad}"
     case "$program" in
-    rosterpad) folder=party ;;
-    ledgerpad) folder=misc ;;
-    harborpad) folder=ports ;;
+    rosterpad | ledgerpad | harborpad) ;;
     *) echo "Unknown program '$program': choose rosterpad, ledgerpad or harborpad." >&2; exit 2 ;;
     esac
     groups=(build fonts)
     run_stages install_packages build
-    exec "build/$folder/$program"
+    exec "build/$program/$program" "${@:3}"
     ;;
 test)
     case "${2:-}" in
@@ -288,7 +286,7 @@ windows)
     run_stages install_packages build windows_qt windows_editors windows_tests
     ;;
 *)
-    echo "usage: $0 run rosterpad|ledgerpad|harborpad" >&2
+    echo "usage: $0 run rosterpad|ledgerpad|harborpad [state]" >&2
     echo "       $0 test [plain]" >&2
     echo "       $0 package" >&2
     echo "       $0 bench [rounds [1 GiB rounds]]" >&2
