@@ -1,6 +1,7 @@
+#include "miscdocument.h"
 #include "miscfieldoffsets.h"
 #include "miscfields.h"
-#include "miscroutines.h"
+#include "numberrules.h"
 #include "statefixtures.h"
 
 #include "bytefixtures.h"
@@ -29,6 +30,24 @@ private:
     QByteArray native(const QString &name) const { return QFile::encodeName(path(name)); }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+namespace {
+
+// Each box of the window shows its field and hands back what its rule stores.
+void showAsTheWindowDoes(MiscDocument &misc)
+{
+    for (std::size_t i = 0; i < MiscFields::all().size(); ++i) {
+        const MiscField &field = MiscFields::all()[i];
+        const QString shown = misc.shownValue(int(i));
+        if (field.kind == MiscField::Kind::Name)
+            misc.setName(shown);
+        else
+            misc.setNumber(int(i), NumberRules::storedNumber(shown, field.max));
+    }
+    misc.settle(1);
+}
+
+} // namespace
 
 void MiscFieldsTest::fieldsCoverExactlyTheirOffsets()
 {
@@ -73,18 +92,16 @@ void MiscFieldsTest::saveChecksAgainstTheLoadOnlyWhenAsked()
     for (qsizetype at : fieldOffsets())
         bytes[at] = '\0';
     writeFile(path(u"game.zst"_s), bytes);
-    QStringList asLoaded;
-    QVERIFY(Process::LoadMisc(native(u"game.zst"_s), &asLoaded).isDone());
+    MiscDocument misc;
+    QVERIFY(misc.LoadMisc(native(u"game.zst"_s)).isDone());
+    showAsTheWindowDoes(misc);
     if (changedMeanwhile >= 0) {
         bytes[changedMeanwhile] = 9;
         writeFile(path(u"game.zst"_s), bytes);
     }
-    QStringList texts = asLoaded;
-    texts[10] = u"1234"_s; // txtGold
+    misc.setNumber(10, 1234); // txtGold
 
-    QStringList reread{u"stale"_s};
-    const FileOutcome outcome =
-        Process::SaveMisc(native(u"game.zst"_s), texts, asLoaded, check, &reread);
+    const FileOutcome outcome = misc.SaveMisc(native(u"game.zst"_s), check);
     QCOMPARE(outcome.status(),
              writes ? FileOutcome::Status::Done : FileOutcome::Status::ChangedOnDisk);
     QByteArray expected = bytes;
@@ -94,7 +111,10 @@ void MiscFieldsTest::saveChecksAgainstTheLoadOnlyWhenAsked()
         expected.replace(32627, 13, QByteArray(13, ' '));
     }
     QCOMPARE(differingOffsets(readFile(path(u"game.zst"_s)), expected), QList<qsizetype>());
-    QCOMPARE(reread.value(10), writes ? u"1234"_s : QString());
+    // A save that wrote reads the fields back, the other program's days too.
+    QCOMPARE(misc.shownValue(10), u"1234"_s);
+    QCOMPARE(misc.shownValue(11), writes && changedMeanwhile == 19825 ? u"9"_s : u"0"_s);
+    QCOMPARE(misc.holdsEdits(), !writes);
 }
 
 QTEST_GUILESS_MAIN(MiscFieldsTest)
