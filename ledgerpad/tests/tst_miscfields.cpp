@@ -24,6 +24,8 @@ private Q_SLOTS:
     void fieldsCoverExactlyTheirOffsets();
     void saveChecksAgainstTheLoadOnlyWhenAsked_data();
     void saveChecksAgainstTheLoadOnlyWhenAsked();
+    void clashesNameEachValueAsTheWindowDoes_data();
+    void clashesNameEachValueAsTheWindowDoes();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -115,6 +117,45 @@ void MiscFieldsTest::saveChecksAgainstTheLoadOnlyWhenAsked()
     QCOMPARE(misc.shownValue(10), u"1234"_s);
     QCOMPARE(misc.shownValue(11), writes && changedMeanwhile == 19825 ? u"9"_s : u"0"_s);
     QCOMPARE(misc.holdsEdits(), !writes);
+}
+
+void MiscFieldsTest::clashesNameEachValueAsTheWindowDoes_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("wind") << 0 << u"Wind"_s;
+    QTest::newRow("chest") << 3 << u"T Chest"_s;
+    QTest::newRow("the first fame") << 4 << u"Portugal's fame"_s;
+    QTest::newRow("the last fame") << 9 << u"Holland's fame"_s;
+    QTest::newRow("gold") << 10 << u"Gold"_s;
+    QTest::newRow("days") << 11 << u"Days at Sea"_s;
+    QTest::newRow("the port name") << 12 << u"the first port's name"_s;
+}
+
+// A fame box's label is the nation alone: the list of values that both sides changed says
+// whose fame it is.
+void MiscFieldsTest::clashesNameEachValueAsTheWindowDoes()
+{
+    QFETCH(int, field);
+    QFETCH(QString, spoken);
+    QByteArray bytes = stateBytes(40000, 52);
+    for (qsizetype at : fieldOffsets())
+        bytes[at] = '\0';
+    writeFile(path(u"game.zst"_s), bytes);
+    MiscDocument misc;
+    QVERIFY(misc.LoadMisc(native(u"game.zst"_s)).isDone());
+    showAsTheWindowDoes(misc);
+    const MiscField &edited = MiscFields::all()[std::size_t(field)];
+    if (edited.kind == MiscField::Kind::Name)
+        misc.setName(u"Lisboa"_s);
+    else
+        misc.setNumber(field, 12);
+    bytes[edited.offset] = 9;
+    writeFile(path(u"game.zst"_s), bytes);
+
+    QCOMPARE(misc.SaveMisc(native(u"game.zst"_s), SaveCheck::AgainstLoad).status(),
+             FileOutcome::Status::ChangedOnDisk);
+    QCOMPARE(misc.clashingFields(), QStringList{spoken});
 }
 
 QTEST_GUILESS_MAIN(MiscFieldsTest)

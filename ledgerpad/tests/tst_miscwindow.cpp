@@ -475,7 +475,7 @@ void MiscWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
     if (QTest::currentTestFailed() || (asks && !goOn))
         return;
     if (asks)
-        QVERIFY(m_ui.sink.questions.constFirst().contains(u"here and there: Spain."_s));
+        QVERIFY(m_ui.sink.questions.constFirst().contains(u"here and there: Spain's fame."_s));
     QCOMPARE(now.at(12730), '\x7b');
     QCOMPARE(now.mid(at, after.size()), after);
 }
