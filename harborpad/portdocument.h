@@ -9,18 +9,12 @@ class PortDocument : public TableDocument<PortTable>
 {
 public:
     // Reads the whole table in one read; bytes that a short file lacks read as zero.
-    FileOutcome LoadPorts(const QByteArray &nativePath) { return loadTable(nativePath); }
+    FileOutcome LoadPorts(const QByteArray &nativePath) { return load(nativePath); }
     // Writes the table, names with NUL padding, merged with another program's changes on disk
     // (tableroutines.h), and reads it back.
     FileOutcome SavePorts(const QByteArray &nativePath, SaveCheck check)
     {
-        return saveTable(nativePath, check);
-    }
-
-    FileOutcome load(const QByteArray &nativePath) override { return LoadPorts(nativePath); }
-    FileOutcome save(const QByteArray &nativePath, SaveCheck check) override
-    {
-        return SavePorts(nativePath, check);
+        return save(nativePath, check);
     }
 
 protected:

@@ -12,18 +12,12 @@ class MiscDocument : public TableDocument<MiscValues>
 public:
     // Reads all thirteen fields before taking any, so a failing read leaves the values as
     // they were. A field beyond the end of a short file reads as 0.
-    FileOutcome LoadMisc(const QByteArray &nativePath) { return loadTable(nativePath); }
+    FileOutcome LoadMisc(const QByteArray &nativePath) { return load(nativePath); }
     // Writes every field, the name padded with spaces, merged with another program's changes
     // on disk (tableroutines.h), then reads the fields back.
     FileOutcome SaveMisc(const QByteArray &nativePath, SaveCheck check)
     {
-        return saveTable(nativePath, check);
-    }
-
-    FileOutcome load(const QByteArray &nativePath) override { return LoadMisc(nativePath); }
-    FileOutcome save(const QByteArray &nativePath, SaveCheck check) override
-    {
-        return SaveMisc(nativePath, check);
+        return save(nativePath, check);
     }
 
     // The field's value as its box shows it: a number, or the name before its first NUL.

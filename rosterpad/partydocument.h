@@ -9,19 +9,13 @@ class PartyDocument : public TableDocument<PartyTable>
 public:
     // Reads the whole table in one read; bytes that a short file lacks read as zero. The
     // table is replaced only when the read succeeds.
-    FileOutcome LoadParty(const QByteArray &nativePath) { return loadTable(nativePath); }
+    FileOutcome LoadParty(const QByteArray &nativePath) { return load(nativePath); }
     // Writes the whole table in one write, names with NUL padding, merged with another
     // program's changes on disk (tableroutines.h), then reads it back so that the table holds
     // what the file now holds.
     FileOutcome SaveParty(const QByteArray &nativePath, SaveCheck check)
     {
-        return saveTable(nativePath, check);
-    }
-
-    FileOutcome load(const QByteArray &nativePath) override { return LoadParty(nativePath); }
-    FileOutcome save(const QByteArray &nativePath, SaveCheck check) override
-    {
-        return SaveParty(nativePath, check);
+        return save(nativePath, check);
     }
 
 protected:

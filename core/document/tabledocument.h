@@ -59,11 +59,7 @@ public:
 
     qint64 fieldsEnd() const override { return Table::End; }
 
-protected:
-    // A field as the window names it to the player.
-    virtual QString spokenName(const FieldClash &clash) const = 0;
-
-    FileOutcome loadTable(const QByteArray &nativePath)
+    FileOutcome load(const QByteArray &nativePath) override
     {
         const FileOutcome outcome = TableRoutines::load(nativePath, m_table, m_asLoaded);
         if (outcome.isDone())
@@ -71,7 +67,7 @@ protected:
         return outcome;
     }
 
-    FileOutcome saveTable(const QByteArray &nativePath, SaveCheck check)
+    FileOutcome save(const QByteArray &nativePath, SaveCheck check) override
     {
         m_beforeSave = m_table;
         const FileOutcome outcome =
@@ -80,6 +76,10 @@ protected:
             startAfresh();
         return outcome;
     }
+
+protected:
+    // A field as the window names it to the player.
+    virtual QString spokenName(const FieldClash &clash) const = 0;
 
 private:
     void startAfresh()

@@ -1,6 +1,6 @@
 #include "documentcontract.h"
 #include "miscdocument.h"
-#include "numberrules.h"
+#include "miscshown.h"
 #include "statefixtures.h"
 
 #include <QTest>
@@ -35,19 +35,7 @@ ContractProgram miscProgram()
     return {
         [] { return std::make_unique<MiscDocument>(); },
         miscState(),
-        // Each box shows its field and hands back what its rule stores.
-        [](StateDocument &document) {
-            MiscDocument &values = misc(document);
-            for (std::size_t i = 0; i < MiscFields::all().size(); ++i) {
-                const MiscField &field = MiscFields::all()[i];
-                const QString shown = values.shownValue(int(i));
-                if (field.kind == MiscField::Kind::Name)
-                    values.setName(shown);
-                else
-                    values.setNumber(int(i), NumberRules::storedNumber(shown, field.max));
-            }
-            values.settle(1);
-        },
+        [](StateDocument &document) { showAsTheWindowDoes(misc(document)); },
         [](StateDocument &document, bool back) {
             misc(document).setNumber(Spain, back ? 50 : 123);
         },

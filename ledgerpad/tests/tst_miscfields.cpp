@@ -1,7 +1,7 @@
 #include "miscdocument.h"
+#include "miscshown.h"
 #include "miscfieldoffsets.h"
 #include "miscfields.h"
-#include "numberrules.h"
 #include "statefixtures.h"
 
 #include "bytefixtures.h"
@@ -32,24 +32,6 @@ private:
     QByteArray native(const QString &name) const { return QFile::encodeName(path(name)); }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
-
-namespace {
-
-// Each box of the window shows its field and hands back what its rule stores.
-void showAsTheWindowDoes(MiscDocument &misc)
-{
-    for (std::size_t i = 0; i < MiscFields::all().size(); ++i) {
-        const MiscField &field = MiscFields::all()[i];
-        const QString shown = misc.shownValue(int(i));
-        if (field.kind == MiscField::Kind::Name)
-            misc.setName(shown);
-        else
-            misc.setNumber(int(i), NumberRules::storedNumber(shown, field.max));
-    }
-    misc.settle(1);
-}
-
-} // namespace
 
 void MiscFieldsTest::fieldsCoverExactlyTheirOffsets()
 {
