@@ -2,12 +2,12 @@
 // the reading rule against the standard library's own number parser.
 
 #include "benchsupport.h"
+#include "miscdocument.h"
 #include "miscfields.h"
-#include "miscroutines.h"
 #include "numberrules.h"
-#include "partyroutines.h"
+#include "partydocument.h"
 #include "partytable.h"
-#include "portroutines.h"
+#include "portdocument.h"
 #include "porttable.h"
 #include "statefile.h"
 
@@ -192,10 +192,10 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, bool loadsOn
 {
     QList<Row> checkRows, saveRows; // after all the loads, so that the table reads by cost
     const qint64 sizes[] = {300 << 10, 10 << 20, qint64(1) << 30};
-    std::vector<Span> misc;
+    std::vector<Span> miscSpans;
     size_t miscBytes = 0;
     for (const MiscField &field : MiscFields::all()) {
-        misc.push_back({off_t(field.offset), size_t(field.width())});
+        miscSpans.push_back({off_t(field.offset), size_t(field.width())});
         miscBytes += size_t(field.width());
     }
     std::vector<char> buffer(
@@ -208,12 +208,11 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, bool loadsOn
             std::fprintf(stderr, "cannot write %s\n", native.constData());
             continue;
         }
-        PartyTable party, partyAsLoaded;
-        PortTable ports, portsAsLoaded;
-        QStringList miscTexts;
-        if (!Process::LoadParty(native, party, partyAsLoaded).isDone() ||
-            !Process::LoadPorts(native, ports, portsAsLoaded).outcome.isDone() ||
-            !Process::LoadMisc(native, &miscTexts).isDone()) {
+        PartyDocument party;
+        PortDocument ports;
+        MiscDocument misc;
+        if (!party.LoadParty(native).isDone() || !ports.LoadPorts(native).isDone() ||
+            !misc.LoadMisc(native).isDone()) {
             std::fprintf(stderr, "cannot load %s\n", native.constData());
             continue;
         }
@@ -237,10 +236,10 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, bool loadsOn
                                        c.at(2).perCallUs, floor, u"us"_s));
         };
         load(u"rosterpad"_s, {{Span{PartyTable::Offset, size_t(PartyTable::Size)}}},
-             [&] { return Process::LoadParty(native, party, partyAsLoaded).isDone(); });
-        load(u"ledgerpad"_s, misc, [&] { return Process::LoadMisc(native, &miscTexts).isDone(); });
+             [&] { return party.LoadParty(native).isDone(); });
+        load(u"ledgerpad"_s, miscSpans, [&] { return misc.LoadMisc(native).isDone(); });
         load(u"harborpad"_s, {{Span{PortTable::Offset, size_t(PortTable::Size)}}},
-             [&] { return Process::LoadPorts(native, ports, portsAsLoaded).outcome.isDone(); });
+             [&] { return ports.LoadPorts(native).isDone(); });
         if (loadsOnly) {
             QFile::remove(path);
             continue;
@@ -249,13 +248,19 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, bool loadsOn
         // The first save of each program writes its values as its window shows them, in
         // range; the rounds then find in the file what their loads read, as a player's second
         // save does, and pass the check against the load.
-        QStringList reread;
-        if (!Process::SaveParty(native, party, partyAsLoaded, SaveCheck::None).isDone() ||
-            !Process::SaveMisc(native, miscTexts, miscTexts, SaveCheck::None, &reread).isDone() ||
-            !Process::SavePorts(native, ports, portsAsLoaded, SaveCheck::None).outcome.isDone() ||
-            !Process::LoadParty(native, party, partyAsLoaded).isDone() ||
-            !Process::LoadPorts(native, ports, portsAsLoaded).outcome.isDone() ||
-            !Process::LoadMisc(native, &miscTexts).isDone()) {
+        for (std::size_t i = 0; i < MiscFields::all().size(); ++i) {
+            const MiscField &field = MiscFields::all()[i];
+            const QString shown = misc.shownValue(int(i));
+            if (field.kind == MiscField::Kind::Name)
+                misc.setName(shown);
+            else
+                misc.setNumber(int(i), NumberRules::storedNumber(shown, field.max));
+        }
+        if (!party.SaveParty(native, SaveCheck::None).isDone() ||
+            !misc.SaveMisc(native, SaveCheck::None).isDone() ||
+            !ports.SavePorts(native, SaveCheck::None).isDone() ||
+            !party.LoadParty(native).isDone() || !ports.LoadPorts(native).isDone() ||
+            !misc.LoadMisc(native).isDone()) {
             std::fprintf(stderr, "cannot save %s once before the rounds\n", native.constData());
             continue;
         }
@@ -266,19 +271,15 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, bool loadsOn
              }},
             {u"rosterpad"_s,
              [&] {
-                 return Process::SaveParty(native, party, partyAsLoaded, SaveCheck::AgainstLoad)
-                     .isDone();
+                 return party.SaveParty(native, SaveCheck::AgainstLoad).isDone();
              }},
             {u"ledgerpad"_s,
              [&] {
-                 return Process::SaveMisc(native, miscTexts, miscTexts, SaveCheck::AgainstLoad,
-                                          &reread)
-                     .isDone();
+                 return misc.SaveMisc(native, SaveCheck::AgainstLoad).isDone();
              }},
             {u"harborpad"_s,
              [&] {
-                 return Process::SavePorts(native, ports, portsAsLoaded, SaveCheck::AgainstLoad)
-                     .outcome.isDone();
+                 return ports.SavePorts(native, SaveCheck::AgainstLoad).isDone();
              }},
         };
         const bool big = size > (100 << 20);

@@ -5,7 +5,6 @@
 #include "focusmark.h"
 #include "fonts.h"
 #include "numberrules.h"
-#include "portroutines.h"
 #include "portselector.h"
 #include "twips.h"
 
@@ -16,10 +15,11 @@
 #include <QShortcut>
 
 PortWindow::PortWindow(FileChooser *chooser, MessageSink *messages, QWidget *parent)
-    : EditorFrame({tr("Corvanta Ports Editor"), QSize(4125, 1560), QColor(0x2E, 0x8A, 0x5A), 3,
+    : EditorFrame(m_ports,
+                  {tr("Corvanta Ports Editor"), QSize(4125, 1560), QColor(0x2E, 0x8A, 0x5A), 3,
                    tr("The ports in %1 have changed on disk since it was loaded (perhaps the "
                       "emulator saved it)."),
-                   chooser, messages, PortTable::End},
+                   chooser, messages},
                   parent)
 {
     Controls::setWindowColours(clientArea(), Qt::black, Qt::white);
@@ -62,7 +62,7 @@ void PortWindow::createControls()
     m_selector->setGeometry(twipsRect(120, 1080, 3375, 255));
     m_selector->setRange(1, PortTable::Count);
     m_selector->setNameOf(
-        [this](int port) { return FieldKinds::shownText(m_table.record(port).Name); });
+        [this](int port) { return FieldKinds::shownText(m_ports.record(port).Name); });
     m_selector->setSingleStep(1);
     m_selector->setPageStep(20);
     m_selector->setFocusPolicy(Qt::StrongFocus);
@@ -113,7 +113,7 @@ int PortWindow::selectedPort() const
 
 void PortWindow::showSelectedPort()
 {
-    const PortRecord &port = m_table.record(selectedPort());
+    const PortRecord &port = m_ports.record(selectedPort());
     fillBox(m_name, FieldKinds::shownText(port.Name));
     // Showing a port never writes its mark, so an odd mark stays as the file has it.
     const QScopedValueRollback showing(m_showing, true);
@@ -133,13 +133,16 @@ void PortWindow::selectPortOne()
 
 void PortWindow::storeName(const QString &text)
 {
-    FieldKinds::setFixedText(m_table.record(selectedPort()).Name, text);
+    m_ports.change(selectedPort(),
+                   [&text](PortRecord &port) { FieldKinds::setFixedText(port.Name, text); });
     m_selector->retell();
 }
 
 void PortWindow::storeFound(bool checked)
 {
-    m_table.record(selectedPort()).Found = checked ? PortRecord::FoundMark : 0;
+    m_ports.change(selectedPort(), [checked](PortRecord &port) {
+        port.Found = checked ? PortRecord::FoundMark : 0;
+    });
 }
 
 void PortWindow::positionTyped()
@@ -152,45 +155,16 @@ void PortWindow::positionTyped()
     m_selector->setValue(static_cast<int>(storedNumber(m_position->text(), PortTable::Count)));
 }
 
-FileOutcome PortWindow::loadState(const QByteArray &nativePath)
-{
-    return shownFromPortOne(Process::LoadPorts(nativePath, m_table, m_asLoaded));
-}
-
-FileOutcome PortWindow::saveState(const QByteArray &nativePath, SaveCheck check)
-{
-    return shownFromPortOne(Process::SavePorts(nativePath, m_table, m_asLoaded, check, &m_clashes));
-}
-
-FileOutcome PortWindow::shownFromPortOne(const Process::PortsOutcome &done)
-{
-    if (done.readFile)
-        selectPortOne();
-    return done.outcome;
-}
-
-// Showing a port changes none of its values, so every difference from the load is an edit.
-bool PortWindow::holdsEdits() const
-{
-    for (int k = 1; k <= PortTable::Count; ++k) {
-        if (!m_table.record(k).showsAsSame(m_asLoaded.record(k)))
-            return true;
-    }
-    return false;
-}
-
-QStringList PortWindow::clashingFields() const
-{
-    QStringList words;
-    for (const FieldClash &clash : m_clashes)
-        words.append(tr("port %1's %2")
-                         .arg(clash.record)
-                         .arg(tr(PortRecord::FieldTitles.at(std::size_t(clash.field)))));
-    return words;
-}
-
+// After each load, and each save that read the ports back, port 1 shows.
 void PortWindow::afterLoad()
 {
+    selectPortOne();
     m_position->setEnabled(true);
     m_selector->setEnabled(true);
+}
+
+void PortWindow::afterSave(const FileOutcome &outcome)
+{
+    if (StateDocument::savedAsLoaded(outcome))
+        selectPortOne();
 }

@@ -4,7 +4,6 @@
 #include "entryrules.h"
 #include "fonts.h"
 #include "miscfields.h"
-#include "miscroutines.h"
 #include "twips.h"
 
 #include <QLabel>
@@ -63,10 +62,11 @@ QString fieldToolTip(const MiscField &field, QString caption)
 } // namespace
 
 MiscWindow::MiscWindow(FileChooser *chooser, MessageSink *messages, QWidget *parent)
-    : EditorFrame({tr("Corvanta Misc. Editor"), QSize(4785, 2820), QColor(0xB0, 0x7A, 0x22), 2,
+    : EditorFrame(m_misc,
+                  {tr("Corvanta Misc. Editor"), QSize(4785, 2820), QColor(0xB0, 0x7A, 0x22), 2,
                    tr("The values in %1 have changed on disk since it was loaded (perhaps the "
                       "emulator saved it)."),
-                   chooser, messages, MiscFields::end()},
+                   chooser, messages},
                   parent)
 {
     Controls::setWindowColours(clientArea(), Qt::black, Qt::white);
@@ -109,9 +109,11 @@ void MiscWindow::createFields()
         QLineEdit *box = nullptr;
         if (field.kind == MiscField::Kind::Name) {
             box = Controls::nameBox(clientArea(), name, geometry, MiscFields::NameWidth);
+            attachChangeRule(box, [this, box] { m_misc.setName(box->text()); });
         } else {
             box = Controls::textBox(clientArea(), name, geometry);
-            attachNumberRule(box, field.max);
+            attachNumberRule(box, field.max,
+                             [this, i](qint64 value) { m_misc.setNumber(int(i), value); });
         }
         // The box takes its label's caption as its name, and each names the other.
         label->setBuddy(box);
@@ -120,58 +122,23 @@ void MiscWindow::createFields()
     }
 }
 
-QStringList MiscWindow::boxTexts() const
-{
-    QStringList texts;
-    for (const QLineEdit *box : m_boxes)
-        texts.append(box->text());
-    return texts;
-}
-
-void MiscWindow::setBoxTexts(const QStringList &texts)
+// Each fill runs its box's rule, which hands the value back clamped: a value that its box
+// clamped as it showed it is no edit.
+void MiscWindow::showValues()
 {
     for (qsizetype i = 0; i < m_boxes.size(); ++i)
-        fillBox(m_boxes.at(i), texts.at(i));
+        fillBox(m_boxes.at(i), m_misc.shownValue(int(i)));
+    m_misc.settle(1);
 }
 
-FileOutcome MiscWindow::loadState(const QByteArray &nativePath)
+void MiscWindow::afterLoad()
 {
-    QStringList texts;
-    const FileOutcome outcome = Process::LoadMisc(nativePath, &texts);
-    if (outcome.isDone()) {
-        setBoxTexts(texts);
-        m_asLoaded = texts;
-    }
-    return outcome;
+    showValues();
 }
 
-FileOutcome MiscWindow::saveState(const QByteArray &nativePath, SaveCheck check)
+// A save whose read-back failed leaves the boxes as the player typed them.
+void MiscWindow::afterSave(const FileOutcome &outcome)
 {
-    QStringList reread;
-    const FileOutcome outcome =
-        Process::SaveMisc(nativePath, boxTexts(), m_asLoaded, check, &reread, &m_clashes);
-    // A save whose read-back failed leaves the boxes as the player typed them.
-    if (!reread.isEmpty()) {
-        setBoxTexts(reread);
-        m_asLoaded = reread;
-    }
-    return outcome;
-}
-
-// A text stores its value clamped, so a value that its box clamped at load is no edit.
-bool MiscWindow::holdsEdits() const
-{
-    return !m_asLoaded.isEmpty() && !Process::SameMiscValues(boxTexts(), m_asLoaded);
-}
-
-QStringList MiscWindow::clashingFields() const
-{
-    QStringList words;
-    for (const FieldClash &clash : m_clashes) {
-        QString caption = tr(MiscFields::all().at(std::size_t(clash.field)).label);
-        if (caption.endsWith(u':'))
-            caption.chop(1);
-        words.append(caption);
-    }
-    return words;
+    if (StateDocument::savedAsLoaded(outcome))
+        showValues();
 }

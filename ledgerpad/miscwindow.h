@@ -1,14 +1,14 @@
 #pragma once
 
 #include "editorframe.h"
-#include "fieldclash.h"
+#include "miscdocument.h"
 
 #include <QList>
 
 class QLineEdit;
 
-// The misc editor: thirteen labelled boxes in three columns. The values stay in the boxes
-// between a load and a save.
+// The misc editor, a view of the misc document: thirteen labelled boxes in three columns.
+// Every change in a box goes straight into the document.
 class MiscWindow : public EditorFrame
 {
     Q_OBJECT
@@ -17,18 +17,14 @@ public:
                         QWidget *parent = nullptr);
 
 protected:
-    FileOutcome loadState(const QByteArray &nativePath) override;
-    FileOutcome saveState(const QByteArray &nativePath, SaveCheck check) override;
-    bool holdsEdits() const override;
-    QStringList clashingFields() const override;
+    void afterLoad() override;
+    void afterSave(const FileOutcome &outcome) override;
 
 private:
     void createHeadings();
     void createFields();
-    QStringList boxTexts() const;
-    void setBoxTexts(const QStringList &texts);
+    void showValues();
 
+    MiscDocument m_misc;
     QList<QLineEdit *> m_boxes; // in field order
-    QStringList m_asLoaded;     // the fields' texts as the file held them at the last load
-    FieldClashes m_clashes;     // of the last save
 };

@@ -87,23 +87,23 @@ struct PartyRecord
     }
     // What the window calls each field of layout(), in its order; gaps have no title.
     static constexpr std::array<const char *, 18> FieldTitles = {
-        QT_TRANSLATE_NOOP("PartyWindow", "First Name"),
-        QT_TRANSLATE_NOOP("PartyWindow", "Last Name"),
+        QT_TRANSLATE_NOOP("PartyDocument", "First Name"),
+        QT_TRANSLATE_NOOP("PartyDocument", "Last Name"),
         nullptr,
-        QT_TRANSLATE_NOOP("PartyWindow", "Flag"),
-        QT_TRANSLATE_NOOP("PartyWindow", "Anchor"),
-        QT_TRANSLATE_NOOP("PartyWindow", "Book and quill"),
-        QT_TRANSLATE_NOOP("PartyWindow", "Symbol"),
-        QT_TRANSLATE_NOOP("PartyWindow", "Hand"),
-        QT_TRANSLATE_NOOP("PartyWindow", "Sword"),
-        QT_TRANSLATE_NOOP("PartyWindow", "Heart"),
+        QT_TRANSLATE_NOOP("PartyDocument", "Flag"),
+        QT_TRANSLATE_NOOP("PartyDocument", "Anchor"),
+        QT_TRANSLATE_NOOP("PartyDocument", "Book and quill"),
+        QT_TRANSLATE_NOOP("PartyDocument", "Symbol"),
+        QT_TRANSLATE_NOOP("PartyDocument", "Hand"),
+        QT_TRANSLATE_NOOP("PartyDocument", "Sword"),
+        QT_TRANSLATE_NOOP("PartyDocument", "Heart"),
         nullptr,
-        QT_TRANSLATE_NOOP("PartyWindow", "Ship, left"),
-        QT_TRANSLATE_NOOP("PartyWindow", "Sword, left"),
-        QT_TRANSLATE_NOOP("PartyWindow", "Ship, right"),
-        QT_TRANSLATE_NOOP("PartyWindow", "Sword, right"),
+        QT_TRANSLATE_NOOP("PartyDocument", "Ship, left"),
+        QT_TRANSLATE_NOOP("PartyDocument", "Sword, left"),
+        QT_TRANSLATE_NOOP("PartyDocument", "Ship, right"),
+        QT_TRANSLATE_NOOP("PartyDocument", "Sword, right"),
         nullptr,
-        QT_TRANSLATE_NOOP("PartyWindow", "Skills"),
+        QT_TRANSLATE_NOOP("PartyDocument", "Skills"),
         nullptr};
 };
 static_assert(std::tuple_size_v<decltype(PartyRecord::layout())> ==

@@ -8,7 +8,6 @@
 #include "fonts.h"
 #include "memberstrip.h"
 #include "numberrules.h"
-#include "partyroutines.h"
 #include "projectinfo.h"
 #include "separatorline.h"
 #include "twips.h"
@@ -26,10 +25,11 @@ const QColor AttributeText(0x80, 0x80, 0x80);
 } // namespace
 
 PartyWindow::PartyWindow(FileChooser *chooser, MessageSink *messages, QWidget *parent)
-    : EditorFrame({tr("Corvanta Party Editor v1.0"), QSize(4950, 7575), QColor(0x2E, 0x6E, 0xA8), 1,
+    : EditorFrame(m_party,
+                  {tr("Corvanta Party Editor v1.0"), QSize(4950, 7575), QColor(0x2E, 0x6E, 0xA8), 1,
                    tr("The party in %1 has changed on disk since it was loaded (perhaps the "
                       "emulator saved it)."),
-                   chooser, messages, PartyTable::End},
+                   chooser, messages},
                   parent)
 {
     createTabs();
@@ -171,7 +171,8 @@ QLineEdit *PartyWindow::addNumberBox(QWidget *parent, const QString &name, const
     box->setToolTip(tr("%1, 0 to %2; a larger number becomes %2").arg(title).arg(max));
     attachNumberRule(box, max, [this, field](qint64 value) {
         if (m_currentMember)
-            m_table.record(m_currentMember).setNumber(field, value);
+            m_party.change(m_currentMember,
+                           [field, value](PartyRecord &record) { record.setNumber(field, value); });
     });
     m_numberBoxes.append({box, field});
     return box;
@@ -185,7 +186,9 @@ QLineEdit *PartyWindow::addNameBox(const QString &name, const QRect &geometry,
     attachChangeRule(box, [this, box, field] {
         if (!m_currentMember)
             return;
-        FieldKinds::setFixedText(m_table.record(m_currentMember).*field, box->text());
+        m_party.change(m_currentMember, [field, box](PartyRecord &record) {
+            FieldKinds::setFixedText(record.*field, box->text());
+        });
         describeMember(m_currentMember);
     });
     return box;
@@ -196,23 +199,20 @@ void PartyWindow::showSelectedMember()
     if (!saveAction()->isEnabled())
         return;
     m_currentMember = static_cast<quint8>(m_tabs->current());
-    const PartyRecord &record = m_table.record(m_currentMember);
+    const PartyRecord &record = m_party.record(m_currentMember);
     fillBox(m_firstName, FieldKinds::shownText(record.FName));
     fillBox(m_lastName, FieldKinds::shownText(record.LName));
     // Each box's rule may clamp and store, so read the record afresh for every box.
     for (const NumberBox &number : std::as_const(m_numberBoxes))
         fillBox(number.box,
-                NumberRules::shownNumber(m_table.record(m_currentMember).number(number.field)));
+                NumberRules::shownNumber(m_party.record(m_currentMember).number(number.field)));
     // A value that the rules clamped when the member first showed is no edit.
-    if (!m_ruled.test(m_currentMember - 1)) {
-        m_ruled.set(m_currentMember - 1);
-        m_unedited.record(m_currentMember) = m_table.record(m_currentMember);
-    }
+    m_party.settle(m_currentMember);
 }
 
 void PartyWindow::describeMember(int member)
 {
-    const PartyRecord &record = m_table.record(member);
+    const PartyRecord &record = m_party.record(member);
     QStringList names = {FieldKinds::shownText(record.FName).trimmed(),
                          FieldKinds::shownText(record.LName).trimmed()};
     names.removeAll(QString());
@@ -231,52 +231,17 @@ void PartyWindow::moveToMember(int step)
     m_tabs->setCurrent((m_tabs->current() - 1 + step + count) % count + 1);
 }
 
-FileOutcome PartyWindow::loadState(const QByteArray &nativePath)
+void PartyWindow::afterSave(const FileOutcome &outcome)
 {
-    const FileOutcome outcome = Process::LoadParty(nativePath, m_table, m_asLoaded);
-    if (outcome.isDone()) {
-        m_unedited = m_table;
-        m_ruled.reset();
-    }
-    return outcome;
-}
-
-FileOutcome PartyWindow::saveState(const QByteArray &nativePath, SaveCheck check)
-{
-    const PartyRecord shown = m_table.record(std::max<int>(m_currentMember, 1));
-    const FileOutcome outcome =
-        Process::SaveParty(nativePath, m_table, m_asLoaded, check, &m_unedited, &m_clashes);
     describeMembers(); // the names as read back
-    if (outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed) {
-        m_unedited = m_table;
-        m_ruled.reset();
-        // The boxes keep their texts unless another program's change to the member shown
-        // came in with the save.
-        if (m_currentMember && !m_table.record(m_currentMember).showsAsSame(shown))
-            showSelectedMember();
-        else if (m_currentMember)
-            m_ruled.set(m_currentMember - 1);
-    }
-    return outcome;
-}
-
-bool PartyWindow::holdsEdits() const
-{
-    for (int k = 1; k <= PartyTable::Count; ++k) {
-        if (!m_table.record(k).showsAsSame(m_unedited.record(k)))
-            return true;
-    }
-    return false;
-}
-
-QStringList PartyWindow::clashingFields() const
-{
-    QStringList words;
-    for (const FieldClash &clash : m_clashes)
-        words.append(tr("member %1's %2")
-                         .arg(clash.record)
-                         .arg(tr(PartyRecord::FieldTitles.at(std::size_t(clash.field)))));
-    return words;
+    if (!m_currentMember || !StateDocument::savedAsLoaded(outcome))
+        return;
+    // The boxes keep their texts unless another program's change to the member shown came in
+    // with the save.
+    if (m_party.changedBySave(m_currentMember))
+        showSelectedMember();
+    else
+        m_party.settle(m_currentMember);
 }
 
 void PartyWindow::afterLoad()

@@ -1,18 +1,15 @@
 #pragma once
 
 #include "editorframe.h"
-#include "fieldclash.h"
-#include "partytable.h"
+#include "partydocument.h"
 
 #include <QList>
-
-#include <bitset>
 
 class MemberStrip;
 class QLineEdit;
 
-// The party editor: one tab per member above a panel of that member's boxes. Every change
-// in a box goes straight into the member's record.
+// The party editor, a view of the party's document: one tab per member above a panel of
+// that member's boxes. Every change in a box goes straight into the member's record.
 class PartyWindow : public EditorFrame
 {
     Q_OBJECT
@@ -20,16 +17,13 @@ public:
     explicit PartyWindow(FileChooser *chooser = nullptr, MessageSink *messages = nullptr,
                          QWidget *parent = nullptr);
 
-    const PartyTable &table() const { return m_table; }
+    const PartyTable &table() const { return m_party.table(); }
     // The member the panel shows, from 1; 0 until one was first shown.
     int currentMember() const { return m_currentMember; }
 
 protected:
-    FileOutcome loadState(const QByteArray &nativePath) override;
-    FileOutcome saveState(const QByteArray &nativePath, SaveCheck check) override;
     void afterLoad() override;
-    bool holdsEdits() const override;
-    QStringList clashingFields() const override;
+    void afterSave(const FileOutcome &outcome) override;
 
 private:
     struct NumberBox
@@ -52,13 +46,7 @@ private:
     void describeMember(int member);
     void describeMembers();
 
-    PartyTable m_table;
-    PartyTable m_asLoaded; // the party as the file held it at the last load or save
-    // The same with each member shown since then as its boxes' rules left it: what an edit
-    // differs from.
-    PartyTable m_unedited;
-    std::bitset<PartyTable::Count> m_ruled; // the members whose rules m_unedited holds
-    FieldClashes m_clashes;                 // of the last save
+    PartyDocument m_party;
     quint8 m_currentMember = 0;
     MemberStrip *m_tabs = nullptr;
     QWidget *m_panel = nullptr;

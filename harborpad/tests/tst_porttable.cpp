@@ -1,6 +1,6 @@
 #include "bytefixtures.h"
 #include "fieldkinds.h"
-#include "portroutines.h"
+#include "portdocument.h"
 #include "porttable.h"
 #include "statefixtures.h"
 
@@ -21,8 +21,8 @@ private Q_SLOTS:
     void membersLieAsTheFileHoldsThem();
     void saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps();
     void foundMarkIsWrittenAtItsOffset();
-    void routinesSayWhetherTheyReadTheFile_data();
-    void routinesSayWhetherTheyReadTheFile();
+    void routinesTakeTheFilesPortsOnlyWhenTheyReadThem_data();
+    void routinesTakeTheFilesPortsOnlyWhenTheyReadThem();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -55,10 +55,9 @@ void PortTableTest::saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps()
         bytes.replace(PortTable::offsetOf(port), 13, "Las Palmas   ");
     writeFile(path(u"game.zst"_s), bytes);
 
-    PortTable table, asLoaded;
-    QVERIFY(Process::LoadPorts(native(u"game.zst"_s), table, asLoaded).outcome.isDone());
-    QVERIFY(Process::SavePorts(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
-                .outcome.isDone());
+    PortDocument ports;
+    QVERIFY(ports.LoadPorts(native(u"game.zst"_s)).isDone());
+    QVERIFY(ports.SavePorts(native(u"game.zst"_s), SaveCheck::AgainstLoad).isDone());
     const QByteArray saved = readFile(path(u"game.zst"_s));
 
     QByteArray expected = bytes;
@@ -79,19 +78,17 @@ void PortTableTest::foundMarkIsWrittenAtItsOffset()
 {
     const QByteArray bytes = stateBytes(PortTable::End, 42);
     writeFile(path(u"game.zst"_s), bytes);
-    PortTable table, asLoaded;
-    QVERIFY(Process::LoadPorts(native(u"game.zst"_s), table, asLoaded).outcome.isDone());
-    table.record(2).Found = PortRecord::FoundMark;
-    QVERIFY(Process::SavePorts(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
-                .outcome.isDone());
+    PortDocument ports;
+    QVERIFY(ports.LoadPorts(native(u"game.zst"_s)).isDone());
+    ports.change(2, [](PortRecord &port) { port.Found = PortRecord::FoundMark; });
+    QVERIFY(ports.SavePorts(native(u"game.zst"_s), SaveCheck::AgainstLoad).isDone());
     QCOMPARE(readFile(path(u"game.zst"_s)).at(32666), '\x16');
-    table.record(2).Found = 0;
-    QVERIFY(Process::SavePorts(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
-                .outcome.isDone());
+    ports.change(2, [](PortRecord &port) { port.Found = 0; });
+    QVERIFY(ports.SavePorts(native(u"game.zst"_s), SaveCheck::AgainstLoad).isDone());
     QCOMPARE(readFile(path(u"game.zst"_s)).at(32666), '\0');
 }
 
-void PortTableTest::routinesSayWhetherTheyReadTheFile_data()
+void PortTableTest::routinesTakeTheFilesPortsOnlyWhenTheyReadThem_data()
 {
     QTest::addColumn<bool>("save");
     QTest::addColumn<QString>("file");
@@ -110,8 +107,9 @@ void PortTableTest::routinesSayWhetherTheyReadTheFile_data()
         << true << u"game.zst"_s << true << Status::ChangedOnDisk << false;
 }
 
-// The window shows port 1 after each routine that read the ports, and only then.
-void PortTableTest::routinesSayWhetherTheyReadTheFile()
+// The window shows port 1 after each routine that read the ports: the document then holds
+// the file's ports, and otherwise the ports that it held before.
+void PortTableTest::routinesTakeTheFilesPortsOnlyWhenTheyReadThem()
 {
     QFETCH(bool, save);
     QFETCH(QString, file);
@@ -120,19 +118,22 @@ void PortTableTest::routinesSayWhetherTheyReadTheFile()
     QFETCH(bool, readFile);
 
     QByteArray bytes = stateBytes(PortTable::End, 43);
+    bytes.replace(PortTable::offsetOf(1), 13, QByteArrayView("Faro\0\0\0\0\0\0\0\0\0", 13));
     writeFile(path(u"game.zst"_s), bytes);
-    PortTable table, asLoaded;
-    QVERIFY(Process::LoadPorts(native(u"game.zst"_s), table, asLoaded).readFile);
+    PortDocument ports;
+    QVERIFY(ports.LoadPorts(native(u"game.zst"_s)).isDone());
+    ports.change(1, [](PortRecord &port) { FieldKinds::setFixedText(port.Name, u"Lisboa"_s); });
     if (changedMeanwhile) {
         bytes.replace(PortTable::offsetOf(1), 6, "Havana");
         writeFile(path(u"game.zst"_s), bytes);
-        FieldKinds::setFixedText(table.record(1).Name, u"Lisboa"_s);
     }
-    const Process::PortsOutcome done =
-        save ? Process::SavePorts(native(file), table, asLoaded, SaveCheck::AgainstLoad)
-             : Process::LoadPorts(native(file), table, asLoaded);
-    QCOMPARE(done.outcome.status(), status);
-    QCOMPARE(done.readFile, readFile);
+    const FileOutcome done = save ? ports.SavePorts(native(file), SaveCheck::AgainstLoad)
+                                  : ports.LoadPorts(native(file));
+    QCOMPARE(done.status(), status);
+    QCOMPARE(StateDocument::savedAsLoaded(done), readFile);
+    const QString held = FieldKinds::shownText(ports.record(1).Name);
+    QCOMPARE(held, readFile ? (save ? u"Lisboa"_s : u"Faro"_s) : u"Lisboa"_s);
+    QCOMPARE(ports.holdsEdits(), !readFile);
 }
 
 QTEST_GUILESS_MAIN(PortTableTest)

@@ -74,8 +74,6 @@ private Q_SLOTS:
     void saveShowsPortOneReadBack();
     void saveWithoutEditsChangesOnlyNamePadding();
     void failedLoadLeavesEverythingAsItWas();
-    void saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data();
-    void saveAsksOnlyWhereItsOwnValuesChangedOnDisk();
 
 private:
     QString path(const QString &name) const { return m_ui.path(name); }
@@ -619,63 +617,6 @@ void PortWindowTest::failedLoadLeavesEverythingAsItWas()
     QCOMPARE(m_ui.window->selectedPort(), 9);
     QCOMPARE(nameBox()->text(), u"Edited"_s);
     QCOMPARE(m_ui.window->currentFile(), path(u"game.zst"_s));
-}
-
-void PortWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data()
-{
-    QTest::addColumn<qsizetype>("at");
-    QTest::addColumn<QByteArray>("written"); // by another program, after the load
-    QTest::addColumn<bool>("asks");
-    QTest::addColumn<bool>("goOn");
-    QTest::addColumn<QByteArray>("after"); // the bytes at `at` once saved
-    const QByteArray spacedName = QByteArray("Port 1").leftJustified(13, ' ');
-    QTest::newRow("port 1's name padded with spaces, as the misc program writes it")
-        << PortTable::offsetOf(1) << spacedName << false << false
-        << QByteArray("Port 1").leftJustified(13, '\0');
-    QTest::newRow("a byte before the table")
-        << PortTable::offsetOf(1) - 1 << QByteArray("E") << false << false << QByteArray("E");
-    QTest::newRow("a byte after the table")
-        << PortTable::End + 10 << QByteArray("E") << false << false << QByteArray("E");
-    QTest::newRow("a port found") << PortTable::offsetOf(8) + 17 << QByteArray("\x16") << false
-                                  << false << QByteArray("\x16");
-    QTest::newRow("the same port found") << PortTable::offsetOf(3) + 17 << QByteArray("\x16")
-                                         << false << false << QByteArray("\x16");
-    QTest::newRow("a gap byte of a port")
-        << PortTable::offsetOf(9) + 13 << QByteArray("E") << false << false << QByteArray("E");
-    QTest::newRow("another port's name")
-        << PortTable::offsetOf(130) << QByteArray("N") << false << false << QByteArray("N");
-    const QByteArray edited("Edited\0\0\0\0\0\0\0", 13);
-    QTest::newRow("the same name, Cancel")
-        << PortTable::offsetOf(3) << QByteArray("Other") << true << false << QByteArray();
-    QTest::newRow("the same name, Save anyway")
-        << PortTable::offsetOf(3) << QByteArray("Other") << true << true << edited;
-}
-
-// Every byte of the table is this program's, gaps too; a change elsewhere is another
-// program's, and stays without a question. Within the table a save keeps what another
-// program changed and asks only where that program changed what this window changed.
-void PortWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
-{
-    QFETCH(qsizetype, at);
-    QFETCH(QByteArray, written);
-    QFETCH(bool, asks);
-    QFETCH(bool, goOn);
-    QFETCH(QByteArray, after);
-    load(u"game.zst"_s);
-    selector()->setValue(3);
-    nameBox()->selectAll();
-    QTest::keyClicks(nameBox(), u"Edited"_s);
-    QByteArray onDisk = readFile(path(u"game.zst"_s));
-    onDisk.replace(at, written.size(), written);
-
-    QByteArray now;
-    m_ui.saveOverAChange(u"game.zst"_s, onDisk, asks, goOn, &now);
-    if (QTest::currentTestFailed() || (asks && !goOn))
-        return;
-    if (asks)
-        QVERIFY(m_ui.sink.questions.constFirst().contains(u"port 3's Name"_s));
-    QCOMPARE(now.mid(PortTable::offsetOf(3), 13), QByteArray("Edited\0\0\0\0\0\0\0", 13));
-    QCOMPARE(now.mid(at, after.size()), after);
 }
 
 QTEST_MAIN(PortWindowTest)

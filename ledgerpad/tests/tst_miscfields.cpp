@@ -1,6 +1,7 @@
+#include "miscdocument.h"
+#include "miscshown.h"
 #include "miscfieldoffsets.h"
 #include "miscfields.h"
-#include "miscroutines.h"
 #include "statefixtures.h"
 
 #include "bytefixtures.h"
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void fieldsCoverExactlyTheirOffsets();
     void saveChecksAgainstTheLoadOnlyWhenAsked_data();
     void saveChecksAgainstTheLoadOnlyWhenAsked();
+    void clashesNameEachValueAsTheWindowDoes_data();
+    void clashesNameEachValueAsTheWindowDoes();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -73,18 +76,16 @@ void MiscFieldsTest::saveChecksAgainstTheLoadOnlyWhenAsked()
     for (qsizetype at : fieldOffsets())
         bytes[at] = '\0';
     writeFile(path(u"game.zst"_s), bytes);
-    QStringList asLoaded;
-    QVERIFY(Process::LoadMisc(native(u"game.zst"_s), &asLoaded).isDone());
+    MiscDocument misc;
+    QVERIFY(misc.LoadMisc(native(u"game.zst"_s)).isDone());
+    showAsTheWindowDoes(misc);
     if (changedMeanwhile >= 0) {
         bytes[changedMeanwhile] = 9;
         writeFile(path(u"game.zst"_s), bytes);
     }
-    QStringList texts = asLoaded;
-    texts[10] = u"1234"_s; // txtGold
+    misc.setNumber(10, 1234); // txtGold
 
-    QStringList reread{u"stale"_s};
-    const FileOutcome outcome =
-        Process::SaveMisc(native(u"game.zst"_s), texts, asLoaded, check, &reread);
+    const FileOutcome outcome = misc.SaveMisc(native(u"game.zst"_s), check);
     QCOMPARE(outcome.status(),
              writes ? FileOutcome::Status::Done : FileOutcome::Status::ChangedOnDisk);
     QByteArray expected = bytes;
@@ -94,7 +95,49 @@ void MiscFieldsTest::saveChecksAgainstTheLoadOnlyWhenAsked()
         expected.replace(32627, 13, QByteArray(13, ' '));
     }
     QCOMPARE(differingOffsets(readFile(path(u"game.zst"_s)), expected), QList<qsizetype>());
-    QCOMPARE(reread.value(10), writes ? u"1234"_s : QString());
+    // A save that wrote reads the fields back, the other program's days too.
+    QCOMPARE(misc.shownValue(10), u"1234"_s);
+    QCOMPARE(misc.shownValue(11), writes && changedMeanwhile == 19825 ? u"9"_s : u"0"_s);
+    QCOMPARE(misc.holdsEdits(), !writes);
+}
+
+void MiscFieldsTest::clashesNameEachValueAsTheWindowDoes_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("wind") << 0 << u"Wind"_s;
+    QTest::newRow("chest") << 3 << u"T Chest"_s;
+    QTest::newRow("the first fame") << 4 << u"Portugal's fame"_s;
+    QTest::newRow("the last fame") << 9 << u"Holland's fame"_s;
+    QTest::newRow("gold") << 10 << u"Gold"_s;
+    QTest::newRow("days") << 11 << u"Days at Sea"_s;
+    QTest::newRow("the port name") << 12 << u"the first port's name"_s;
+}
+
+// A fame box's label is the nation alone: the list of values that both sides changed says
+// whose fame it is.
+void MiscFieldsTest::clashesNameEachValueAsTheWindowDoes()
+{
+    QFETCH(int, field);
+    QFETCH(QString, spoken);
+    QByteArray bytes = stateBytes(40000, 52);
+    for (qsizetype at : fieldOffsets())
+        bytes[at] = '\0';
+    writeFile(path(u"game.zst"_s), bytes);
+    MiscDocument misc;
+    QVERIFY(misc.LoadMisc(native(u"game.zst"_s)).isDone());
+    showAsTheWindowDoes(misc);
+    const MiscField &edited = MiscFields::all()[std::size_t(field)];
+    if (edited.kind == MiscField::Kind::Name)
+        misc.setName(u"Lisboa"_s);
+    else
+        misc.setNumber(field, 12);
+    bytes[edited.offset] = 9;
+    writeFile(path(u"game.zst"_s), bytes);
+
+    QCOMPARE(misc.SaveMisc(native(u"game.zst"_s), SaveCheck::AgainstLoad).status(),
+             FileOutcome::Status::ChangedOnDisk);
+    QCOMPARE(misc.clashingFields(), QStringList{spoken});
 }
 
 QTEST_GUILESS_MAIN(MiscFieldsTest)

@@ -49,8 +49,6 @@ private Q_SLOTS:
     void fieldsBeyondAShortFileReadZeroAndSaveExtendsIt();
     void failedLoadLeavesEverythingAsItWas();
     void failedSaveKeepsTheBoxes();
-    void saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data();
-    void saveAsksOnlyWhereItsOwnValuesChangedOnDisk();
     void everyControlIsNamedAndExplained_data();
     void everyControlIsNamedAndExplained();
     void filledBoxesShowTheStartOfTheirText();
@@ -424,60 +422,6 @@ void MiscWindowTest::failedSaveKeepsTheBoxes()
     m_ui.window->saveCommand();
     QCOMPARE(m_ui.sink.titles, QStringList{u"Save failed"_s});
     QCOMPARE(box(u"txtGold"_s)->text(), u"777"_s);
-}
-
-void MiscWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data()
-{
-    QTest::addColumn<qsizetype>("at");
-    QTest::addColumn<QByteArray>("written"); // by another program, after the load
-    QTest::addColumn<bool>("asks");
-    QTest::addColumn<bool>("goOn");
-    QTest::addColumn<QByteArray>("after"); // the bytes at `at` once saved
-    QTest::newRow("the port name padded with NULs, as the port program writes it")
-        << qsizetype(32627) << QByteArray("Faro\0\0\0\0\0\0\0\0\0", 13) << false << false
-        << QByteArray("Faro         ");
-    QTest::newRow("the party table's first byte, between two fields")
-        << qsizetype(12815) << QByteArray("E") << false << false << QByteArray("E");
-    QTest::newRow("a byte just before the first field")
-        << qsizetype(11307) << QByteArray("E") << false << false << QByteArray("E");
-    QTest::newRow("gold") << qsizetype(12807) << QByteArray("\x01\0\0\0", 4) << false << false
-                          << QByteArray("\x01\0\0\0", 4);
-    QTest::newRow("the port name") << qsizetype(32627) << QByteArray("Lisboa       ") << false
-                                   << false << QByteArray("Lisboa       ");
-    QTest::newRow("the same fame, alike")
-        << qsizetype(12730) << QByteArray("\x7b") << false << false << QByteArray("\x7b");
-    QTest::newRow("the same fame, Cancel")
-        << qsizetype(12730) << QByteArray("\x63") << true << false << QByteArray();
-    QTest::newRow("the same fame, Save anyway")
-        << qsizetype(12730) << QByteArray("\x63") << true << true << QByteArray("\x7b");
-}
-
-// The thirteen fields are this program's; every other byte is another program's, and stays
-// without a question. A field that another program changed keeps its value unless this
-// window changed it too, and only then does the save ask.
-void MiscWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
-{
-    QFETCH(qsizetype, at);
-    QFETCH(QByteArray, written);
-    QFETCH(bool, asks);
-    QFETCH(bool, goOn);
-    QFETCH(QByteArray, after);
-    QByteArray bytes = stateBytes(StateSize, 33);
-    bytes.replace(32627, 13, QByteArray("Faro         "));
-    writeFile(path(u"game.zst"_s), bytes);
-    load(u"game.zst"_s);
-    retype(u"txtSpain"_s, u"123"_s);
-    QByteArray onDisk = bytes;
-    onDisk.replace(at, written.size(), written);
-
-    QByteArray now;
-    m_ui.saveOverAChange(u"game.zst"_s, onDisk, asks, goOn, &now);
-    if (QTest::currentTestFailed() || (asks && !goOn))
-        return;
-    if (asks)
-        QVERIFY(m_ui.sink.questions.constFirst().contains(u"here and there: Spain."_s));
-    QCOMPARE(now.at(12730), '\x7b');
-    QCOMPARE(now.mid(at, after.size()), after);
 }
 
 void MiscWindowTest::everyControlIsNamedAndExplained_data()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "partytable.h"
-#include "testsupport.h"
+#include "statefixtures.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #include "bytefixtures.h"
 #include "fieldkinds.h"
-#include "partyroutines.h"
+#include "partydocument.h"
 #include "partytable.h"
 #include "statefixtures.h"
 
@@ -103,8 +103,9 @@ void PartyTableTest::loadReadsEveryRecordAsItsFields()
 {
     const QByteArray bytes = stateBytes(PartyTable::End, 16);
     writeFile(path(u"game.zst"_s), bytes);
-    PartyTable table, asLoaded;
-    QVERIFY(Process::LoadParty(native(u"game.zst"_s), table, asLoaded).isDone());
+    PartyDocument party;
+    const PartyTable &table = party.table();
+    QVERIFY(party.LoadParty(native(u"game.zst"_s)).isDone());
     for (int k = 1; k <= PartyTable::Count; ++k) {
         const PartyRecord expected = PartyRecord::fromBytes(
             QByteArrayView(bytes).sliced(PartyTable::offsetOf(k), PartyRecord::Size));
@@ -121,10 +122,9 @@ void PartyTableTest::saveWithoutEditsChangesOnlyNamePaddingAndKeepsGaps()
 {
     const QByteArray bytes = randomState(20000, 11);
     writeFile(path(u"game.zst"_s), bytes);
-    PartyTable table, asLoaded;
-    QVERIFY(Process::LoadParty(native(u"game.zst"_s), table, asLoaded).isDone());
-    QVERIFY(Process::SaveParty(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
-                .isDone());
+    PartyDocument party;
+    QVERIFY(party.LoadParty(native(u"game.zst"_s)).isDone());
+    QVERIFY(party.SaveParty(native(u"game.zst"_s), SaveCheck::AgainstLoad).isDone());
 
     const QByteArray saved = readFile(path(u"game.zst"_s));
     QCOMPARE(saved, withNamePaddingAsNul(bytes));
@@ -140,11 +140,10 @@ void PartyTableTest::shipROfTheLastRecordLandsAtItsOffsets()
 {
     const QByteArray bytes = randomState(PartyTable::End, 12);
     writeFile(path(u"game.zst"_s), bytes);
-    PartyTable table, asLoaded;
-    QVERIFY(Process::LoadParty(native(u"game.zst"_s), table, asLoaded).isDone());
-    table.record(120).setNumber(PartyField::ShipR, 9999);
-    QVERIFY(Process::SaveParty(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
-                .isDone());
+    PartyDocument party;
+    QVERIFY(party.LoadParty(native(u"game.zst"_s)).isDone());
+    party.change(120, [](PartyRecord &r) { r.setNumber(PartyField::ShipR, 9999); });
+    QVERIFY(party.SaveParty(native(u"game.zst"_s), SaveCheck::AgainstLoad).isDone());
 
     const QByteArray saved = readFile(path(u"game.zst"_s));
     QCOMPARE(differingOffsets(saved, withNamePaddingAsNul(bytes)),
@@ -156,15 +155,15 @@ void PartyTableTest::shortFileLoadsZerosAndSaveExtendsIt()
 {
     const QByteArray bytes = stateBytes(PartyTable::Offset + 70, 13);
     writeFile(path(u"short.zst"_s), bytes);
-    PartyTable table, asLoaded;
-    QVERIFY(Process::LoadParty(native(u"short.zst"_s), table, asLoaded).isDone());
+    PartyDocument party;
+    const PartyTable &table = party.table();
+    QVERIFY(party.LoadParty(native(u"short.zst"_s)).isDone());
     QCOMPARE(table.record(1).toBytes(), bytes.mid(PartyTable::Offset, 50));
     QCOMPARE(table.record(2).toBytes(),
              bytes.mid(PartyTable::Offset + 50, 20) + QByteArray(30, '\0'));
     QCOMPARE(table.record(120).toBytes(), QByteArray(50, '\0'));
 
-    QVERIFY(Process::SaveParty(native(u"short.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
-                .isDone());
+    QVERIFY(party.SaveParty(native(u"short.zst"_s), SaveCheck::AgainstLoad).isDone());
     const QByteArray saved = readFile(path(u"short.zst"_s));
     QCOMPARE(saved.size(), PartyTable::End);
     QCOMPARE(saved.first(PartyTable::Offset), bytes.first(PartyTable::Offset));
@@ -175,21 +174,22 @@ void PartyTableTest::shortFileLoadsZerosAndSaveExtendsIt()
 void PartyTableTest::failedLoadKeepsTheTable()
 {
     writeFile(path(u"game.zst"_s), randomState(PartyTable::End, 14));
-    PartyTable table, asLoaded;
-    QVERIFY(Process::LoadParty(native(u"game.zst"_s), table, asLoaded).isDone());
+    PartyDocument party;
+    const PartyTable &table = party.table();
+    QVERIFY(party.LoadParty(native(u"game.zst"_s)).isDone());
     const QByteArray before = table.toBytes();
-    QVERIFY(Process::LoadParty(native(u"missing.zst"_s), table, asLoaded).isFailed());
-    QVERIFY(Process::LoadParty(QFile::encodeName(m_dir->path()), table, asLoaded).isFailed());
+    QVERIFY(party.LoadParty(native(u"missing.zst"_s)).isFailed());
+    QVERIFY(party.LoadParty(QFile::encodeName(m_dir->path())).isFailed());
     QCOMPARE(table.toBytes(), before);
 }
 
 void PartyTableTest::saveReadsTheFileBack()
 {
     writeFile(path(u"game.zst"_s), randomState(PartyTable::End, 15));
-    PartyTable table, asLoaded;
-    QVERIFY(Process::LoadParty(native(u"game.zst"_s), table, asLoaded).isDone());
-    QVERIFY(Process::SaveParty(native(u"game.zst"_s), table, asLoaded, SaveCheck::AgainstLoad)
-                .isDone());
+    PartyDocument party;
+    const PartyTable &table = party.table();
+    QVERIFY(party.LoadParty(native(u"game.zst"_s)).isDone());
+    QVERIFY(party.SaveParty(native(u"game.zst"_s), SaveCheck::AgainstLoad).isDone());
     QCOMPARE(table.toBytes(), readFile(path(u"game.zst"_s)).sliced(PartyTable::Offset));
     QCOMPARE(FieldKinds::shownText(table.record(1).FName), u"Ana"_s);
     QCOMPARE(FieldKinds::shownText(table.record(2).FName), u"Las Palmas"_s);

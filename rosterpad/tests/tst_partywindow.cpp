@@ -58,8 +58,6 @@ private Q_SLOTS:
     void afterSaveBoxesKeepTextsAndASwitchShowsTheFile();
     void failedFirstLoadLeavesEditingDisabled();
     void failedLaterLoadLeavesEverythingAsItWas();
-    void saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data();
-    void saveAsksOnlyWhereItsOwnValuesChangedOnDisk();
 
 private:
     QString path(const QString &name) const { return m_ui.path(name); }
@@ -746,62 +744,6 @@ void PartyWindowTest::failedLaterLoadLeavesEverythingAsItWas()
     QCOMPARE(m_ui.window->currentFile(), path(u"game.zst"_s));
     m_ui.window->saveCommand();
     QCOMPARE(readFile(path(u"game.zst"_s)).at(PartyTable::offsetOf(5) + 34), '\x4d');
-}
-
-void PartyWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk_data()
-{
-    QTest::addColumn<qsizetype>("at");
-    QTest::addColumn<QByteArray>("written"); // by another program, after the load
-    QTest::addColumn<bool>("asks");
-    QTest::addColumn<bool>("goOn");
-    QTest::addColumn<QByteArray>("after"); // the bytes at `at` once saved
-    const QByteArray nulName("Member5\0\0\0\0\0\0", 13);
-    QTest::newRow("a last name padded with spaces")
-        << PartyTable::offsetOf(5) + 13 << QByteArray("Member5").leftJustified(13, ' ') << false
-        << false << nulName;
-    QTest::newRow("a byte before the table")
-        << PartyTable::offsetOf(1) - 1 << QByteArray("E") << false << false << QByteArray("E");
-    QTest::newRow("a byte after the table")
-        << PartyTable::End + 10 << QByteArray("E") << false << false << QByteArray("E");
-    QTest::newRow("another member's skills") << PartyTable::offsetOf(7) + 48 << QByteArray("\x09")
-                                             << false << false << QByteArray("\x09");
-    QTest::newRow("the same member's skills") << PartyTable::offsetOf(1) + 48 << QByteArray("\x09")
-                                              << false << false << QByteArray("\x09");
-    QTest::newRow("a gap byte of the last member")
-        << PartyTable::offsetOf(120) + 26 << QByteArray("E") << false << false << QByteArray("E");
-    const QByteArray edited("Edited\0\0\0\0\0\0\0", 13);
-    QTest::newRow("the same first name, alike")
-        << PartyTable::offsetOf(1) << QByteArray("Edited       ") << false << false << edited;
-    QTest::newRow("the same first name, Cancel")
-        << PartyTable::offsetOf(1) << QByteArray("Other") << true << false << QByteArray();
-    QTest::newRow("the same first name, Save anyway")
-        << PartyTable::offsetOf(1) << QByteArray("Other") << true << true << edited;
-}
-
-// Every byte of the table is this program's, gaps too; a change elsewhere is another
-// program's, and stays without a question. Within the table a save keeps what another
-// program changed and asks only where that program changed what this window changed.
-void PartyWindowTest::saveAsksOnlyWhereItsOwnValuesChangedOnDisk()
-{
-    QFETCH(qsizetype, at);
-    QFETCH(QByteArray, written);
-    QFETCH(bool, asks);
-    QFETCH(bool, goOn);
-    QFETCH(QByteArray, after);
-    load(u"game.zst"_s);
-    box(u"txtFName"_s)->selectAll();
-    QTest::keyClicks(box(u"txtFName"_s), u"Edited"_s);
-    QByteArray onDisk = readFile(path(u"game.zst"_s));
-    onDisk.replace(at, written.size(), written);
-
-    QByteArray now;
-    m_ui.saveOverAChange(u"game.zst"_s, onDisk, asks, goOn, &now);
-    if (QTest::currentTestFailed() || (asks && !goOn))
-        return;
-    if (asks)
-        QCOMPARE(m_ui.sink.questions.constFirst().contains(u"member 1's First Name"_s), true);
-    QCOMPARE(now.mid(PartyTable::offsetOf(1), 13), QByteArray("Edited\0\0\0\0\0\0\0", 13));
-    QCOMPARE(now.mid(at, after.size()), after);
 }
 
 QTEST_MAIN(PartyWindowTest)

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 #include <tuple>
 #include <type_traits>
@@ -98,6 +99,33 @@ template <typename Record> bool membersLieAtTheirOffsets()
         },
         Record::layout());
     return all;
+}
+
+// How many fields the record lists.
+template <typename Record> constexpr int fieldCount()
+{
+    return int(std::tuple_size_v<decltype(Record::layout())>);
+}
+
+// Where the furthest field ends, for a record whose offsets are the file's own.
+template <typename Record> constexpr qint64 end()
+{
+    qint64 furthest = 0;
+    std::apply(
+        [&](const auto &...fields) {
+            ((furthest = std::max<qint64>(furthest, fields.offset + fields.Width)), ...);
+        },
+        Record::layout());
+    return furthest;
+}
+
+// Hands `visit` the member of the field at `index` in the layout, in its own kind.
+template <typename Record, typename Visit> void visitField(Record &r, int index, Visit &&visit)
+{
+    int at = 0;
+    std::apply(
+        [&](const auto &...fields) { ((at++ == index ? visit(r.*fields.member) : void()), ...); },
+        std::remove_const_t<Record>::layout());
 }
 
 template <typename Record> Record fromBytes(QByteArrayView bytes)

@@ -2,9 +2,11 @@
 
 #include "fileoutcome.h"
 #include "statefile.h"
+#include "writethenreread.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 
 #include <array>
 #include <cstring>
@@ -30,6 +32,12 @@ public:
         RecordTable table;
         table.assign(bytes);
         return table;
+    }
+
+    // The table from the bytes of its one span, as a save's reconcile is handed them.
+    static RecordTable fromSpans(const QList<QByteArray> &bytes)
+    {
+        return fromBytes(bytes.constFirst());
     }
 
     QByteArray toBytes() const
@@ -72,11 +80,7 @@ public:
     // `reconcile` gets the table's bytes as the file holds them at the save.
     FileOutcome save(const QByteArray &nativePath, const StateFile::Reconcile &reconcile = {})
     {
-        const FileOutcome outcome = StateFile::writePatches(nativePath, patches(), reconcile);
-        if (!outcome.holdsNewContents())
-            return outcome;
-        return FileOutcome::savedThenReread(outcome,
-                                            load(nativePath, StateFile::Reading::AfterSave));
+        return StateFile::writeThenReread(*this, nativePath, reconcile);
     }
 
 private:

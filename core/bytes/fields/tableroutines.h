@@ -11,9 +11,10 @@
 #include <tuple>
 #include <type_traits>
 
-// The load and save of a whole record table, with the copy of what the last load read that
-// a save merges the file with. Record provides showsAsSame(), which compares as the window
-// shows: the whole table is this program's own, gaps included, and no other byte is.
+// The load and save of a program's values, a table of records or a single record (Table is a
+// RecordTable or a SingleRecord), with the copy of what the last load read that a save merges
+// the file with. Record provides showsAsSame(), which compares as the window shows: every
+// byte of the fields is this program's own, gaps included, and no other byte is.
 namespace TableRoutines {
 
 // Replaces the table, and `asLoaded` with it, only when the read succeeds.
@@ -69,7 +70,7 @@ StateFile::Reconcile merging(const Table &table, const Table &asLoaded, const Ta
     return [&table, &asLoaded, &unedited, check,
             clashes](const QList<QByteArray> &now) -> std::optional<QList<FilePatch>> {
         clashes->clear();
-        const Table onDisk = Table::fromBytes(now.constFirst());
+        const Table onDisk = Table::fromSpans(now);
         Table result = table;
         for (int k = 1; k <= Table::Count; ++k) {
             const auto &there = onDisk.record(k);
@@ -79,7 +80,7 @@ StateFile::Reconcile merging(const Table &table, const Table &asLoaded, const Ta
         }
         if (check == SaveCheck::AgainstLoad && !clashes->isEmpty())
             return std::nullopt;
-        return QList<FilePatch>{{Table::Offset, result.bytesForSave()}};
+        return result.patches();
     };
 }
 

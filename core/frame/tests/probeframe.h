@@ -7,20 +7,10 @@
 
 #include <QStringList>
 
-// A frame whose routines read and write the four bytes after a real file's signature, and
-// that records its calls, for the tests of what the frame itself does. Those four bytes are
-// its own: a save that checks them against the load finds a change there.
-class ProbeFrame : public EditorFrame
+// A document of the four bytes after a real file's signature, that records its calls. Those
+// four bytes are its own: a save that checks them against the load finds a change there.
+struct ProbeDocument : StateDocument
 {
-public:
-    ProbeFrame(ScriptedChooser *chooser, CollectingSink *sink)
-        : EditorFrame({QStringLiteral("Probe"), QSize(4125, 1560), Qt::darkCyan, 9,
-                       QStringLiteral("The probe's bytes in %1 have changed on disk since it was "
-                                      "loaded (perhaps the emulator saved it)."),
-                       chooser, sink})
-    {
-    }
-
     // Where the probe's bytes lie: right after the signature.
     static constexpr qint64 At = 21;
 
@@ -28,12 +18,10 @@ public:
     QList<QByteArray> loadedNative;
     QStringList saved;
     QList<SaveCheck> checks;
-    int afterLoads = 0;
     QByteArray held;
     QByteArray asLoaded;
 
-protected:
-    FileOutcome loadState(const QByteArray &nativePath) override
+    FileOutcome load(const QByteArray &nativePath) override
     {
         loaded.append(StatePath::toText(nativePath));
         loadedNative.append(nativePath);
@@ -43,7 +31,7 @@ protected:
             held = asLoaded = read.constFirst();
         return outcome;
     }
-    FileOutcome saveState(const QByteArray &nativePath, SaveCheck check) override
+    FileOutcome save(const QByteArray &nativePath, SaveCheck check) override
     {
         saved.append(StatePath::toText(nativePath));
         checks.append(check);
@@ -53,10 +41,31 @@ protected:
             reconcile = StateFile::unlessChanged(
                 patches, [this](const QList<QByteArray> &now) { return now == QList{asLoaded}; });
         const FileOutcome outcome = StateFile::writePatches(nativePath, patches, reconcile);
-        if (outcome.isDone() || outcome.status() == FileOutcome::Status::SavedUnconfirmed)
+        if (savedAsLoaded(outcome))
             asLoaded = held;
         return outcome;
     }
-    void afterLoad() override { ++afterLoads; }
     bool holdsEdits() const override { return held != asLoaded; }
+    QStringList clashingFields() const override { return {}; }
+    qint64 fieldsEnd() const override { return 0; }
+};
+
+// A frame over a probe document, for the tests of what the frame itself does. The document
+// comes first, so that it is whole before the frame is built on it.
+class ProbeFrame : public ProbeDocument, public EditorFrame
+{
+public:
+    ProbeFrame(ScriptedChooser *chooser, CollectingSink *sink)
+        : EditorFrame(*this,
+                      {QStringLiteral("Probe"), QSize(4125, 1560), Qt::darkCyan, 9,
+                       QStringLiteral("The probe's bytes in %1 have changed on disk since it was "
+                                      "loaded (perhaps the emulator saved it)."),
+                       chooser, sink})
+    {
+    }
+
+    int afterLoads = 0;
+
+protected:
+    void afterLoad() override { ++afterLoads; }
 };

@@ -166,22 +166,6 @@ public:
         window->loadCommand();
     }
 
-    // Puts onDisk into the file of that name, as another program would after the load, and
-    // runs Save with the question of a change on disk answered goOn. Checks that it asks
-    // exactly where `asks` says, and that Cancel leaves the other program's bytes; *now gets
-    // what the file holds afterwards.
-    void saveOverAChange(const QString &name, const QByteArray &onDisk, bool asks, bool goOn,
-                         QByteArray *now)
-    {
-        TestSupport::writeFile(path(name), onDisk);
-        sink.answers = {goOn};
-        window->saveCommand();
-        QCOMPARE(sink.questions.size(), asks ? 1 : 0);
-        *now = TestSupport::readFile(path(name));
-        if (asks && !goOn)
-            QCOMPARE(*now, onDisk);
-    }
-
     std::unique_ptr<QTemporaryDir> dir;
     ScriptedChooser chooser;
     CollectingSink sink;

@@ -14,21 +14,26 @@ using namespace TestSupport;
 
 namespace {
 
-// A frame whose load and save give the outcomes it is told, touching no file.
-class OutcomeFrame : public EditorFrame
+// A document whose load and save give the outcomes it is told, touching no file.
+struct OutcomeDocument : StateDocument
 {
-public:
-    OutcomeFrame(ScriptedChooser *chooser, CollectingSink *sink)
-        : EditorFrame({u"Probe"_s, QSize(4125, 1560), Qt::darkCyan, 9, {}, chooser, sink})
-    {
-    }
-
     FileOutcome loadGives = FileOutcome::done();
     FileOutcome saveGives = FileOutcome::done();
 
-protected:
-    FileOutcome loadState(const QByteArray &) override { return loadGives; }
-    FileOutcome saveState(const QByteArray &, SaveCheck) override { return saveGives; }
+    FileOutcome load(const QByteArray &) override { return loadGives; }
+    FileOutcome save(const QByteArray &, SaveCheck) override { return saveGives; }
+    bool holdsEdits() const override { return false; }
+    QStringList clashingFields() const override { return {}; }
+    qint64 fieldsEnd() const override { return 0; }
+};
+
+class OutcomeFrame : public OutcomeDocument, public EditorFrame
+{
+public:
+    OutcomeFrame(ScriptedChooser *chooser, CollectingSink *sink)
+        : EditorFrame(*this, {u"Probe"_s, QSize(4125, 1560), Qt::darkCyan, 9, {}, chooser, sink})
+    {
+    }
 };
 
 // A frame whose save wrote the file and then could not read it back.

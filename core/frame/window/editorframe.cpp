@@ -48,8 +48,8 @@ MessageSink *defaultMessages()
 
 } // namespace
 
-EditorFrame::EditorFrame(const FrameSetup &setup, QWidget *parent)
-    : QMainWindow(parent), m_setup(setup)
+EditorFrame::EditorFrame(StateDocument &document, const FrameSetup &setup, QWidget *parent)
+    : QMainWindow(parent), m_document(document), m_setup(setup)
 {
     if (!m_setup.chooser)
         m_setup.chooser = defaultChooser();
@@ -77,12 +77,13 @@ EditorFrame::EditorFrame(const FrameSetup &setup, QWidget *parent)
     });
     // The boxes leave drops to the window, so that a drag over any control comes here.
     setAcceptDrops(true);
-    m_unsaved = new UnsavedEdits(this, m_setup.messages,
-                                 {[this] { return !m_currentFile.isEmpty() && holdsEdits(); },
-                                  [this] { return saveCommand(); },
-                                  [this] {
-                                      return QDir::toNativeSeparators(currentFile());
-                                  }});
+    m_unsaved =
+        new UnsavedEdits(this, m_setup.messages,
+                         {[this] { return !m_currentFile.isEmpty() && m_document.holdsEdits(); },
+                          [this] { return saveCommand(); },
+                          [this] {
+                              return QDir::toNativeSeparators(currentFile());
+                          }});
 }
 
 void EditorFrame::createMenus()
@@ -144,7 +145,7 @@ bool EditorFrame::openNativeState(const QByteArray &chosenPath)
 
     const FileOutcome outcome = [&] {
         const WaitCursor wait;
-        return loadState(nativePath);
+        return m_document.load(nativePath);
     }();
     if (outcome.isFailed()) {
         tell(OutcomeWords::loadFailed(outcome, QDir::toNativeSeparators(m_lastChosen)));
@@ -171,8 +172,9 @@ void EditorFrame::tellAboutLoad(const FileOutcome &outcome)
         tell(OutcomeWords::writeProtectedNote(outcome, shown));
     if (outcome.notAState())
         tell(OutcomeWords::notAStateNote(shown));
-    if (outcome.length() >= 0 && outcome.length() < m_setup.fieldsEnd)
-        tell(OutcomeWords::shortStateNote(shown, outcome.length(), m_setup.fieldsEnd));
+    const qint64 fieldsEnd = m_document.fieldsEnd();
+    if (outcome.length() >= 0 && outcome.length() < fieldsEnd)
+        tell(OutcomeWords::shortStateNote(shown, outcome.length(), fieldsEnd));
 }
 
 bool EditorFrame::saveCommand()
@@ -189,7 +191,7 @@ bool EditorFrame::saveCommand()
     FileOutcome outcome = saveWithWait(SaveCheck::AgainstLoad);
     if (outcome.status() == FileOutcome::Status::ChangedOnDisk) {
         if (!asks(OutcomeWords::changedOnDiskQuestion(m_setup.changedOnDisk, shown,
-                                                      clashingFields())))
+                                                      m_document.clashingFields())))
             return false;
         outcome = saveWithWait(SaveCheck::None);
     }
@@ -204,7 +206,9 @@ bool EditorFrame::saveCommand()
 FileOutcome EditorFrame::saveWithWait(SaveCheck check)
 {
     const WaitCursor wait;
-    return saveState(m_currentFile, check);
+    const FileOutcome outcome = m_document.save(m_currentFile, check);
+    afterSave(outcome);
+    return outcome;
 }
 
 void EditorFrame::aboutCommand()

@@ -2,6 +2,7 @@
 
 #include "fileoutcome.h"
 #include "savecheck.h"
+#include "statedocument.h"
 
 #include <QColor>
 #include <QIcon>
@@ -37,17 +38,17 @@ struct FrameSetup
     QString changedOnDisk;
     FileChooser *chooser = nullptr;  // the open dialog unless a test puts in its own
     MessageSink *messages = nullptr; // message boxes unless a test puts in its own
-    // Where the program's last field ends: a state that ends before it is told at load.
-    qint64 fieldsEnd = 0;
 };
 
 // The fixed window, menu, commands and About box that the three editors share. A program
-// fills clientArea() and supplies its own load and save routines.
+// fills clientArea() with the view of its document, which the frame loads and saves.
 class EditorFrame : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit EditorFrame(const FrameSetup &setup, QWidget *parent = nullptr);
+    // The document must outlive the frame; a program's window passes one it holds, which is
+    // built only after the frame, and the frame reaches it only from its commands.
+    EditorFrame(StateDocument &document, const FrameSetup &setup, QWidget *parent = nullptr);
 
     // The file that Save writes to: the last one that loaded, empty before that. Save opens
     // it by its bytes; the text is for showing.
@@ -76,20 +77,10 @@ protected:
     QWidget *clientArea() const { return m_client; }
     QAction *saveAction() const { return m_saveAction; }
 
-    virtual FileOutcome loadState(const QByteArray &nativePath) = 0;
-    // A save keeps what another program changed on disk since the load where the window did
-    // not change it. With SaveCheck::AgainstLoad, a save that finds a value changed both here
-    // and on disk writes nothing and gives ChangedOnDisk; SaveCheck::None writes the
-    // window's values there.
-    virtual FileOutcome saveState(const QByteArray &nativePath, SaveCheck check) = 0;
-    // The program's own steps after a load that succeeded.
+    // The program's own steps after a load that succeeded: the view shows the document.
     virtual void afterLoad() {}
-    // Whether a value in the window differs from the value as the last load or save, and the
-    // rules that showing it ran, left it: an edit typed back to the old value is none.
-    virtual bool holdsEdits() const { return false; }
-    // The fields that the last save found changed both here and on disk, as the player reads
-    // them ("member 7's Flag").
-    virtual QStringList clashingFields() const { return {}; }
+    // The view's steps after every save, whatever its outcome, while the wait cursor shows.
+    virtual void afterSave(const FileOutcome &) {}
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -108,6 +99,7 @@ private:
     bool asks(const OutcomeWords::Message &question);
     void tell(const OutcomeWords::Message &message);
 
+    StateDocument &m_document;
     FrameSetup m_setup;
     QWidget *m_client = nullptr;
     QAction *m_saveAction = nullptr;

@@ -1,0 +1,66 @@
+#include "documentcontract.h"
+#include "portdocument.h"
+#include "statefixtures.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+PortDocument &ports(StateDocument &document)
+{
+    return static_cast<PortDocument &>(document);
+}
+
+QByteArray portState()
+{
+    QByteArray bytes = TestSupport::stateBytes(PortTable::End + 200, 51);
+    for (int port = 1; port <= PortTable::Count; ++port) {
+        bytes.replace(PortTable::offsetOf(port), 13,
+                      QByteArray("Port " + QByteArray::number(port)).leftJustified(13, '\0'));
+        bytes[PortTable::offsetOf(port) + 17] = port % 3 == 1 ? '\x16' : '\0';
+    }
+    bytes[PortTable::offsetOf(5) + 17] = 5;
+    return bytes;
+}
+
+ContractProgram portProgram()
+{
+    const QByteArray edited("Edited\0\0\0\0\0\0\0", 13);
+    return {
+        [] { return std::make_unique<PortDocument>(); },
+        portState(),
+        // Showing a port changes none of its values.
+        [](StateDocument &) {},
+        [](StateDocument &document, bool back) {
+            ports(document).change(3, [back](PortRecord &port) {
+                FieldKinds::setFixedText(port.Name, back ? u"Port 3"_s : u"Edited"_s);
+            });
+        },
+        PortTable::offsetOf(3),
+        edited,
+        u"port 3's Name"_s,
+        {
+            {"port 1's name padded with spaces, as the misc program writes it",
+             PortTable::offsetOf(1), QByteArray("Port 1").leftJustified(13, ' '), false,
+             QByteArray("Port 1").leftJustified(13, '\0')},
+            {"a byte before the table", PortTable::offsetOf(1) - 1, "E", false, "E"},
+            {"a byte after the table", PortTable::End + 10, "E", false, "E"},
+            {"a port found", PortTable::offsetOf(8) + 17, "\x16", false, "\x16"},
+            {"the same port found", PortTable::offsetOf(3) + 17, "\x16", false, "\x16"},
+            {"a gap byte of a port", PortTable::offsetOf(9) + 13, "E", false, "E"},
+            {"another port's name", PortTable::offsetOf(130), "N", false, "N"},
+            {"the same name", PortTable::offsetOf(3), "Other", true, edited},
+        },
+        PortTable::Offset + 30,
+    };
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    DocumentContract contract(portProgram());
+    return QTest::qExec(&contract, argc, argv);
+}
