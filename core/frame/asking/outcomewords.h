@@ -6,8 +6,9 @@
 #include <QStringList>
 
 // The player's words for what became of a load or a save. Each message says first, in one
-// sentence, what happened to the state, then what the player can do about it where there is
-// anything, and last the system's own reason; the path stands in it once.
+// sentence, what happened to the state, with the system's own words in brackets where they
+// tell more than that sentence, then what the player can do about it where there is
+// anything; the path stands in it once.
 namespace OutcomeWords {
 
 struct Message

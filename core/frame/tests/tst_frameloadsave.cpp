@@ -87,12 +87,15 @@ void FrameLoadSaveTest::failedLoadIsReportedAndKeepsTheSaveTarget()
 
     QCOMPARE(m_sink.texts.size(), 1);
     QVERIFY(m_sink.texts.first().contains(QDir::toNativeSeparators(path(u"missing.zst"_s))));
-    // The system's own words for it, whichever system runs.
+    // The message says that there is no such file; the system's own words for it, whichever
+    // system runs, would only say it again.
+    QVERIFY2(m_sink.texts.first().contains(u"there is no file of that name"_s),
+             qPrintable(m_sink.texts.first()));
     QList<QByteArray> none;
     const QString words =
         StateFile::readSpans(StatePath::fromText(path(u"missing.zst"_s)), {}, &none).reason();
     QVERIFY(!words.isEmpty());
-    QVERIFY2(m_sink.texts.first().contains(words), qPrintable(m_sink.texts.first()));
+    QVERIFY2(!m_sink.texts.first().contains(words), qPrintable(m_sink.texts.first()));
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(!QFileInfo::exists(path(u"missing.zst"_s)));
     QCOMPARE(frame.afterLoads, 1);
@@ -299,9 +302,10 @@ void FrameLoadSaveTest::writeProtectedStateIsToldAtLoadAndRefusedAtSave()
         if (sink.titles != QStringList{u"Write-protected state"_s})
             return 12;
         const QString note = sink.texts.constFirst();
-        if (!note.startsWith(quoted + u" is write-protected, so Save cannot change it."_s) ||
+        if (!note.startsWith(quoted + u" is write-protected, so Save cannot change it (the "
+                                      "system says: Permission denied)."_s) ||
             !note.contains(u"make it writable, or copy it to a folder of your own"_s) ||
-            !note.endsWith(u"\n\nPermission denied."_s) || note.count(quoted) != 1)
+            note.count(quoted) != 1)
             return 13;
         frame.held = "ABCD";
         frame.saveCommand();
@@ -309,9 +313,10 @@ void FrameLoadSaveTest::writeProtectedStateIsToldAtLoadAndRefusedAtSave()
             return 14;
         const QString refusal = sink.texts.at(1);
         if (!refusal.startsWith(
-                u"Nothing was saved, because %1 is write-protected."_s.arg(quoted)) ||
+                u"Nothing was saved, because %1 is write-protected (the system says: Permission "
+                "denied)."_s.arg(quoted)) ||
             !refusal.contains(u"make it writable, or copy it to a folder of your own"_s) ||
-            !refusal.endsWith(u"\n\nPermission denied."_s) || refusal.contains(u"again"_s))
+            refusal.contains(u"again"_s))
             return 15;
         return sink.questions.isEmpty() ? 0 : 16;
     });
