@@ -194,6 +194,16 @@ Message shortStateNote(const QString &shownPath, qint64 length, qint64 fieldsEnd
                  {})};
 }
 
+Message emptyStateNote(const QString &shownPath, qint64 fieldsEnd)
+{
+    return {tr("Empty file"),
+            composed(tr("%1 is empty, so every value shows as 0.").arg(quoted(shownPath)),
+                     fieldsEnd > 0 ? tr("Save writes the values shown into it, %1 bytes in all.")
+                                         .arg(QString::number(fieldsEnd))
+                                   : tr("Save writes the values shown into it."),
+                     {})};
+}
+
 Message notAStateQuestion(const QString &shownPath)
 {
     return {tr("Not a save state"),

@@ -29,6 +29,9 @@ Message notAStateNote(const QString &shownPath);
 // program's last field ends.
 Message shortStateNote(const QString &shownPath, qint64 length, qint64 fieldsEnd);
 
+// Said once after a load of an empty file, in place of the two notes above.
+Message emptyStateNote(const QString &shownPath, qint64 fieldsEnd);
+
 // Questions whose "go on" answer is goOnAnswer().
 Message notAStateQuestion(const QString &shownPath);
 // `changedSentence` is the program's own sentence with %1 for the path, saying that its

@@ -13,16 +13,18 @@
 class ProbeFrame : public EditorFrame
 {
 public:
-    ProbeFrame(ScriptedChooser *chooser, CollectingSink *sink)
+    // `fieldsEnd` where the state's shortness is to be told: End.
+    ProbeFrame(ScriptedChooser *chooser, CollectingSink *sink, qint64 fieldsEnd = 0)
         : EditorFrame({QStringLiteral("Probe"), QSize(4125, 1560), Qt::darkCyan, 9,
                        QStringLiteral("The probe's bytes in %1 have changed on disk since it was "
                                       "loaded (perhaps the emulator saved it)."),
-                       chooser, sink})
+                       chooser, sink, fieldsEnd})
     {
     }
 
     // Where the probe's bytes lie: right after the signature.
     static constexpr qint64 At = 21;
+    static constexpr qint64 End = At + 4;
 
     QStringList loaded;
     QList<QByteArray> loadedNative;

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void saveAsksBeforeOverwritingItsOwnValuesChangedOnDisk();
     void fileThatIsNotAStateIsToldAndAskedAboutOnce_data();
     void fileThatIsNotAStateIsToldAndAskedAboutOnce();
+    void emptyFileIsToldOnceAndSavedUnasked_data();
+    void emptyFileIsToldOnceAndSavedUnasked();
     void writeProtectedStateIsToldAtLoadAndRefusedAtSave();
 };
 
@@ -271,6 +273,51 @@ void FrameLoadSaveTest::fileThatIsNotAStateIsToldAndAskedAboutOnce()
         QCOMPARE(m_sink.questions.at(i).count(quoted), 1);
     }
     QCOMPARE(m_sink.titles.size(), questions == 0 ? 0 : 1);
+}
+
+void FrameLoadSaveTest::emptyFileIsToldOnceAndSavedUnasked_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QStringList>("notes");     // the titles told at the load
+    QTest::addColumn<QStringList>("questions"); // the titles asked at the save, answered "go on"
+    QTest::newRow("empty") << QByteArray() << QStringList{u"Empty file"_s} << QStringList();
+    // Not a state, and short: both are told, and the save asks, as the rules say.
+    QTest::newRow("one byte") << QByteArray("x")
+                              << QStringList{u"Not a save state"_s, u"Short save state"_s}
+                              << QStringList{u"Not a save state"_s};
+    QTest::newRow("a state, short") << StateFile::Signature.toByteArray()
+                                    << QStringList{u"Short save state"_s} << QStringList();
+}
+
+// An empty file is told once, as empty: that it does not begin as a state, and that its
+// values lie past its end, are what being empty means. Its save asks nothing, since nothing
+// in it can be damaged.
+void FrameLoadSaveTest::emptyFileIsToldOnceAndSavedUnasked()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, notes);
+    QFETCH(QStringList, questions);
+    writeFile(path(u"game.zst"_s), contents);
+    ProbeFrame frame(&m_chooser, &m_sink, ProbeFrame::End);
+    m_chooser.answers = {path(u"game.zst"_s)};
+    frame.loadCommand();
+    QCOMPARE(frame.afterLoads, 1);
+    QCOMPARE(m_sink.titles, notes);
+    if (contents.isEmpty()) {
+        QCOMPARE(
+            m_sink.texts.constFirst(),
+            u"\u201c%1\u201d is empty, so every value shows as 0. Save writes the values "
+            "shown into it, 25 bytes in all."_s.arg(QDir::toNativeSeparators(path(u"game.zst"_s))));
+    }
+
+    m_sink.answers = {true};
+    frame.held = "SAV1";
+    QVERIFY(frame.saveCommand());
+    QCOMPARE(m_sink.questionTitles, questions);
+    QCOMPARE(m_sink.titles, notes);
+    const QByteArray now = readFile(path(u"game.zst"_s));
+    QCOMPARE(now.size(), ProbeFrame::End);
+    QCOMPARE(now.sliced(ProbeFrame::At), QByteArray("SAV1"));
 }
 
 // Root writes through mode bits, so the player who meets them is nobody, in a child.

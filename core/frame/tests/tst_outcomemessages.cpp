@@ -1,6 +1,7 @@
 #include "editorframe.h"
 #include "framefolder.h"
 #include "messagesink.h"
+#include "outcomewords.h"
 #include "startup.h"
 
 #include <QAbstractButton>
@@ -46,6 +47,8 @@ using Problem = FileOutcome::Problem;
 
 } // namespace
 
+Q_DECLARE_METATYPE(OutcomeWords::Message)
+
 // The words of the messages and questions that a load or a save leads to.
 class OutcomeMessagesTest : public QObject, private FrameFolder
 {
@@ -56,6 +59,8 @@ private Q_SLOTS:
     void init() { startAfresh(); }
     void messagesSayWhatHappenedThenWhatToDoThenWhy_data();
     void messagesSayWhatHappenedThenWhatToDoThenWhy();
+    void notesSayWhatTheStateIsAndWhatSaveDoes_data();
+    void notesSayWhatTheStateIsAndWhatSaveDoes();
     void frameSaysASaveThatCannotBeReadBackWasSaved();
     void questionBoxCancelsUnlessSaveAnywayIsChosen_data();
     void questionBoxCancelsUnlessSaveAnywayIsChosen();
@@ -249,6 +254,39 @@ void OutcomeMessagesTest::messagesSayWhatHappenedThenWhatToDoThenWhy()
     if (!againHelps)
         QVERIFY2(!told.contains(u"again"_s), qPrintable(told));
     QVERIFY(m_sink.questions.isEmpty());
+}
+
+void OutcomeMessagesTest::notesSayWhatTheStateIsAndWhatSaveDoes_data()
+{
+    using namespace OutcomeWords;
+    QTest::addColumn<Message>("message");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text"); // with %1 for the quoted path
+    const QString path = u"C:\\Games\\one.zst"_s;
+    QTest::newRow("short") << shortStateNote(path, 5000, 18815) << u"Short save state"_s
+                           << u"%1 is 5000 bytes long, but the values that this program edits run "
+                              "to byte 18815, so those past its end show as 0. Save lengthens it "
+                              "to 18815 bytes, filling what it lacked with those values."_s;
+    QTest::newRow("empty") << emptyStateNote(path, 18815) << u"Empty file"_s
+                           << u"%1 is empty, so every value shows as 0. Save writes the values "
+                              "shown into it, 18815 bytes in all."_s;
+    QTest::newRow("empty, for no fields") << emptyStateNote(path, 0) << u"Empty file"_s
+                                          << u"%1 is empty, so every value shows as 0. Save "
+                                             "writes the values shown into it."_s;
+    QTest::newRow("a name the dialog cannot pass on")
+        << nameNotKept(path) << u"Load failed"_s
+        << u"Could not load %1, because the open dialog cannot pass its name on unchanged. Give "
+           "the file a name of plain letters and digits, then load it again; or, in a terminal, "
+           "type the program's name and then the file's."_s;
+}
+
+void OutcomeMessagesTest::notesSayWhatTheStateIsAndWhatSaveDoes()
+{
+    QFETCH(OutcomeWords::Message, message);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QCOMPARE(message.title, title);
+    QCOMPARE(message.text, text.arg(u"\u201cC:\\Games\\one.zst\u201d"_s));
 }
 
 void OutcomeMessagesTest::frameSaysASaveThatCannotBeReadBackWasSaved()
