@@ -64,6 +64,8 @@ private Q_SLOTS:
     void frameSaysASaveThatCannotBeReadBackWasSaved();
     void questionBoxCancelsUnlessSaveAnywayIsChosen_data();
     void questionBoxCancelsUnlessSaveAnywayIsChosen();
+    void eachButtonOfABoxOfSeveralHasItsOwnAccessKey_data();
+    void eachButtonOfABoxOfSeveralHasItsOwnAccessKey();
 };
 
 void OutcomeMessagesTest::messagesSayWhatHappenedThenWhatToDoThenWhy_data()
@@ -325,7 +327,7 @@ void OutcomeMessagesTest::questionBoxCancelsUnlessSaveAnywayIsChosen()
     QAbstractButton *goOn = BoxMessageSink::prepareQuestion(
         box, u"State changed on disk"_s, u"Saving now writes…"_s, u"Save anyway"_s);
     QCOMPARE(box.buttons().size(), 2);
-    QCOMPARE(goOn->text(), u"Save anyway"_s);
+    QCOMPARE(goOn->text(), u"&Save anyway"_s);
     QCOMPARE(box.buttonRole(goOn), QMessageBox::AcceptRole);
     QAbstractButton *cancel = box.button(QMessageBox::Cancel);
     QVERIFY(cancel);
@@ -342,6 +344,68 @@ void OutcomeMessagesTest::questionBoxCancelsUnlessSaveAnywayIsChosen()
     QTRY_VERIFY(!box.isVisible());
     QCOMPARE(box.clickedButton() == goOn, goesOn);
     QCOMPARE(box.clickedButton() == cancel, !goesOn);
+}
+
+void OutcomeMessagesTest::eachButtonOfABoxOfSeveralHasItsOwnAccessKey_data()
+{
+    QTest::addColumn<QString>("box"); // unsaved, question or offer
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("pressed"); // the button whose key is pressed
+#ifdef _WIN32
+    const QString discard = u"Do&n't Save"_s; // as Windows' own programs say it
+#else
+    const QString discard = u"&Discard"_s;
+#endif
+    const QStringList unsaved{u"&Save"_s, discard, u"&Cancel"_s};
+    const QStringList question{u"&Save anyway"_s, u"&Cancel"_s};
+    const QStringList offer{u"&Open the copy"_s, u"Open the &chosen file"_s};
+    for (int i = 0; i < 3; ++i)
+        QTest::addRow("unsaved changes: %d", i) << u"unsaved"_s << unsaved << i;
+    for (int i = 0; i < 2; ++i) {
+        QTest::addRow("save anyway: %d", i) << u"question"_s << question << i;
+        QTest::addRow("offer: %d", i) << u"offer"_s << offer << i;
+    }
+}
+
+// Alt and a button's underlined letter choose it, as they choose the window's menus; no two
+// buttons of a box share a letter.
+void OutcomeMessagesTest::eachButtonOfABoxOfSeveralHasItsOwnAccessKey()
+{
+    QFETCH(QString, box);
+    QFETCH(QStringList, texts);
+    QFETCH(int, pressed);
+    QMessageBox shown;
+    if (box == u"unsaved"_s) {
+        const OutcomeWords::Message question = OutcomeWords::unsavedEditsQuestion(u"one.zst"_s);
+        BoxMessageSink::prepareSaveQuestion(shown, question.title, question.text);
+    } else if (box == u"question"_s) {
+        BoxMessageSink::prepareQuestion(shown, u"State changed on disk"_s, u"Saving now…"_s,
+                                        OutcomeWords::goOnAnswer());
+    } else {
+        // A letter that the text marks stays; the other text takes a free one.
+        BoxMessageSink::prepareOffer(shown, u"Load"_s, u"Windows keeps…"_s, u"Open the copy"_s,
+                                     u"Open the &chosen file"_s);
+    }
+    QStringList seen;
+    QAbstractButton *chosen = nullptr;
+    for (QAbstractButton *button : shown.buttons()) {
+        seen.append(button->text());
+        if (button->text() == texts.at(pressed))
+            chosen = button;
+    }
+    seen.sort();
+    QStringList expected = texts;
+    expected.sort();
+    QCOMPARE(seen, expected);
+
+    shown.show();
+    shown.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&shown));
+    const QString text = texts.at(pressed);
+    const QChar letter = text.at(text.indexOf(u'&') + 1).toUpper();
+    QTest::keyClick(&shown, Qt::Key(letter.unicode()), Qt::AltModifier);
+    QTRY_VERIFY(!shown.isVisible());
+    QCOMPARE(shown.clickedButton(), chosen);
 }
 
 QTEST_MAIN(OutcomeMessagesTest)
