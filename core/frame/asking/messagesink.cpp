@@ -1,6 +1,7 @@
 #include "messagesink.h"
 
 #include "discardword.h"
+#include "pathbreaks.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -61,6 +62,14 @@ void giveAccessKeys(QMessageBox &box)
     }
 }
 
+// Plain text always: a path may hold what would read as a tag.
+void setWords(QMessageBox &box, const QString &title, const QString &text)
+{
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(PathBreaks::laidOut(text));
+}
+
 QString cancelText()
 {
     return QMessageBox::tr("&Cancel");
@@ -79,8 +88,7 @@ void BoxMessageSink::prepareError(QMessageBox &box, const QString &title, const 
 {
     box.setIcon(QMessageBox::Warning);
     nameIcon(box, QMessageBox::tr("Warning"));
-    box.setWindowTitle(title);
-    box.setText(text);
+    setWords(box, title, text);
     box.setStandardButtons(QMessageBox::Ok);
 }
 
@@ -98,8 +106,7 @@ QAbstractButton *BoxMessageSink::prepareQuestion(QMessageBox &box, const QString
 {
     box.setIcon(QMessageBox::Warning);
     nameIcon(box, QMessageBox::tr("Warning"));
-    box.setWindowTitle(title);
-    box.setText(text);
+    setWords(box, title, text);
     QPushButton *goOnButton = box.addButton(goOn, QMessageBox::AcceptRole);
     // Enter and Escape both keep the file as it is: going on must be chosen on purpose.
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);
@@ -125,8 +132,7 @@ QAbstractButton *BoxMessageSink::prepareOffer(QMessageBox &box, const QString &t
 {
     box.setIcon(QMessageBox::Question);
     nameIcon(box, QMessageBox::tr("Question"));
-    box.setWindowTitle(title);
-    box.setText(text);
+    setWords(box, title, text);
     QPushButton *insteadButton = box.addButton(instead, QMessageBox::AcceptRole);
     // Enter and Escape open what the player chose: the other file must be taken on purpose.
     QPushButton *asChosenButton = box.addButton(asChosen, QMessageBox::RejectRole);
@@ -155,8 +161,7 @@ void BoxMessageSink::prepareSaveQuestion(QMessageBox &box, const QString &title,
                                          const QString &text)
 {
     box.setIcon(QMessageBox::Warning);
-    box.setWindowTitle(title);
-    box.setText(text);
+    setWords(box, title, text);
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     // Each system's own words, with their access keys: the style's, where it has them, lack
     // them in Qt 6.4.

@@ -6,9 +6,12 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
+#include <QTextOption>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -66,6 +69,8 @@ private Q_SLOTS:
     void questionBoxCancelsUnlessSaveAnywayIsChosen();
     void eachButtonOfABoxOfSeveralHasItsOwnAccessKey_data();
     void eachButtonOfABoxOfSeveralHasItsOwnAccessKey();
+    void aPathInAMessageBreaksOnlyAfterASeparator_data();
+    void aPathInAMessageBreaksOnlyAfterASeparator();
 };
 
 void OutcomeMessagesTest::messagesSayWhatHappenedThenWhatToDoThenWhy_data()
@@ -406,6 +411,69 @@ void OutcomeMessagesTest::eachButtonOfABoxOfSeveralHasItsOwnAccessKey()
     QTest::keyClick(&shown, Qt::Key(letter.unicode()), Qt::AltModifier);
     QTRY_VERIFY(!shown.isVisible());
     QCOMPARE(shown.clickedButton(), chosen);
+}
+
+void OutcomeMessagesTest::aPathInAMessageBreaksOnlyAfterASeparator_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("Windows") << u"C:\\Users\\Player\\Documents\\Emulator\\States\\game-slot.zst"_s;
+    QTest::newRow("Windows, spaces and a hyphen")
+        << u"D:\\Saved Games\\Old-Emulator 1.52\\state files\\Corvanta Seas.zs1"_s;
+    QTest::newRow("a share") << u"\\\\nas\\games\\emulator\\states\\game.zst"_s;
+    QTest::newRow("Linux") << u"/home/player/.local/share/emulator/states/game-slot.zst"_s;
+}
+
+// "C:" alone at a line's end, or half of a folder's name, reads as a path of its own.
+void OutcomeMessagesTest::aPathInAMessageBreaksOnlyAfterASeparator()
+{
+    QFETCH(QString, path);
+    const OutcomeWords::Message message = OutcomeWords::saveFailed(
+        FileOutcome::failed(Problem::Other, u"Input/output error"_s), path);
+    QMessageBox box;
+    BoxMessageSink::prepareError(box, message.title, message.text);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const auto *label = box.findChild<QLabel *>(u"qt_msgbox_label"_s);
+    QVERIFY(label);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    const QString shown = label->text();
+
+    // The player reads the same words: what makes the breaks is not seen.
+    QString seen = shown;
+    seen.remove(QChar(0x2060)).remove(QChar(0x200B)).replace(QChar(0xA0), u' ');
+    QCOMPARE(seen, message.text);
+
+    const qsizetype pathStart = shown.indexOf(u'\u201c') + 1;
+    const qsizetype pathEnd = shown.indexOf(u'\u201d');
+    QVERIFY(pathStart > 0 && pathEnd > pathStart);
+    const auto isSeparator = [](QChar c) {
+        return c == u'\\' || c == u'/';
+    };
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    int breaksInside = 0;
+    for (int width = 40; width <= 700; width += 3) {
+        QTextLayout layout(shown, label->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        for (int i = 0; i + 1 < layout.lineCount(); ++i) {
+            qsizetype end = layout.lineAt(i).textStart() + layout.lineAt(i).textLength();
+            if (end <= pathStart || end >= pathEnd)
+                continue;
+            ++breaksInside;
+            while (end > pathStart && shown.at(end - 1) == QChar(0x200B))
+                --end;
+            QVERIFY2(
+                isSeparator(shown.at(end - 1)),
+                qPrintable(u"at %1 pixels: %2|%3"_s.arg(width).arg(
+                    shown.sliced(pathStart, end - pathStart), shown.sliced(end, pathEnd - end))));
+        }
+    }
+    // Narrow enough, the path does break, at its separators.
+    QVERIFY(breaksInside > 0);
 }
 
 QTEST_MAIN(OutcomeMessagesTest)
