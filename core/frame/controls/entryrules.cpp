@@ -87,14 +87,13 @@ QString NameValidator::refusalText(const QStringList &refused, int maxLength)
     QStringList quoted;
     for (const QString &one : refused)
         quoted.append(u'\u201c' + one + u'\u201d');
-    const QString holds =
-        maxLength < NoMaximum
-            ? tr("A name holds at most %1 characters: letters of Western European languages "
-                 "(such as \u00e9, \u00f1, \u00e7, \u00f8 and \u00df), digits, spaces and "
-                 "punctuation.")
-                  .arg(maxLength)
-            : tr("A name holds letters of Western European languages (such as \u00e9, \u00f1, "
-                 "\u00e7, \u00f8 and \u00df), digits, spaces and punctuation.");
+    // In short lines, so that the tip fits beside a box on a small screen.
+    const QString letters = tr("digits, spaces, punctuation and the letters of Western\n"
+                               "European languages (such as \u00e9, \u00f1, \u00e7, \u00f8 "
+                               "and \u00df).");
+    const QString holds = maxLength < NoMaximum
+                              ? tr("It holds at most %1 characters: %2").arg(maxLength).arg(letters)
+                              : tr("It holds %1").arg(letters);
     const QString cannot = quoted.size() == 1 ? tr("A name cannot hold %1, nor any letter near it.")
                                               : tr("A name cannot hold %1, nor any letter near "
                                                    "them.");

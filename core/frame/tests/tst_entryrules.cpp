@@ -338,18 +338,19 @@ void EntryRulesTest::aRefusalSaysWhatANameHolds_data()
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<int>("maxLength"); // 0: none
     QTest::addColumn<QString>("tip");   // empty: no tooltip
-    const QString holds = u"letters of Western European languages (such as \u00e9, \u00f1, "
-                          "\u00e7, \u00f8 and \u00df), digits, spaces and punctuation."_s;
+    const QString letters = u"digits, spaces, punctuation and the letters of Western\n"
+                            "European languages (such as \u00e9, \u00f1, \u00e7, \u00f8 and "
+                            "\u00df)."_s;
     QTest::newRow("refused, at most 13")
         << u"\u03a9"_s << 13
-        << u"A name cannot hold \u201c\u03a9\u201d, nor any letter near it.\nA name holds at "
-           "most 13 characters: "_s +
-               holds;
+        << u"A name cannot hold \u201c\u03a9\u201d, nor any letter near it.\nIt holds at most 13 "
+           "characters: "_s +
+               letters;
     QTest::newRow("two refused, no maximum")
         << u"\u03a9\u20ac"_s << 0
         << u"A name cannot hold \u201c\u03a9\u201d, \u201c\u20ac\u201d, nor any letter near "
-           "them.\nA name holds "_s +
-               holds;
+           "them.\nIt holds "_s +
+               letters;
     QTest::newRow("a near letter is no refusal") << u"\u015f"_s << 13 << QString();
 }
 
