@@ -161,8 +161,8 @@ void PortEditsTest::shortStateIsTold()
     writeFile(state(), asState(QByteArray(33000, '\x01')));
     Harborpad pad(state());
     QCOMPARE(pad.sink.titles, QStringList{u"Short save state"_s});
-    QVERIFY2(pad.sink.texts.constFirst().contains(u"is 33021 bytes long, shorter than the 35487 "
-                                                  "bytes"_s),
+    QVERIFY2(pad.sink.texts.constFirst().contains(u"is 33021 bytes long, but the values that "
+                                                  "this program edits run to byte 35487"_s),
              qPrintable(pad.sink.texts.constFirst()));
     QVERIFY(pad.window->saveCommand());
     QCOMPARE(readFile(state()).size(), PortTable::End);

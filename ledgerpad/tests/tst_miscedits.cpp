@@ -130,8 +130,8 @@ void MiscEditsTest::shortStateIsTold()
     writeFile(state(), asState(QByteArray(12000, '\x01')));
     Ledgerpad pad(state());
     QCOMPARE(pad.sink.titles, QStringList{u"Short save state"_s});
-    QVERIFY2(pad.sink.texts.constFirst().contains(u"is 12021 bytes long, shorter than the 32640 "
-                                                  "bytes"_s),
+    QVERIFY2(pad.sink.texts.constFirst().contains(u"is 12021 bytes long, but the values that "
+                                                  "this program edits run to byte 32640"_s),
              qPrintable(pad.sink.texts.constFirst()));
     QVERIFY(pad.window->saveCommand());
     QCOMPARE(readFile(state()).size(), MiscFields::end());

@@ -221,10 +221,9 @@ void PartyEditsTest::shortStateIsTold()
     Rosterpad pad(state());
     QCOMPARE(pad.sink.titles, QStringList{u"Short save state"_s});
     QCOMPARE(pad.sink.texts.constFirst(),
-             u"\u201c%1\u201d is 5000 bytes long, shorter than the 18815 bytes that this "
-             "program's values reach to, so the values past its end show as 0. Save lengthens "
-             "it to 18815 bytes, filling what it lacked with those values."_s.arg(
-                 QDir::toNativeSeparators(state())));
+             u"\u201c%1\u201d is 5000 bytes long, but the values that this program edits run to "
+             "byte 18815, so those past its end show as 0. Save lengthens it to 18815 bytes, "
+             "filling what it lacked with those values."_s.arg(QDir::toNativeSeparators(state())));
     QVERIFY(pad.window->saveCommand());
     QCOMPARE(readFile(state()).size(), PartyTable::End);
     pad.sink.titles.clear();

@@ -56,7 +56,8 @@ inline void writeInt32(QByteArray &bytes, qsizetype offset, qint32 value)
 QString shownText(QByteArrayView field);
 
 // The first `width` characters of the text, padded with spaces to exactly `width` bytes.
-// Characters outside Latin-1 never reach here: the name boxes refuse them.
+// Characters outside Latin-1 never reach here: the name boxes turn them into their nearest
+// letters there (NameLetters) or refuse them.
 QByteArray fixedTextFrom(const QString &text, qsizetype width);
 
 bool isLatin1(QStringView text);

@@ -12,19 +12,35 @@ QString tr(const char *text)
     return QCoreApplication::translate("OutcomeWords", text);
 }
 
-// What happened, then what to do, then the system's words as a paragraph of their own.
+// What happened, with the system's words where they tell more than our sentence does, then
+// what to do. `happened` is one sentence that ends with a full stop.
 QString composed(const QString &happened, const QString &whatToDo, const QString &reason)
 {
     QString text = happened;
+    QString words = reason.trimmed();
+    while (words.endsWith(u'.'))
+        words.chop(1);
+    if (!words.isEmpty() && text.endsWith(u'.')) {
+        text.chop(1);
+        text += tr(" (the system says: %1).").arg(words);
+    }
     if (!whatToDo.isEmpty())
         text += u' ' + whatToDo;
-    const QString words = reason.trimmed();
-    if (!words.isEmpty()) {
-        text += QStringLiteral("\n\n") + words;
-        if (!words.endsWith(u'.') && !words.endsWith(u'!') && !words.endsWith(u'?'))
-            text += u'.';
-    }
     return text;
+}
+
+// Where the sentence names the cause (no file of that name, a folder, another program using
+// it), the system's words only say it again, in its jargon: "No such file or directory.",
+// "Is a directory.", "Sharing violation.".
+bool sentenceSaysWhy(FileOutcome::Problem problem)
+{
+    using Problem = FileOutcome::Problem;
+    return problem == Problem::Missing || problem == Problem::Folder || problem == Problem::InUse;
+}
+
+QString reasonToTell(const FileOutcome &outcome)
+{
+    return sentenceSaysWhy(outcome.problem()) ? QString() : outcome.reason();
 }
 
 QString quoted(const QString &shownPath)
@@ -43,6 +59,7 @@ Message loadFailed(const FileOutcome &outcome, const QString &shownPath)
     switch (outcome.problem()) {
     case Problem::Missing:
         happened = tr("Could not load %1, because there is no file of that name.").arg(path);
+        whatToDo = tr("Check the name, or choose the state with Load.");
         break;
     case Problem::Folder:
         happened = tr("Could not load %1, because it is a folder.").arg(path);
@@ -50,6 +67,7 @@ Message loadFailed(const FileOutcome &outcome, const QString &shownPath)
         break;
     case Problem::NotAFile:
         happened = tr("Could not load %1, because it is not an ordinary file.").arg(path);
+        whatToDo = tr("Choose a save state with Load.");
         break;
     case Problem::InUse:
         happened = tr("Could not load %1, because another program is using it.").arg(path);
@@ -57,6 +75,7 @@ Message loadFailed(const FileOutcome &outcome, const QString &shownPath)
         break;
     case Problem::Unreadable:
         happened = tr("Could not load %1, because it could not be read.").arg(path);
+        whatToDo = tr("If you keep a copy of it, load the copy.");
         break;
     case Problem::None:
     case Problem::WriteProtected:
@@ -66,7 +85,7 @@ Message loadFailed(const FileOutcome &outcome, const QString &shownPath)
         happened = tr("Could not load %1.").arg(path);
         break;
     }
-    return {tr("Load failed"), composed(happened, whatToDo, outcome.reason())};
+    return {tr("Load failed"), composed(happened, whatToDo, reasonToTell(outcome))};
 }
 
 Message saveFailed(const FileOutcome &outcome, const QString &shownPath)
@@ -96,6 +115,9 @@ Message saveFailed(const FileOutcome &outcome, const QString &shownPath)
                          outcome.reason())};
     }
     const QString changesKept = tr("Your changes are still here, so you can save again.");
+    // A save never makes a state anew under a name that no longer holds it.
+    const QString backInPlace = tr("Your changes are still here: put the state back under its "
+                                   "name, then save again.");
     QString happened;
     QString whatToDo;
     switch (outcome.problem()) {
@@ -106,12 +128,15 @@ Message saveFailed(const FileOutcome &outcome, const QString &shownPath)
         break;
     case Problem::Missing:
         happened = tr("Nothing was saved, because %1 no longer exists.").arg(path);
+        whatToDo = backInPlace;
         break;
     case Problem::Folder:
         happened = tr("Nothing was saved, because %1 is now a folder.").arg(path);
+        whatToDo = backInPlace;
         break;
     case Problem::NotAFile:
         happened = tr("Nothing was saved, because %1 is no longer an ordinary file.").arg(path);
+        whatToDo = backInPlace;
         break;
     case Problem::InUse:
         happened = tr("Nothing was saved, because another program is using %1.").arg(path);
@@ -134,7 +159,7 @@ Message saveFailed(const FileOutcome &outcome, const QString &shownPath)
         whatToDo = changesKept;
         break;
     }
-    return {tr("Save failed"), composed(happened, whatToDo, outcome.reason())};
+    return {tr("Save failed"), composed(happened, whatToDo, reasonToTell(outcome))};
 }
 
 Message writeProtectedNote(const FileOutcome &outcome, const QString &shownPath)
@@ -160,13 +185,23 @@ Message shortStateNote(const QString &shownPath, qint64 length, qint64 fieldsEnd
     // Digits without separators, so that the message reads alike in every locale.
     return {
         tr("Short save state"),
-        composed(tr("%1 is %2 bytes long, shorter than the %3 bytes that this program's "
-                    "values reach to, so the values past its end show as 0.")
+        composed(tr("%1 is %2 bytes long, but the values that this program edits run to byte %3, "
+                    "so those past its end show as 0.")
                      .arg(quoted(shownPath), QString::number(length), QString::number(fieldsEnd)),
                  tr("Save lengthens it to %1 bytes, filling what it lacked with those "
                     "values.")
                      .arg(QString::number(fieldsEnd)),
                  {})};
+}
+
+Message emptyStateNote(const QString &shownPath, qint64 fieldsEnd)
+{
+    return {tr("Empty file"),
+            composed(tr("%1 is empty, so every value shows as 0.").arg(quoted(shownPath)),
+                     fieldsEnd > 0 ? tr("Save writes the values shown into it, %1 bytes in all.")
+                                         .arg(QString::number(fieldsEnd))
+                                   : tr("Save writes the values shown into it."),
+                     {})};
 }
 
 Message notAStateQuestion(const QString &shownPath)
@@ -216,7 +251,9 @@ Message nameNotKept(const QString &shownPath)
             composed(tr("Could not load %1, because the open dialog cannot pass its name on "
                         "unchanged.")
                          .arg(quoted(shownPath)),
-                     tr("Rename the file, or name it on the command line instead."), {})};
+                     tr("Give the file a name of plain letters and digits, then load it again; "
+                        "or, in a terminal, type the program's name and then the file's."),
+                     {})};
 }
 
 } // namespace OutcomeWords

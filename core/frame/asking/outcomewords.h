@@ -6,8 +6,9 @@
 #include <QStringList>
 
 // The player's words for what became of a load or a save. Each message says first, in one
-// sentence, what happened to the state, then what the player can do about it where there is
-// anything, and last the system's own reason; the path stands in it once.
+// sentence, what happened to the state, with the system's own words in brackets where they
+// tell more than that sentence, then what the player can do about it where there is
+// anything; the path stands in it once.
 namespace OutcomeWords {
 
 struct Message
@@ -27,6 +28,9 @@ Message notAStateNote(const QString &shownPath);
 // Said once after a load of a state of `length` bytes, shorter than `fieldsEnd`, where the
 // program's last field ends.
 Message shortStateNote(const QString &shownPath, qint64 length, qint64 fieldsEnd);
+
+// Said once after a load of an empty file, in place of the two notes above.
+Message emptyStateNote(const QString &shownPath, qint64 fieldsEnd);
 
 // Questions whose "go on" answer is goOnAnswer().
 Message notAStateQuestion(const QString &shownPath);

@@ -32,7 +32,7 @@ QByteArray stateToLoad(QWidget *parent, MessageSink *sink, const QByteArray &cho
            "Open the copy instead?")
             .arg(quoted(chosen), quoted(copy));
     return sink->offerInstead(parent, tr("Load"), text, tr("Open the copy"),
-                              tr("Open the chosen file"))
+                              tr("Open the &chosen file"))
                ? copy
                : chosen;
 }

@@ -1,11 +1,14 @@
 #include "entryrules.h"
 
 #include "fieldkinds.h"
+#include "nameletters.h"
 #include "numberrules.h"
 #include "textroom.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QStringList>
+#include <QToolTip>
 
 void ClampEntry(QLineEdit *box, qint64 max)
 {
@@ -48,8 +51,8 @@ void attachNumberRule(QLineEdit *box, qint64 max, std::function<void(qint64)> st
     });
 }
 
-NameValidator::NameValidator(QObject *parent, std::function<void()> refused)
-    : QValidator(parent), m_refused(refused ? std::move(refused) : [] { QApplication::beep(); })
+NameValidator::NameValidator(QObject *parent, std::function<void(const QStringList &)> refused)
+    : QValidator(parent), m_refused(std::move(refused))
 {
 }
 
@@ -57,18 +60,42 @@ QValidator::State NameValidator::validate(QString &input, int &pos) const
 {
     if (FieldKinds::isLatin1(input))
         return Acceptable;
-    QString kept;
-    kept.reserve(input.size());
-    int keptPos = 0;
-    for (qsizetype i = 0; i < input.size(); ++i) {
-        if (input.at(i).unicode() > 0xFF)
-            continue;
-        kept.append(input.at(i));
-        if (i < pos)
-            ++keptPos;
-    }
-    input = kept;
-    pos = keptPos;
-    m_refused();
+    const NameLetters::Kept kept = NameLetters::nearest(input, pos);
+    input = kept.text;
+    pos = int(kept.cursor);
+    if (!kept.refused.isEmpty())
+        tellRefused(kept.refused);
     return Acceptable;
+}
+
+void NameValidator::tellRefused(const QStringList &refused) const
+{
+    if (m_refused) {
+        m_refused(refused);
+        return;
+    }
+    QApplication::beep();
+    auto *box = qobject_cast<QLineEdit *>(parent());
+    if (!box)
+        return;
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())),
+                       refusalText(refused, box->maxLength()), box);
+}
+
+QString NameValidator::refusalText(const QStringList &refused, int maxLength)
+{
+    QStringList quoted;
+    for (const QString &one : refused)
+        quoted.append(u'\u201c' + one + u'\u201d');
+    // In short lines, so that the tip fits beside a box on a small screen.
+    const QString letters = tr("digits, spaces, punctuation and the letters of Western\n"
+                               "European languages (such as \u00e9, \u00f1, \u00e7, \u00f8 "
+                               "and \u00df).");
+    const QString holds = maxLength < NoMaximum
+                              ? tr("It holds at most %1 characters: %2").arg(maxLength).arg(letters)
+                              : tr("It holds %1").arg(letters);
+    const QString cannot = quoted.size() == 1 ? tr("A name cannot hold %1, nor any letter near it.")
+                                              : tr("A name cannot hold %1, nor any letter near "
+                                                   "them.");
+    return cannot.arg(quoted.join(tr(", "))) + u'\n' + holds;
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QValidator>
 #include <QtGlobal>
 
@@ -41,18 +42,31 @@ private:
     std::function<void()> m_rule;
 };
 
-// Name boxes hold single-byte characters only: a character that a name byte cannot hold is
-// dropped, with the platform's beep, rather than stored as a substitute. QLineEdit asks its
-// validator on every change of its text, set by the program or an accessibility tool as well
-// as typed or pasted, and takes the corrected text before it announces any: no slot of
-// textChanged ever sees a character that cannot be stored.
+// Name boxes hold single-byte characters only: a character that a name byte cannot hold
+// becomes its nearest letter there (NameLetters), and one that has none is dropped, with the
+// platform's beep and a tooltip that says what a name holds, rather than stored as a
+// substitute. QLineEdit asks its validator on every change of its text, set by the program or
+// an accessibility tool as well as typed or pasted, and takes the corrected text before it
+// announces any: no slot of textChanged ever sees a character that cannot be stored.
 class NameValidator : public QValidator
 {
     Q_OBJECT
 public:
-    explicit NameValidator(QObject *parent = nullptr, std::function<void()> refused = {});
+    // `refused` is handed the characters dropped; a box of its own as parent shows the
+    // tooltip at it.
+    explicit NameValidator(QObject *parent = nullptr,
+                           std::function<void(const QStringList &)> refused = {});
     State validate(QString &input, int &pos) const override;
 
+    // What the tooltip says after `refused` was dropped from a box of `maxLength` characters
+    // at most (QLineEdit's 32767 where no maximum was set).
+    static QString refusalText(const QStringList &refused, int maxLength);
+    // QLineEdit's maximum length where none was set.
+    static constexpr int NoMaximum = 32767;
+
 private:
-    std::function<void()> m_refused; // the beep unless a test puts in its own
+    void tellRefused(const QStringList &refused) const;
+
+    // The beep and the tooltip unless a test puts in its own.
+    std::function<void(const QStringList &)> m_refused;
 };

@@ -13,7 +13,10 @@ struct ProbeDocument : StateDocument
 {
     // Where the probe's bytes lie: right after the signature.
     static constexpr qint64 At = 21;
+    static constexpr qint64 End = At + 4;
 
+    // Where the state's shortness is to be told: End, or 0 for never.
+    qint64 ends = 0;
     QStringList loaded;
     QList<QByteArray> loadedNative;
     QStringList saved;
@@ -47,7 +50,7 @@ struct ProbeDocument : StateDocument
     }
     bool holdsEdits() const override { return held != asLoaded; }
     QStringList clashingFields() const override { return {}; }
-    qint64 fieldsEnd() const override { return 0; }
+    qint64 fieldsEnd() const override { return ends; }
 };
 
 // A frame over a probe document, for the tests of what the frame itself does. The document
@@ -55,13 +58,15 @@ struct ProbeDocument : StateDocument
 class ProbeFrame : public ProbeDocument, public EditorFrame
 {
 public:
-    ProbeFrame(ScriptedChooser *chooser, CollectingSink *sink)
+    // `fieldsEnd` where the state's shortness is to be told: End.
+    ProbeFrame(ScriptedChooser *chooser, CollectingSink *sink, qint64 fieldsEnd = 0)
         : EditorFrame(*this,
                       {QStringLiteral("Probe"), QSize(4125, 1560), Qt::darkCyan, 9,
                        QStringLiteral("The probe's bytes in %1 have changed on disk since it was "
                                       "loaded (perhaps the emulator saved it)."),
                        chooser, sink})
     {
+        ends = fieldsEnd;
     }
 
     int afterLoads = 0;

@@ -123,7 +123,7 @@ void EntryRulesTest::nameBoxesRefuseCharactersBeyondOneByte()
     QLineEdit box;
     box.setValidator(new NameValidator(&box));
     TestSupport::typeText(&box, u"S\u00e3o \u20ac\u0141x\u00ff"_s);
-    QCOMPARE(box.text(), u"S\u00e3o x\u00ff"_s);
+    QCOMPARE(box.text(), u"S\u00e3o Lx\u00ff"_s);
 }
 
 void EntryRulesTest::nameRuleHoldsWhateverSetsTheText_data()
@@ -141,7 +141,7 @@ void EntryRulesTest::nameRuleHoldsWhateverSetsTheText_data()
         *row("omega first") << QString::fromLatin1(how) << u"\u03a9mega"_s << u"mega"_s << true;
         *row("one-byte letters") << QString::fromLatin1(how) << u"S\u00e3o Tom\u00e9"_s
                                  << u"S\u00e3o Tom\u00e9"_s << false;
-        *row("several between") << QString::fromLatin1(how) << u"\u20acx\u0141y\u00ff"_s
+        *row("several between") << QString::fromLatin1(how) << u"\u20acx\u03a9y\u00ff"_s
                                 << u"xy\u00ff"_s << true;
         *row("beyond 16 bits") << QString::fromLatin1(how) << u"\U0001F6A2ship"_s << u"ship"_s
                                << true;
@@ -159,7 +159,7 @@ void EntryRulesTest::nameRuleHoldsWhateverSetsTheText()
 
     QLineEdit box;
     bool beeped = false;
-    box.setValidator(new NameValidator(&box, [&beeped] { beeped = true; }));
+    box.setValidator(new NameValidator(&box, [&beeped](const QStringList &) { beeped = true; }));
     const QString before = how == u"accessible replace"_s ? u"old"_s : QString();
     box.setText(before);
     QStringList handed;

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void saveAsksBeforeOverwritingItsOwnValuesChangedOnDisk();
     void fileThatIsNotAStateIsToldAndAskedAboutOnce_data();
     void fileThatIsNotAStateIsToldAndAskedAboutOnce();
+    void emptyFileIsToldOnceAndSavedUnasked_data();
+    void emptyFileIsToldOnceAndSavedUnasked();
     void writeProtectedStateIsToldAtLoadAndRefusedAtSave();
 };
 
@@ -87,12 +89,15 @@ void FrameLoadSaveTest::failedLoadIsReportedAndKeepsTheSaveTarget()
 
     QCOMPARE(m_sink.texts.size(), 1);
     QVERIFY(m_sink.texts.first().contains(QDir::toNativeSeparators(path(u"missing.zst"_s))));
-    // The system's own words for it, whichever system runs.
+    // The message says that there is no such file; the system's own words for it, whichever
+    // system runs, would only say it again.
+    QVERIFY2(m_sink.texts.first().contains(u"there is no file of that name"_s),
+             qPrintable(m_sink.texts.first()));
     QList<QByteArray> none;
     const QString words =
         StateFile::readSpans(StatePath::fromText(path(u"missing.zst"_s)), {}, &none).reason();
     QVERIFY(!words.isEmpty());
-    QVERIFY2(m_sink.texts.first().contains(words), qPrintable(m_sink.texts.first()));
+    QVERIFY2(!m_sink.texts.first().contains(words), qPrintable(m_sink.texts.first()));
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(!QFileInfo::exists(path(u"missing.zst"_s)));
     QCOMPARE(frame.afterLoads, 1);
@@ -270,6 +275,51 @@ void FrameLoadSaveTest::fileThatIsNotAStateIsToldAndAskedAboutOnce()
     QCOMPARE(m_sink.titles.size(), questions == 0 ? 0 : 1);
 }
 
+void FrameLoadSaveTest::emptyFileIsToldOnceAndSavedUnasked_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QStringList>("notes");     // the titles told at the load
+    QTest::addColumn<QStringList>("questions"); // the titles asked at the save, answered "go on"
+    QTest::newRow("empty") << QByteArray() << QStringList{u"Empty file"_s} << QStringList();
+    // Not a state, and short: both are told, and the save asks, as the rules say.
+    QTest::newRow("one byte") << QByteArray("x")
+                              << QStringList{u"Not a save state"_s, u"Short save state"_s}
+                              << QStringList{u"Not a save state"_s};
+    QTest::newRow("a state, short") << StateFile::Signature.toByteArray()
+                                    << QStringList{u"Short save state"_s} << QStringList();
+}
+
+// An empty file is told once, as empty: that it does not begin as a state, and that its
+// values lie past its end, are what being empty means. Its save asks nothing, since nothing
+// in it can be damaged.
+void FrameLoadSaveTest::emptyFileIsToldOnceAndSavedUnasked()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, notes);
+    QFETCH(QStringList, questions);
+    writeFile(path(u"game.zst"_s), contents);
+    ProbeFrame frame(&m_chooser, &m_sink, ProbeFrame::End);
+    m_chooser.answers = {path(u"game.zst"_s)};
+    frame.loadCommand();
+    QCOMPARE(frame.afterLoads, 1);
+    QCOMPARE(m_sink.titles, notes);
+    if (contents.isEmpty()) {
+        QCOMPARE(
+            m_sink.texts.constFirst(),
+            u"\u201c%1\u201d is empty, so every value shows as 0. Save writes the values "
+            "shown into it, 25 bytes in all."_s.arg(QDir::toNativeSeparators(path(u"game.zst"_s))));
+    }
+
+    m_sink.answers = {true};
+    frame.held = "SAV1";
+    QVERIFY(frame.saveCommand());
+    QCOMPARE(m_sink.questionTitles, questions);
+    QCOMPARE(m_sink.titles, notes);
+    const QByteArray now = readFile(path(u"game.zst"_s));
+    QCOMPARE(now.size(), ProbeFrame::End);
+    QCOMPARE(now.sliced(ProbeFrame::At), QByteArray("SAV1"));
+}
+
 // Root writes through mode bits, so the player who meets them is nobody, in a child.
 void FrameLoadSaveTest::writeProtectedStateIsToldAtLoadAndRefusedAtSave()
 {
@@ -299,9 +349,10 @@ void FrameLoadSaveTest::writeProtectedStateIsToldAtLoadAndRefusedAtSave()
         if (sink.titles != QStringList{u"Write-protected state"_s})
             return 12;
         const QString note = sink.texts.constFirst();
-        if (!note.startsWith(quoted + u" is write-protected, so Save cannot change it."_s) ||
+        if (!note.startsWith(quoted + u" is write-protected, so Save cannot change it (the "
+                                      "system says: Permission denied)."_s) ||
             !note.contains(u"make it writable, or copy it to a folder of your own"_s) ||
-            !note.endsWith(u"\n\nPermission denied."_s) || note.count(quoted) != 1)
+            note.count(quoted) != 1)
             return 13;
         frame.held = "ABCD";
         frame.saveCommand();
@@ -309,9 +360,10 @@ void FrameLoadSaveTest::writeProtectedStateIsToldAtLoadAndRefusedAtSave()
             return 14;
         const QString refusal = sink.texts.at(1);
         if (!refusal.startsWith(
-                u"Nothing was saved, because %1 is write-protected."_s.arg(quoted)) ||
+                u"Nothing was saved, because %1 is write-protected (the system says: Permission "
+                "denied)."_s.arg(quoted)) ||
             !refusal.contains(u"make it writable, or copy it to a folder of your own"_s) ||
-            !refusal.endsWith(u"\n\nPermission denied."_s) || refusal.contains(u"again"_s))
+            refusal.contains(u"again"_s))
             return 15;
         return sink.questions.isEmpty() ? 0 : 16;
     });

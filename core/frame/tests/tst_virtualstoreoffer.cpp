@@ -64,7 +64,7 @@ void VirtualStoreOfferTest::offerIsAskedOnlyWhereThereIsACopy()
     QCOMPARE(text.count(u'\u201c' + shownCopy + u'\u201d'), 1);
     QVERIFY2(text.contains(u"VirtualStore"_s) || text.contains(u"copy"_s), qPrintable(text));
     QCOMPARE(sink.goOnAnswers, QStringList{u"Open the copy"_s});
-    QCOMPARE(sink.keepAnswers, QStringList{u"Open the chosen file"_s});
+    QCOMPARE(sink.keepAnswers, QStringList{u"Open the &chosen file"_s});
 }
 
 void VirtualStoreOfferTest::offerBoxKeepsTheChosenFileUnlessTheCopyIsTaken_data()
@@ -82,11 +82,11 @@ void VirtualStoreOfferTest::offerBoxKeepsTheChosenFileUnlessTheCopyIsTaken()
     QFETCH(bool, takesCopy);
     QMessageBox box;
     QAbstractButton *copy = BoxMessageSink::prepareOffer(
-        box, u"Load"_s, u"Windows keeps…"_s, u"Open the copy"_s, u"Open the chosen file"_s);
+        box, u"Load"_s, u"Windows keeps…"_s, u"Open the copy"_s, u"Open the &chosen file"_s);
     QCOMPARE(box.buttons().size(), 2);
-    QCOMPARE(copy->text(), u"Open the copy"_s);
+    QCOMPARE(copy->text(), u"&Open the copy"_s);
     QAbstractButton *chosen = box.buttons().at(box.buttons().at(0) == copy ? 1 : 0);
-    QCOMPARE(chosen->text(), u"Open the chosen file"_s);
+    QCOMPARE(chosen->text(), u"Open the &chosen file"_s);
     QCOMPARE(static_cast<QAbstractButton *>(box.defaultButton()), chosen);
     QCOMPARE(box.escapeButton(), chosen);
     QCOMPARE(box.windowTitle(), u"Load"_s);

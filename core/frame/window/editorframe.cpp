@@ -152,7 +152,8 @@ bool EditorFrame::openNativeState(const QByteArray &chosenPath)
         return false;
     }
     m_currentFile = nativePath;
-    m_askBeforeSaving = outcome.notAState();
+    // An empty file holds nothing that a save could damage.
+    m_askBeforeSaving = outcome.notAState() && outcome.length() != 0;
     m_unsaved->settled();
     afterLoad();
     tellAboutLoad(outcome);
@@ -170,10 +171,16 @@ void EditorFrame::tellAboutLoad(const FileOutcome &outcome)
     const QString shown = QDir::toNativeSeparators(currentFile());
     if (outcome.writeProtected())
         tell(OutcomeWords::writeProtectedNote(outcome, shown));
+    // An empty file is told as such alone: that it does not begin as a state, and that it is
+    // shorter than the values, both follow from it.
+    const qint64 fieldsEnd = m_document.fieldsEnd();
+    if (outcome.length() == 0) {
+        tell(OutcomeWords::emptyStateNote(shown, fieldsEnd));
+        return;
+    }
     if (outcome.notAState())
         tell(OutcomeWords::notAStateNote(shown));
-    const qint64 fieldsEnd = m_document.fieldsEnd();
-    if (outcome.length() >= 0 && outcome.length() < fieldsEnd)
+    if (outcome.length() > 0 && outcome.length() < fieldsEnd)
         tell(OutcomeWords::shortStateNote(shown, outcome.length(), fieldsEnd));
 }
 
