@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -20,10 +21,10 @@ struct Answer
     QString err;
 };
 
-// Runs a program with no display of any kind: whatever it answers must not need one. Windows
-// always has its window system, and there the programs start it first, so they keep the
+// Runs a program with no display of any kind, or with the one named: whatever it answers
+// must not need one. Windows always has its window system, so there the programs keep the
 // platform that the tests run on.
-Answer run(const QString &program, const QStringList &arguments)
+Answer run(const QString &program, const QStringList &arguments, const QString &display = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s})
@@ -31,6 +32,8 @@ Answer run(const QString &program, const QStringList &arguments)
 #ifndef _WIN32
     environment.remove(u"QT_QPA_PLATFORM"_s);
 #endif
+    if (!display.isEmpty())
+        environment.insert(u"DISPLAY"_s, display);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
@@ -56,6 +59,8 @@ private Q_SLOTS:
     void programAnswers();
     void helpOpensWithTheManualPagesName_data();
     void helpOpensWithTheManualPagesName();
+    void withoutADisplayItSaysSoInOneLine_data();
+    void withoutADisplayItSaysSoInOneLine();
 };
 
 void CommandLineTest::programAnswers_data()
@@ -126,6 +131,48 @@ void CommandLineTest::helpOpensWithTheManualPagesName()
     const Answer answer = run(program, {u"--help"_s});
     QCOMPARE(answer.status, 0);
     QCOMPARE(answer.out.section(u'\n', 0, 0), summary);
+}
+
+void CommandLineTest::withoutADisplayItSaysSoInOneLine_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("err");
+
+    for (const QString &program : Programs) {
+        const QString name = QFileInfo(program).fileName();
+        const QString none =
+            u": there is no display to show the window on: start it in a desktop session.\n"_s;
+        auto row = [&](const char *what) {
+            return &QTest::newRow(qPrintable(name + u": "_s + QLatin1StringView(what)));
+        };
+        *row("none") << program << QStringList() << QString() << name + none;
+        // The state is not opened, so need not exist.
+        *row("none, a state named")
+            << program << QStringList{u"absent.zst"_s} << QString() << name + none;
+        // No X server listens on a display of that number.
+        *row("one named that is not there")
+            << program << QStringList() << u":99999"_s
+            << name + u": the display could not be reached (the system says: could not connect "
+                      "to display :99999): start it in a desktop session.\n"_s;
+    }
+}
+
+// Qt alone would abort with five lines about its platform plugins and status 134.
+void CommandLineTest::withoutADisplayItSaysSoInOneLine()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
+    QFETCH(QString, err);
+    if (QSysInfo::productType() == u"windows"_s)
+        QSKIP("Windows always has its window system.");
+
+    const Answer answer = run(program, arguments, display);
+    QCOMPARE(answer.err, err);
+    QCOMPARE(answer.out, QString());
+    QCOMPARE(answer.status, 1);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
