@@ -47,6 +47,12 @@ Answer run(const QString &program, const QStringList &arguments, const QString &
             lines(process.readAllStandardError())};
 }
 
+// A row of a table for one program.
+QTestData &row(const QString &name, const char *what)
+{
+    return QTest::newRow(qPrintable(name + u": "_s + QLatin1StringView(what)));
+}
+
 } // namespace
 
 // The installed programs' own answers to their command lines, as a shell sees them.
@@ -74,19 +80,16 @@ void CommandLineTest::programAnswers_data()
     for (const QString &program : Programs) {
         const QString name = QFileInfo(program).fileName();
         const QString usage = u"Usage: %1 [--help] [--version] [FILE]\n"_s.arg(name);
-        auto row = [&](const char *what) {
-            return &QTest::newRow(qPrintable(name + u": "_s + QLatin1StringView(what)));
-        };
-        *row("two files") << program << QStringList{u"a.zst"_s, u"b.zst"_s} << 2 << QString()
-                          << name + u": one file at most, not 2\n"_s + usage;
-        *row("unknown option") << program << QStringList{u"--bogus"_s, u"a.zst"_s} << 2 << QString()
-                               << name + u": Unknown option 'bogus'.\n"_s + usage;
-        *row("unknown option after Qt's")
+        row(name, "two files") << program << QStringList{u"a.zst"_s, u"b.zst"_s} << 2 << QString()
+                               << name + u": one file at most, not 2\n"_s + usage;
+        row(name, "unknown option") << program << QStringList{u"--bogus"_s, u"a.zst"_s} << 2
+                                    << QString() << name + u": Unknown option 'bogus'.\n"_s + usage;
+        row(name, "unknown option after Qt's")
             << program << QStringList{u"-platform"_s, u"offscreen"_s, u"--bogus"_s} << 2
             << QString() << name + u": Unknown option 'bogus'.\n"_s + usage;
-        *row("help") << program << QStringList{u"--help"_s} << 0 << usage << QString();
-        *row("version") << program << QStringList{u"--version"_s} << 0
-                        << name + u" " CORVANTA_VERSION "\n"_s << QString();
+        row(name, "help") << program << QStringList{u"--help"_s} << 0 << usage << QString();
+        row(name, "version") << program << QStringList{u"--version"_s} << 0
+                             << name + u" " CORVANTA_VERSION "\n"_s << QString();
     }
 }
 
@@ -138,24 +141,27 @@ void CommandLineTest::withoutADisplayItSaysSoInOneLine_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("display");
-    QTest::addColumn<QString>("err");
+    QTest::addColumn<QRegularExpression>("err");
 
+    const auto exactly = [](const QString &text) {
+        return QRegularExpression(
+            QRegularExpression::anchoredPattern(QRegularExpression::escape(text)));
+    };
     for (const QString &program : Programs) {
         const QString name = QFileInfo(program).fileName();
         const QString none =
             u": there is no display to show the window on: start it in a desktop session.\n"_s;
-        auto row = [&](const char *what) {
-            return &QTest::newRow(qPrintable(name + u": "_s + QLatin1StringView(what)));
-        };
-        *row("none") << program << QStringList() << QString() << name + none;
+        row(name, "none") << program << QStringList() << QString() << exactly(name + none);
         // The state is not opened, so need not exist.
-        *row("none, a state named")
-            << program << QStringList{u"absent.zst"_s} << QString() << name + none;
-        // No X server listens on a display of that number.
-        *row("one named that is not there")
+        row(name, "none, a state named")
+            << program << QStringList{u"absent.zst"_s} << QString() << exactly(name + none);
+        // No X server listens on a display of that number. Qt's own words name it.
+        row(name, "one named that is not there")
             << program << QStringList() << u":99999"_s
-            << name + u": the display could not be reached (the system says: could not connect "
-                      "to display :99999): start it in a desktop session.\n"_s;
+            << QRegularExpression(QRegularExpression::anchoredPattern(
+                   QRegularExpression::escape(name) +
+                   uR"(: the display could not be reached \(the system says: [^\n]*:99999[^\n]*\): )"
+                   uR"(start it in a desktop session\.\n)"_s));
     }
 }
 
@@ -165,12 +171,12 @@ void CommandLineTest::withoutADisplayItSaysSoInOneLine()
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
     QFETCH(QString, display);
-    QFETCH(QString, err);
+    QFETCH(QRegularExpression, err);
     if (QSysInfo::productType() == u"windows"_s)
         QSKIP("Windows always has its window system.");
 
     const Answer answer = run(program, arguments, display);
-    QCOMPARE(answer.err, err);
+    QVERIFY2(err.match(answer.err).hasMatch(), qPrintable(answer.err));
     QCOMPARE(answer.out, QString());
     QCOMPARE(answer.status, 1);
 }
