@@ -89,69 +89,53 @@ install_packages() {
     install_missing "${groups[@]}"
 }
 
+# Each build folder is a preset of CMakePresets.json, with its options and its tests'
+# environment: build/ is "plain". Their configure step's output is left out.
+configure_and_build() {
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1" --parallel "$jobs"
+}
+
 build() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build --parallel "$jobs"
+    configure_and_build plain
 }
 
 plain_tests() {
-    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs")
+    ctest --preset plain --parallel "$jobs"
 }
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails
-# its test. The options add to what the caller set, so children that add their own still
-# see these.
+# its test. The preset's options add to what the caller set, so children that add their own
+# still see these.
 sanitized_tests() {
-    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_SANITIZE=ON >/dev/null
-    cmake --build build-asan --parallel "$jobs"
-    (
-        cd build-asan
-        export QT_QPA_PLATFORM=offscreen
-        export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:halt_on_error=1"
-        export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$PWD/../sanitizer-suppressions.txt"
-        export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
-        ctest --output-on-failure --parallel "$jobs"
-    )
+    configure_and_build sanitizer
+    ctest --preset sanitizer --parallel "$jobs"
 }
 
 # The byte layer's route through Qt's files, which only systems that are neither Linux nor
-# Windows take, built and tested here too so that it cannot rot unseen.
+# Windows take, built and tested here too so that it cannot rot unseen. The packaging's tests
+# are the plain build's alone.
 qt_route_tests() {
-    cmake -S . -B build-qtroute -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_QT_FILE_ACCESS=ON \
-        >/dev/null
-    cmake --build build-qtroute --parallel "$jobs"
-    (cd build-qtroute && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" \
-        -E '^(installed_tree|package|package_on_fresh_debian)$')
+    configure_and_build qtroute
+    ctest --preset qtroute --parallel "$jobs"
 }
 
-# Each fuzz target for a short, bounded time, side by side: each is one process on one core. A
-# finding fails the run and is kept in build-fuzz/ as the input that shows it.
+# Each fuzz target for a short, bounded time, side by side, as a test of the fuzz tree: each is
+# one process on one core. A finding fails the run and is kept in build-fuzz/ as the input that
+# shows it.
 fuzz_targets() {
-    cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCORVANTA_FUZZ=ON >/dev/null
-    cmake --build build-fuzz --parallel "$jobs"
-    local targets=(numberrules_fuzz statefile_fuzz) fuzzers=() i status=0
-    for i in "${!targets[@]}"; do
-        mkdir -p "build-fuzz/corpus/${targets[i]}"
-        "build-fuzz/fuzz/${targets[i]}" -max_total_time="${FUZZ_SECONDS:-25}" \
-            -artifact_prefix=build-fuzz/ "build-fuzz/corpus/${targets[i]}" \
-            >"build-fuzz/${targets[i]}.log" 2>&1 &
-        fuzzers+=($!)
+    configure_and_build fuzz
+    ctest --preset fuzz --parallel "$jobs" >build-fuzz/fuzz-tests.log \
+        || { cat build-fuzz/fuzz-tests.log; return 1; }
+    local log
+    for log in build-fuzz/*_fuzz.log; do
+        echo "$(basename "$log" .log): $(grep -o 'Done [0-9]* runs.*' "$log")"
     done
-    for i in "${!targets[@]}"; do
-        if wait "${fuzzers[i]}"; then
-            echo "${targets[i]}: $(grep -o 'Done [0-9]* runs.*' "build-fuzz/${targets[i]}.log")"
-        else
-            tail -n 60 "build-fuzz/${targets[i]}.log"
-            status=1
-        fi
-    done
-    return "$status"
 }
 
 debian_package() {
     rm -f build/*.deb
-    (cd build && cpack -G DEB)
+    cpack --preset plain
     ls build/*.deb
 }
 
@@ -201,23 +185,19 @@ windows_qt() {
     windows/build-qt.sh "$windows_out" "$jobs" >/dev/null
 }
 
+# The "windows" preset finds Qt where windows/build-qt.sh puts it.
 windows_editors() {
-    local qt host_cmake
+    local qt
     qt="$(windows/build-qt.sh "$windows_out")"
-    host_cmake="/usr/lib/$(gcc -print-multiarch)/cmake"
-    cmake -S . -B "$windows_out/editors" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$PWD/windows/mingw-toolchain.cmake" -DCMAKE_PREFIX_PATH="$qt" \
-        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
-        -DCORVANTA_ICON_DIR="$PWD/build/desktop/icons/hicolor" \
-        "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/windows/wine-run.sh;$qt;$PWD/$windows_out/wine-tests" \
-        >/dev/null
-    cmake --build "$windows_out/editors" --parallel "$jobs"
+    [ "$qt" = "$PWD/$windows_out/qt-6.4.2" ] \
+        || { echo "CMakePresets.json's windows preset names another Qt than $qt." >&2; return 1; }
+    configure_and_build windows
     rm -f "$windows_out"/editors/corvanta-editors-* "$windows_out"/corvanta-editors-*
-    (cd "$windows_out/editors" && cpack >/dev/null)
+    cpack --preset windows >/dev/null
 }
 
 windows_tests() {
-    (cd "$windows_out/editors" && ctest --output-on-failure --parallel "$jobs")
+    ctest --preset windows --parallel "$jobs"
     cp "$windows_out"/editors/corvanta-editors-*-windows-x64.zip \
         "$windows_out"/editors/corvanta-editors-*-windows-x64-setup.exe "$windows_out/"
     ls -l "$windows_out"/corvanta-editors-*

@@ -16,24 +16,10 @@ export QT_PLUGIN_PATH="$(windows_path "$qt/plugins")"
 # Without a console window, Qt Test and Qt's warnings go to the debugger's log, which nobody
 # reads here; CTest reads the pipes.
 export QT_FORCE_STDERR_LOGGING=1
-# The offscreen platform on Windows knows only the fonts of one folder: there, the faces
-# that the Linux tests see, from the packages of debian-packages.txt's fonts group.
+# The offscreen platform on Windows knows only the fonts of the folder beside the prefix.
 fonts="$WINEPREFIX-fonts"
 export QT_QPA_FONTDIR="$(windows_path "$fonts")"
-# Tests start in parallel: the first one makes the prefix, the others wait for it.
-mkdir -p "$(dirname "$WINEPREFIX")"
-(
-    flock 9
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        make_wine_prefix
-    fi
-    if [ ! -d "$fonts" ]; then
-        mkdir -p "$fonts.new"
-        ln -s /usr/share/fonts/truetype/liberation/*.ttf /usr/share/fonts/truetype/terminus/*.ttf \
-            "$fonts.new/"
-        mv "$fonts.new" "$fonts"
-    fi
-) 9>"$WINEPREFIX.lock"
+[ -f "$WINEPREFIX/system.reg" ] && [ -d "$fonts" ] || "$(dirname "$0")/wine-prefix.sh" "$WINEPREFIX"
 # Wine hands no QT_ variable of the host to a Windows program, lest the host's Qt settings
 # mislead it; a WINE in front of the name hands it over (CTest's QT_QPA_PLATFORM among them).
 for name in $(compgen -e); do

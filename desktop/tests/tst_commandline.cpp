@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -20,10 +21,10 @@ struct Answer
     QString err;
 };
 
-// Runs a program with no display of any kind: whatever it answers must not need one. Windows
-// always has its window system, and there the programs start it first, so they keep the
+// Runs a program with no display of any kind, or with the one named: whatever it answers
+// must not need one. Windows always has its window system, so there the programs keep the
 // platform that the tests run on.
-Answer run(const QString &program, const QStringList &arguments)
+Answer run(const QString &program, const QStringList &arguments, const QString &display = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s})
@@ -31,6 +32,8 @@ Answer run(const QString &program, const QStringList &arguments)
 #ifndef _WIN32
     environment.remove(u"QT_QPA_PLATFORM"_s);
 #endif
+    if (!display.isEmpty())
+        environment.insert(u"DISPLAY"_s, display);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
@@ -42,6 +45,12 @@ Answer run(const QString &program, const QStringList &arguments)
     };
     return {process.exitCode(), lines(process.readAllStandardOutput()),
             lines(process.readAllStandardError())};
+}
+
+// A row of a table for one program.
+QTestData &row(const QString &name, const char *what)
+{
+    return QTest::newRow(qPrintable(name + u": "_s + QLatin1StringView(what)));
 }
 
 } // namespace
@@ -56,6 +65,8 @@ private Q_SLOTS:
     void programAnswers();
     void helpOpensWithTheManualPagesName_data();
     void helpOpensWithTheManualPagesName();
+    void withoutADisplayItSaysSoInOneLine_data();
+    void withoutADisplayItSaysSoInOneLine();
 };
 
 void CommandLineTest::programAnswers_data()
@@ -69,19 +80,16 @@ void CommandLineTest::programAnswers_data()
     for (const QString &program : Programs) {
         const QString name = QFileInfo(program).fileName();
         const QString usage = u"Usage: %1 [--help] [--version] [FILE]\n"_s.arg(name);
-        auto row = [&](const char *what) {
-            return &QTest::newRow(qPrintable(name + u": "_s + QLatin1StringView(what)));
-        };
-        *row("two files") << program << QStringList{u"a.zst"_s, u"b.zst"_s} << 2 << QString()
-                          << name + u": one file at most, not 2\n"_s + usage;
-        *row("unknown option") << program << QStringList{u"--bogus"_s, u"a.zst"_s} << 2 << QString()
-                               << name + u": Unknown option 'bogus'.\n"_s + usage;
-        *row("unknown option after Qt's")
+        row(name, "two files") << program << QStringList{u"a.zst"_s, u"b.zst"_s} << 2 << QString()
+                               << name + u": one file at most, not 2\n"_s + usage;
+        row(name, "unknown option") << program << QStringList{u"--bogus"_s, u"a.zst"_s} << 2
+                                    << QString() << name + u": Unknown option 'bogus'.\n"_s + usage;
+        row(name, "unknown option after Qt's")
             << program << QStringList{u"-platform"_s, u"offscreen"_s, u"--bogus"_s} << 2
             << QString() << name + u": Unknown option 'bogus'.\n"_s + usage;
-        *row("help") << program << QStringList{u"--help"_s} << 0 << usage << QString();
-        *row("version") << program << QStringList{u"--version"_s} << 0
-                        << name + u" " CORVANTA_VERSION "\n"_s << QString();
+        row(name, "help") << program << QStringList{u"--help"_s} << 0 << usage << QString();
+        row(name, "version") << program << QStringList{u"--version"_s} << 0
+                             << name + u" " CORVANTA_VERSION "\n"_s << QString();
     }
 }
 
@@ -126,6 +134,51 @@ void CommandLineTest::helpOpensWithTheManualPagesName()
     const Answer answer = run(program, {u"--help"_s});
     QCOMPARE(answer.status, 0);
     QCOMPARE(answer.out.section(u'\n', 0, 0), summary);
+}
+
+void CommandLineTest::withoutADisplayItSaysSoInOneLine_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QRegularExpression>("err");
+
+    const auto exactly = [](const QString &text) {
+        return QRegularExpression(
+            QRegularExpression::anchoredPattern(QRegularExpression::escape(text)));
+    };
+    for (const QString &program : Programs) {
+        const QString name = QFileInfo(program).fileName();
+        const QString none =
+            u": there is no display to show the window on: start it in a desktop session.\n"_s;
+        row(name, "none") << program << QStringList() << QString() << exactly(name + none);
+        // The state is not opened, so need not exist.
+        row(name, "none, a state named")
+            << program << QStringList{u"absent.zst"_s} << QString() << exactly(name + none);
+        // No X server listens on a display of that number. Qt's own words name it.
+        row(name, "one named that is not there")
+            << program << QStringList() << u":99999"_s
+            << QRegularExpression(QRegularExpression::anchoredPattern(
+                   QRegularExpression::escape(name) +
+                   uR"(: the display could not be reached \(the system says: [^\n]*:99999[^\n]*\): )"
+                   uR"(start it in a desktop session\.\n)"_s));
+    }
+}
+
+// Qt alone would abort with five lines about its platform plugins and status 134.
+void CommandLineTest::withoutADisplayItSaysSoInOneLine()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
+    QFETCH(QRegularExpression, err);
+    if (QSysInfo::productType() == u"windows"_s)
+        QSKIP("Windows always has its window system.");
+
+    const Answer answer = run(program, arguments, display);
+    QVERIFY2(err.match(answer.err).hasMatch(), qPrintable(answer.err));
+    QCOMPARE(answer.out, QString());
+    QCOMPARE(answer.status, 1);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

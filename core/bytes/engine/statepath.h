@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 // A state's path as the system names it: bytes, which on Linux need not be valid in any
@@ -15,23 +14,9 @@
 namespace StatePath {
 
 // The bytes of a path that the player typed or chose as text.
-inline QByteArray fromText(const QString &path)
-{
-#ifdef _WIN32
-    return path.toUtf8();
-#else
-    return QFile::encodeName(path);
-#endif
-}
+QByteArray fromText(const QString &path);
 
 // The name as text, to show; a name that is not valid in the encoding then names another file.
-inline QString toText(const QByteArray &nativePath)
-{
-#ifdef _WIN32
-    return QString::fromUtf8(nativePath);
-#else
-    return QFile::decodeName(nativePath);
-#endif
-}
+QString toText(const QByteArray &nativePath);
 
 } // namespace StatePath

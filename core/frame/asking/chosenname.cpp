@@ -1,39 +1,13 @@
 #include "chosenname.h"
 
+#include "framesystem.h"
 #include "statepath.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
 
-#ifndef _WIN32
-#include <dirent.h>
-#endif
-
 namespace ChosenName {
-namespace {
-
-// The names in a folder as the system spells them. Qt's own listing leaves out a name that
-// does not survive text, which is the very name to look for here.
-QList<QByteArray> namesIn(const QString &folder)
-{
-    QList<QByteArray> names;
-#ifndef _WIN32
-    DIR *dir = ::opendir(StatePath::fromText(folder).constData());
-    if (!dir)
-        return names;
-    while (const dirent *entry = ::readdir(dir))
-        names.append(QByteArray(entry->d_name));
-    ::closedir(dir);
-#else
-    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
-                                                      QDir::System | QDir::NoDotAndDotDot))
-        names.append(StatePath::fromText(name));
-#endif
-    return names;
-}
-
-} // namespace
 
 bool namesOneFile(const QString &path)
 {
@@ -46,7 +20,7 @@ bool namesOneFile(const QString &path)
             const QByteArray spelt = StatePath::fromText(part);
             qsizetype readingSo = 0;
             bool speltSo = false;
-            for (const QByteArray &name : namesIn(folder)) {
+            for (const QByteArray &name : FrameSystem::namesIn(folder)) {
                 if (StatePath::toText(name) == part) {
                     ++readingSo;
                     speltSo = speltSo || name == spelt;

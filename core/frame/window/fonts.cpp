@@ -1,11 +1,9 @@
 #include "fonts.h"
 
+#include "framesystem.h"
+
 #include <QFontDatabase>
 #include <QStringList>
-
-#ifdef _WIN32
-#include <QCoreApplication>
-#endif
 
 #include <algorithm>
 
@@ -17,13 +15,8 @@ namespace {
 QFont font(const QStringList &families, qreal points, bool bold)
 {
     static const QStringList installed = [] {
-#ifdef _WIN32
-        // No face that Windows brings has Terminus's hand-set pixels, and its own Terminal
-        // is a bitmap font of a few fixed sizes, which come out too small at 150 and 200 %.
-        // Terminus's TTF holds bitmaps for the sizes those scales ask for.
-        QFontDatabase::addApplicationFont(QCoreApplication::applicationDirPath() +
-                                          QStringLiteral("/fonts/TerminusTTF.ttf"));
-#endif
+        // Where the system lacks a face, the programs carry it.
+        FrameSystem::addCarriedFonts();
         return QFontDatabase::families();
     }();
     const auto chosen = std::find_if(families.begin(), families.end(), [](const QString &f) {

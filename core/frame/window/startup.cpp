@@ -2,21 +2,17 @@
 
 #include "editorframe.h"
 #include "fonts.h"
+#include "framesystem.h"
 #include "statepath.h"
 #include "version.h"
+#include "windowsystemstart.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <cstdio>
-#include <vector>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +21,11 @@ namespace {
 
 // Misuse of the command line ends the program with this status, as with other tools.
 constexpr int MisuseStatus = 2;
+
+QString programName(const QStringList &arguments)
+{
+    return arguments.isEmpty() ? QString() : QFileInfo(arguments.constFirst()).fileName();
+}
 
 QString usageLine(const QString &program)
 {
@@ -66,22 +67,14 @@ void addQtOptions(QCommandLineParser &parser)
 }
 
 // The bytes of an absolute path for a path given on the command line. The working folder's
-// own name may not survive text either, so on Unix it comes from the system as bytes.
+// own name may not survive text either, so it comes from the system as bytes.
 QByteArray absoluteNative(const QByteArray &given)
 {
     if (QDir::isAbsolutePath(StatePath::toText(given)))
         return given;
-#ifndef _WIN32
-    std::vector<char> buffer(4096);
-    while (!::getcwd(buffer.data(), buffer.size())) {
-        if (errno != ERANGE)
-            return StatePath::fromText(QDir::current().absoluteFilePath(StatePath::toText(given)));
-        buffer.resize(buffer.size() * 2);
-    }
-    QByteArray folder(buffer.data());
-#else
-    QByteArray folder = StatePath::fromText(QDir::currentPath());
-#endif
+    QByteArray folder = FrameSystem::workingFolder();
+    if (folder.isEmpty())
+        return StatePath::fromText(QDir::current().absoluteFilePath(StatePath::toText(given)));
     if (!folder.endsWith('/'))
         folder += '/';
     return folder + given;
@@ -92,8 +85,7 @@ QByteArray absoluteNative(const QByteArray &given)
 Request parse(const QStringList &arguments, const QString &summary,
               const QList<QByteArray> &nativeArguments)
 {
-    const QString program =
-        arguments.isEmpty() ? QString() : QFileInfo(arguments.constFirst()).fileName();
+    const QString program = programName(arguments);
     QCommandLineParser parser;
     // Qt's options begin with one dash, as -platform: read as words, not as runs of letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -156,27 +148,10 @@ void start(EditorFrame &window, const QByteArray &nativeFile)
 int run(int argc, char *argv[], const QString &summary,
         const std::function<std::unique_ptr<EditorFrame>()> &makeWindow)
 {
-#ifdef _WIN32
-    // Windows hands argv over in the ANSI code page, which may lack the name's letters; Qt's
-    // arguments come from the wide command line, which holds every name. Windows always has
-    // its window system, so there the application may start before the command line is read.
-    QApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    QList<QByteArray> native;
-    for (const QString &argument : arguments)
-        native.append(StatePath::fromText(argument));
-#else
     // The whole command line is read before the application starts: help, version and misuse
     // need no display.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    // The system's own bytes of each argument, whatever their encoding, name the file.
-    QList<QByteArray> native;
-    for (int i = 0; i < argc; ++i)
-        native.append(QByteArray(argv[i]));
-#endif
-    const Request request = parse(arguments, summary, native);
+    const FrameSystem::Arguments arguments = FrameSystem::commandLine(argc, argv);
+    const Request request = parse(arguments.text, summary, arguments.native);
     switch (request.action) {
     case Request::Action::Open:
         break;
@@ -189,15 +164,14 @@ int run(int argc, char *argv[], const QString &summary,
         return 0;
     }
 
-#ifndef _WIN32
-    QApplication app(argc, argv);
-#endif
+    const std::unique_ptr<QApplication> app =
+        WindowSystemStart::application(argc, argv, programName(arguments.text));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.corvanta.") +
                                         QCoreApplication::applicationName());
     setUpApplication();
     const std::unique_ptr<EditorFrame> window = makeWindow();
     start(*window, request.nativeFile);
-    return app.exec();
+    return app->exec();
 }
 
 } // namespace Startup
