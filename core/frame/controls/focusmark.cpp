@@ -86,9 +86,8 @@ void fillRing(QPainter &painter, const QRect &outer, const QColor &colour)
 // Paints the rings of the marked controls that have the focus: on a parent around its
 // children, and on a control's own canvas where its ring would not fit outside it. Painting
 // comes after the widget's own, in the same paint event: a filter costs no widget of its own
-// and no second paint pass. It knows its controls itself: a switch of member or port
-// repaints dozens of widgets, and asking each of them for a property by name cost more than
-// the rest of the filter.
+// and no second paint pass. It knows its controls itself, since a property looked up by name
+// in every paint cost a switch of member or port more than the rest of the filter.
 class RingPainter : public QObject
 {
 public:

@@ -20,8 +20,8 @@ namespace {
 // QLineEdit keeps this much between its text and its contents on either side.
 constexpr int LineMargin = 2;
 
-// What the room keeper knows of a box. It keeps it itself rather than in the box's properties:
-// every paint asks it, and a switch of member or port repaints dozens of boxes.
+// What the room keeper knows of a box, kept by the keeper rather than in the box's properties,
+// since a property looked up by name in every paint cost a switch of member or port dearly.
 struct Box
 {
     int digits = 0;
@@ -93,7 +93,8 @@ public:
         return entry == m_boxes.end() ? Box() : entry->second;
     }
 
-    // The widest advance of a digit in the box's font, measured once for each font.
+    // The widest advance of a digit in the box's font, measured once for each font rather than
+    // at every polish and resize of every box.
     qreal widestDigit(const QLineEdit *box)
     {
         // The font's size in pixels follows the screen's dots per inch.
