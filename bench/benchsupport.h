@@ -92,5 +92,8 @@ inline Row pairedRow(const QString &cost, const QString &program, const QList<do
 void measureFiles(const QString &folder, int rounds, int bigRounds, bool loadsOnly,
                   QList<Row> *rows);
 void measureReadingRule(int rounds, QList<Row> *rows);
+// A save of a state beside 10,000 other files against the same save of a state alone in its
+// folder, in subfolders that it makes in `folder`.
+void measureCrowdedFolder(const QString &folder, int rounds, QList<Row> *rows);
 
 } // namespace Bench

@@ -2,13 +2,10 @@
 // the reading rule against the standard library's own number parser.
 
 #include "benchsupport.h"
-#include "miscdocument.h"
 #include "miscfields.h"
 #include "numberrules.h"
-#include "partydocument.h"
-#include "partytable.h"
-#include "portdocument.h"
-#include "porttable.h"
+#include "programstates.h"
+#include "rounds.h"
 #include "statefile.h"
 
 #include <QElapsedTimer>
@@ -17,7 +14,6 @@
 #include <charconv>
 #include <cstdio>
 #include <fcntl.h>
-#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,77 +101,6 @@ bool atomicSaveFloor(const QByteArray &path)
     return ok;
 }
 
-// A dense state of `size` bytes (a sparse one would spare the saves their writes), with
-// bytes that every field reads as something.
-bool writeState(const QString &path, qint64 size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk(1 << 20, '\0');
-    for (qsizetype i = 0; i < chunk.size(); ++i)
-        chunk[i] = static_cast<char>('0' + (i * 7) % 43);
-    for (qint64 written = 0; written < size;) {
-        const qint64 n = std::min<qint64>(chunk.size(), size - written);
-        QByteArray part = chunk.first(n);
-        if (written == 0) // as every state begins
-            part.replace(0, StateFile::Signature.size(), StateFile::Signature.toByteArray());
-        if (file.write(part) != n)
-            return false;
-        written += n;
-    }
-    // Written back now, so that no save below pays for this file's dirty pages.
-    return file.flush() && ::fdatasync(file.handle()) == 0;
-}
-
-// One measured routine; false where it failed, which spoils the figures and is reported.
-using Routine = std::function<bool()>;
-
-struct Contender
-{
-    QString program; // empty for the floor
-    Routine routine;
-    QList<double> perCallUs = {};
-};
-
-// Runs the floor and each contender in turn, `rounds` times, `batch` calls a turn; the turns
-// rotate, so that none always follows the same one. An untimed call of each comes first,
-// so that no one pays alone for the file cache and the first use of its code.
-bool interleave(QList<Contender> &contenders, int rounds, int batch)
-{
-    for (Contender &c : contenders) {
-        if (!c.routine())
-            return false;
-    }
-    QElapsedTimer timer;
-    for (int r = 0; r < rounds; ++r) {
-        for (qsizetype turn = 0; turn < contenders.size(); ++turn) {
-            Contender &c = contenders[(turn + r) % contenders.size()];
-            timer.start();
-            for (int i = 0; i < batch; ++i) {
-                if (!c.routine())
-                    return false;
-            }
-            c.perCallUs.append(double(timer.nsecsElapsed()) / 1e3 / batch);
-        }
-    }
-    return true;
-}
-
-void appendRows(const QList<Contender> &contenders, const QString &cost, const QString &unit,
-                double scale, QList<Row> *rows)
-{
-    const auto scaled = [scale](QList<double> values) {
-        for (double &v : values)
-            v *= scale;
-        return values;
-    };
-    const QList<double> floor = scaled(contenders.constFirst().perCallUs);
-    for (qsizetype i = 1; i < contenders.size(); ++i)
-        rows->append(pairedRow(cost, contenders.at(i).program, scaled(contenders.at(i).perCallUs),
-                               floor, unit));
-}
-
 QString sizeName(qint64 size)
 {
     if (size >= 1 << 30)
@@ -192,10 +117,10 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, bool loadsOn
 {
     QList<Row> checkRows, saveRows; // after all the loads, so that the table reads by cost
     const qint64 sizes[] = {300 << 10, 10 << 20, qint64(1) << 30};
-    std::vector<Span> miscSpans;
+    std::vector<Span> misc;
     size_t miscBytes = 0;
     for (const MiscField &field : MiscFields::all()) {
-        miscSpans.push_back({off_t(field.offset), size_t(field.width())});
+        misc.push_back({off_t(field.offset), size_t(field.width())});
         miscBytes += size_t(field.width());
     }
     std::vector<char> buffer(
@@ -204,15 +129,12 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, bool loadsOn
     for (const qint64 size : sizes) {
         const QString path = folder + u"/state-"_s + QString::number(size) + u".zst"_s;
         const QByteArray native = QFile::encodeName(path);
-        if (!writeState(path, size)) {
+        if (!writeDenseState(path, size)) {
             std::fprintf(stderr, "cannot write %s\n", native.constData());
             continue;
         }
-        PartyDocument party;
-        PortDocument ports;
-        MiscDocument misc;
-        if (!party.LoadParty(native).isDone() || !ports.LoadPorts(native).isDone() ||
-            !misc.LoadMisc(native).isDone()) {
+        ProgramStates states(native);
+        if (!states.loadAll()) {
             std::fprintf(stderr, "cannot load %s\n", native.constData());
             continue;
         }
@@ -236,52 +158,23 @@ void measureFiles(const QString &folder, int rounds, int bigRounds, bool loadsOn
                                        c.at(2).perCallUs, floor, u"us"_s));
         };
         load(u"rosterpad"_s, {{Span{PartyTable::Offset, size_t(PartyTable::Size)}}},
-             [&] { return party.LoadParty(native).isDone(); });
-        load(u"ledgerpad"_s, miscSpans, [&] { return misc.LoadMisc(native).isDone(); });
+             [&] { return states.loadParty(); });
+        load(u"ledgerpad"_s, misc, [&] { return states.loadMisc(); });
         load(u"harborpad"_s, {{Span{PortTable::Offset, size_t(PortTable::Size)}}},
-             [&] { return ports.LoadPorts(native).isDone(); });
+             [&] { return states.loadPorts(); });
         if (loadsOnly) {
             QFile::remove(path);
             continue;
         }
 
-        // The first save of each program writes its values as its window shows them, in
-        // range; the rounds then find in the file what their loads read, as a player's second
-        // save does, and pass the check against the load.
-        for (std::size_t i = 0; i < MiscFields::all().size(); ++i) {
-            const MiscField &field = MiscFields::all()[i];
-            const QString shown = misc.shownValue(int(i));
-            if (field.kind == MiscField::Kind::Name)
-                misc.setName(shown);
-            else
-                misc.setNumber(int(i), NumberRules::storedNumber(shown, field.max));
-        }
-        if (!party.SaveParty(native, SaveCheck::None).isDone() ||
-            !misc.SaveMisc(native, SaveCheck::None).isDone() ||
-            !ports.SavePorts(native, SaveCheck::None).isDone() ||
-            !party.LoadParty(native).isDone() || !ports.LoadPorts(native).isDone() ||
-            !misc.LoadMisc(native).isDone()) {
+        if (!states.saveOnce()) {
             std::fprintf(stderr, "cannot save %s once before the rounds\n", native.constData());
             continue;
         }
-        QList<Contender> saves{
-            {{},
-             [&] {
-                 return atomicSaveFloor(native);
-             }},
-            {u"rosterpad"_s,
-             [&] {
-                 return party.SaveParty(native, SaveCheck::AgainstLoad).isDone();
-             }},
-            {u"ledgerpad"_s,
-             [&] {
-                 return misc.SaveMisc(native, SaveCheck::AgainstLoad).isDone();
-             }},
-            {u"harborpad"_s,
-             [&] {
-                 return ports.SavePorts(native, SaveCheck::AgainstLoad).isDone();
-             }},
-        };
+        QList<Contender> saves{{{}, [&] {
+                                    return atomicSaveFloor(native);
+                                }}};
+        saves.append(states.saves());
         const bool big = size > (100 << 20);
         const int saveRounds = big                ? bigRounds
                                : size > (1 << 20) ? std::max(3, rounds / 3)

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr const char *MarkedControl = "corvantaFocusMark";
 constexpr int RingWidth = 2;
 
 double luminance(const QColor &colour)
@@ -38,11 +38,6 @@ QColor shownBackground(const QWidget *widget)
     while (!filler->autoFillBackground() && !filler->isWindow() && filler->parentWidget())
         filler = filler->parentWidget();
     return filler->palette().color(filler->backgroundRole());
-}
-
-bool isMarked(const QWidget *control)
-{
-    return control->property(MarkedControl).toBool();
 }
 
 // The ring around the control, in its parent's coordinates.
@@ -91,10 +86,21 @@ void fillRing(QPainter &painter, const QRect &outer, const QColor &colour)
 // Paints the rings of the marked controls that have the focus: on a parent around its
 // children, and on a control's own canvas where its ring would not fit outside it. Painting
 // comes after the widget's own, in the same paint event: a filter costs no widget of its own
-// and no second paint pass.
+// and no second paint pass. It knows its controls itself, since a property looked up by name
+// in every paint cost a switch of member or port more than the rest of the filter.
 class RingPainter : public QObject
 {
 public:
+    void mark(QWidget *control)
+    {
+        if (m_marked.contains(control))
+            return;
+        m_marked.insert(control);
+        // Before its memory can hold another widget, which must not inherit the mark.
+        connect(control, &QObject::destroyed, this,
+                [this](QObject *gone) { m_marked.remove(gone); });
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *widget = qobject_cast<QWidget *>(watched); // none once it is being destroyed
@@ -124,6 +130,8 @@ public:
     }
 
 private:
+    bool isMarked(const QWidget *control) const { return m_marked.contains(control); }
+
     // The widget paints itself first, under its own clip, through the filters after this one:
     // a scroll area paints its viewport from one of them.
     void paintFirst(QWidget *widget, QEvent *event)
@@ -189,6 +197,8 @@ private:
         return FocusMark::contrastingColour(shownBackground(widget),
                                             widget->palette().color(QPalette::Highlight));
     }
+
+    QSet<const QObject *> m_marked;
 };
 
 RingPainter &ringPainter()
@@ -229,7 +239,7 @@ void drawContrasting(QPainter &painter, const QRect &area, const QColor &backgro
 
 void attach(QWidget *control)
 {
-    control->setProperty(MarkedControl, true);
+    ringPainter().mark(control);
     control->installEventFilter(&ringPainter());
     if (QWidget *parent = control->parentWidget())
         parent->installEventFilter(&ringPainter());

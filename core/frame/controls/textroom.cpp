@@ -2,21 +2,32 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
-constexpr const char *Digits = "corvantaDigits";
-constexpr const char *Framed = "corvantaFramed";       // the box was built with a frame
-constexpr const char *ThinFrame = "corvantaThinFrame"; // it draws its own, in its place
 // QLineEdit keeps this much between its text and its contents on either side.
 constexpr int LineMargin = 2;
+
+// What the room keeper knows of a box, kept by the keeper rather than in the box's properties,
+// since a property looked up by name in every paint cost a switch of member or port dearly.
+struct Box
+{
+    int digits = 0;
+    std::optional<bool> framed; // the box was built with a frame; known from its first fit
+    bool thinFrame = false;     // it draws its own, in its place
+};
 
 QRect contentsRect(const QLineEdit *box)
 {
@@ -49,22 +60,6 @@ bool trimMargins(QLineEdit *box, int needed)
     return TextRoom::room(box) >= needed;
 }
 
-void fit(QLineEdit *box)
-{
-    if (!box->property(Framed).isValid()) // the window has chosen by the first polish
-        box->setProperty(Framed, box->hasFrame());
-    if (box->property(ThinFrame).toBool()) { // the new style may leave room for its own
-        box->setProperty(ThinFrame, false);
-        box->setFrame(true);
-    }
-    const int needed = TextRoom::needed(box);
-    if (trimMargins(box, needed) || !box->hasFrame())
-        return;
-    box->setFrame(false);
-    box->setProperty(ThinFrame, true);
-    trimMargins(box, needed);
-}
-
 void drawThinFrame(QLineEdit *box)
 {
     QPainter painter(box);
@@ -76,9 +71,63 @@ void drawThinFrame(QLineEdit *box)
     painter.drawRect(box->rect().adjusted(0, 0, -1, -1));
 }
 
+// Fits the boxes it watches to each style, font and size, and draws a thin frame where a box
+// has one.
 class RoomKeeper : public QObject
 {
 public:
+    // What is known of the box, from now until it is destroyed.
+    Box &boxOf(QLineEdit *box)
+    {
+        const auto [entry, isNew] = m_boxes.try_emplace(box);
+        // Before its memory can hold another box, which must not inherit what it knew.
+        if (isNew)
+            connect(box, &QObject::destroyed, this, [this](QObject *gone) { m_boxes.erase(gone); });
+        return entry->second;
+    }
+
+    // What is known of the box; a default where nothing is.
+    Box known(const QLineEdit *box) const
+    {
+        const auto entry = m_boxes.find(box);
+        return entry == m_boxes.end() ? Box() : entry->second;
+    }
+
+    // The widest advance of a digit in the box's font, measured once for each font rather than
+    // at every polish and resize of every box.
+    qreal widestDigit(const QLineEdit *box)
+    {
+        // The font's size in pixels follows the screen's dots per inch.
+        const std::pair<QFont, int> key(box->font(), box->logicalDpiY());
+        const auto measured = m_widestDigit.constFind(key);
+        if (measured != m_widestDigit.cend())
+            return *measured;
+        const QFontMetricsF metrics(box->font());
+        qreal widest = 0;
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+            widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+        m_widestDigit.insert(key, widest);
+        return widest;
+    }
+
+    void fit(QLineEdit *box)
+    {
+        // References into the map stay valid while other boxes come and go.
+        Box &state = boxOf(box);
+        if (!state.framed) // the window has chosen by the first polish
+            state.framed = box->hasFrame();
+        if (state.thinFrame) { // the new style may leave room for its own
+            state.thinFrame = false;
+            box->setFrame(true);
+        }
+        const int needed = TextRoom::needed(box);
+        if (trimMargins(box, needed) || !box->hasFrame())
+            return;
+        box->setFrame(false);
+        state.thinFrame = true;
+        trimMargins(box, needed);
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // A box that is being destroyed is a QLineEdit no more.
@@ -93,7 +142,7 @@ public:
             fit(box);
             return false;
         case QEvent::Paint:
-            if (!box->property(ThinFrame).toBool())
+            if (!known(box).thinFrame)
                 return false;
             box->removeEventFilter(this);
             QCoreApplication::sendEvent(box, event);
@@ -104,7 +153,18 @@ public:
             return false;
         }
     }
+
+private:
+    // A node map, so that a reference to a box's entry outlives another's insertion.
+    std::unordered_map<const QObject *, Box> m_boxes;
+    QHash<std::pair<QFont, int>, qreal> m_widestDigit;
 };
+
+RoomKeeper &keeper()
+{
+    static RoomKeeper keeper;
+    return keeper;
+}
 
 } // namespace
 
@@ -112,17 +172,17 @@ namespace TextRoom {
 
 void keep(QLineEdit *box)
 {
-    static RoomKeeper keeper;
-    box->installEventFilter(&keeper);
+    keeper().boxOf(box);
+    box->installEventFilter(&keeper());
     if (box->isVisible())
-        fit(box);
+        keeper().fit(box);
 }
 
 void setDigits(QLineEdit *box, int digits)
 {
-    box->setProperty(Digits, digits);
+    keeper().boxOf(box).digits = digits;
     if (box->isVisible())
-        fit(box);
+        keeper().fit(box);
 }
 
 int room(const QLineEdit *box)
@@ -133,17 +193,13 @@ int room(const QLineEdit *box)
 
 int needed(const QLineEdit *box)
 {
-    const int digits = box->property(Digits).toInt();
-    if (digits <= 0) {
-        const int frame = box->property(Framed).toBool() ? 1 : 0;
+    const Box known = keeper().known(box);
+    if (known.digits <= 0) {
+        const int frame = known.framed.value_or(false) ? 1 : 0;
         return box->contentsRect().width() - 2 * frame - 2 * LineMargin;
     }
-    const QFontMetricsF metrics(box->font());
-    qreal widest = 0;
-    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
-        widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
     // QLineEdit scrolls a text once its width and a pixel for the caret pass its room.
-    return qRound(widest * digits) + 1;
+    return qRound(keeper().widestDigit(box) * known.digits) + 1;
 }
 
 } // namespace TextRoom
