@@ -22,7 +22,9 @@ namespace {
 
 using namespace SaveSteps;
 
-// Saves that find the state changed under them start over this many times at most.
+// Saves that find another file under the state's name start over this many times at most. A
+// state that another program writes or opens meanwhile never starts a save over: its patches go
+// in place.
 constexpr int Attempts = 5;
 
 // The file's bytes now at each patch's span, zeros past its end.
@@ -54,6 +56,38 @@ Fault openLocked(StatePrimitives &system, const QByteArray &path,
     return named.identity == look->identity && look->links > 0 ? Fault() : Fault::again();
 }
 
+// What the save writes: the patches as given, or as `reconcile` makes them of the bytes that
+// the state holds now; ChangedOnDisk where it refuses.
+FileOutcome planned(OpenedFile &state, qint64 size, const QList<FilePatch> &patches,
+                    const StateFile::Reconcile &reconcile, QList<FilePatch> *toWrite)
+{
+    *toWrite = patches;
+    if (!reconcile)
+        return FileOutcome::done();
+    QList<QByteArray> now;
+    if (Fault fault = currentBytes(state, size, patches, &now))
+        return failedWith(fault);
+    std::optional<QList<FilePatch>> reconciled = reconcile(now);
+    if (!reconciled)
+        return FileOutcome::changedOnDisk();
+    *toWrite = std::move(*reconciled);
+    return FileOutcome::done();
+}
+
+// The copy gave way to another program that opened or wrote the state: the patches go in place,
+// planned anew over what that program left.
+FileOutcome inPlaceAfterAll(OpenedFile &state, const QList<FilePatch> &patches,
+                            const StateFile::Reconcile &reconcile)
+{
+    FileLook look;
+    QList<FilePatch> toWrite;
+    if (Fault fault = state.look(&look))
+        return failedWith(fault);
+    if (FileOutcome plan = planned(state, look.size, patches, reconcile, &toWrite); !plan.isDone())
+        return plan;
+    return writeInPlace(state, look, toWrite);
+}
+
 } // namespace
 
 FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<FilePatch> &patches,
@@ -67,16 +101,10 @@ FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<Fi
                 continue;
             return failedWith(fault);
         }
-        QList<FilePatch> toWrite = patches;
-        if (reconcile) {
-            QList<QByteArray> now;
-            if (Fault fault = currentBytes(*state, look.size, patches, &now))
-                return failedWith(fault);
-            std::optional<QList<FilePatch>> reconciled = reconcile(now);
-            if (!reconciled)
-                return FileOutcome::changedOnDisk();
-            toWrite = std::move(*reconciled);
-        }
+        QList<FilePatch> toWrite;
+        if (FileOutcome plan = planned(*state, look.size, patches, reconcile, &toWrite);
+            !plan.isDone())
+            return plan;
 
         // Leftover copies of killed saves go on either route, before this save makes its own.
         system.removeLeftoverCopies(*state, path);
@@ -97,7 +125,8 @@ FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<Fi
         case Replacement::Next::Finished:
             return replaced.outcome;
         case Replacement::Next::InPlace:
-            return writeInPlace(*state, look, toWrite);
+            copy.reset();
+            return inPlaceAfterAll(*state, patches, reconcile);
         case Replacement::Next::Again:
             continue;
         }
