@@ -1,4 +1,5 @@
 #include "windowspath.h"
+#include "leftovercopies.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,12 +41,8 @@ QString extended(const QString &full)
 
 QString hiddenCopyName(const QString &stateName, const QString &random, const QString &ending)
 {
-    // Short enough that the whole name stays within the 255 characters of one name.
-    QString base = stateName.left(200);
-    base.replace(u'.', u'-');
-    if (base.startsWith(u"zs"_s, Qt::CaseInsensitive))
-        base.prepend(u'-');
-    return u'.' + base + u'.' + random + ending;
+    const QByteArray mark = LeftoverCopies::stateMark(LeftoverCopies::windowsName(stateName));
+    return u'.' + QString::fromUtf8(mark) + u'.' + random + ending;
 }
 
 bool isHiddenCopyName(const QString &entry, const QString &stateName, const QString &ending)

@@ -18,8 +18,8 @@ bool isFull(const QString &path);
 
 // The name of a file beside the state `stateName`, to be made hidden, that no letter case of
 // the open dialog's *.zs* matches, so that the player is never offered a half-written copy:
-// the state's dots become dashes, a dash keeps a leading "zs" from following the first dot,
-// and `random` must be hexadecimal. `ending` tells the copy from the old state's backup.
+// the state's name as Windows compares it, marked as leftovercopies.h says, and `random`,
+// which must be hexadecimal. `ending` tells the copy from the old state's backup.
 QString hiddenCopyName(const QString &stateName, const QString &random, const QString &ending);
 // Whether `entry` is a name that hiddenCopyName() gives for `stateName` and `ending`, with six
 // lowercase hexadecimal digits for its random part, as the save draws them.

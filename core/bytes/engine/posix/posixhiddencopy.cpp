@@ -56,9 +56,11 @@ Fault PosixHiddenCopy::name()
 {
     if (m_named)
         return {};
+    // Where every hidden name is taken, by live saves of files that had the state's name,
+    // the patches go in place.
     if (const int error =
             PosixCopy::linkTemporary(m_copy.fd(), m_folder.get(), m_stateName, &m_name))
-        return faultOf(error);
+        return error == EEXIST ? Fault::otherRoute() : faultOf(error);
     m_named = true;
     return {};
 }

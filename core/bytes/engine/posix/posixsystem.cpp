@@ -111,8 +111,9 @@ public:
         int error = 0;
         Fd fd = PosixCopy::openTemporary(folder.get(), stateName, &name, &named, &error);
         if (!fd.isOpen())
-            return error == EACCES || error == EPERM || error == EROFS ? Fault::otherRoute()
-                                                                       : faultOf(error);
+            return error == EACCES || error == EPERM || error == EROFS || error == EEXIST
+                       ? Fault::otherRoute()
+                       : faultOf(error);
         // Held until the save ends, so that another save's removal of leftovers keeps it.
         if (!PosixLeftovers::holdCopy(fd.get(), named))
             return Fault::again();
