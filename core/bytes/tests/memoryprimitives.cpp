@@ -19,7 +19,7 @@ public:
     Fault read(qint64 offset, std::span<char> into, qint64 *got) override
     {
         *got = 0;
-        if (Fault fault = m_system.call())
+        if (Fault fault = m_system.call("read"))
             return fault;
         *got = std::clamp<qint64>(m_node->bytes.size() - offset, 0, qint64(into.size()));
         if (*got > 0)
@@ -28,7 +28,7 @@ public:
     }
     Fault write(qint64 offset, QByteArrayView bytes) override
     {
-        if (Fault fault = m_system.call())
+        if (Fault fault = m_system.call("write"))
             return fault;
         if (m_node->bytes.size() < offset + bytes.size())
             m_node->bytes.resize(offset + bytes.size(), '\0');
@@ -38,23 +38,23 @@ public:
     }
     Fault resize(qint64 length) override
     {
-        if (Fault fault = m_system.call())
+        if (Fault fault = m_system.call("resize"))
             return fault;
         m_node->bytes.resize(length, '\0');
         ++m_node->writes;
         return {};
     }
-    Fault reserve(qint64, qint64) override { return m_system.call(); }
-    Fault sync() override { return m_system.call(); }
-    Fault close() override { return m_system.call(); }
+    Fault reserve(qint64, qint64) override { return m_system.call("reserve"); }
+    Fault sync() override { return m_system.call("sync"); }
+    Fault close() override { return m_system.call("close"); }
     Fault look(FileLook *look) override
     {
-        if (Fault fault = m_system.call())
+        if (Fault fault = m_system.call("look"))
             return fault;
         *look = m_system.lookOf(*m_node);
         return {};
     }
-    Fault lock() override { return m_system.call(); }
+    Fault lock() override { return m_system.call("lock"); }
 
     std::shared_ptr<MemoryPrimitives::Node> node() const { return m_node; }
 
@@ -76,13 +76,13 @@ public:
     }
 
     OpenedFile &file() override { return m_file; }
-    Fault takeOwner() override { return m_system.call(); }
-    Fault keepMetadata() override { return m_system.call(); }
-    Fault name() override { return m_system.call(); }
+    Fault takeOwner() override { return m_system.call("takeOwner"); }
+    Fault keepMetadata() override { return m_system.call("keepMetadata"); }
+    Fault name() override { return m_system.call("name"); }
     Fault takePlace(bool *exchanged) override
     {
         *exchanged = false;
-        if (Fault fault = m_system.call())
+        if (Fault fault = m_system.call("takePlace"))
             return fault;
         std::swap(m_system.files()[m_name], m_system.files()[m_state]);
         *exchanged = true;
@@ -90,26 +90,26 @@ public:
     }
     Fault lookAtOld(FileLook *look) override
     {
-        if (Fault fault = m_system.call())
+        if (Fault fault = m_system.call("lookAtOld"))
             return fault;
         *look = m_system.lookOf(*m_system.files().value(m_name));
         return {};
     }
     Fault undoExchange() override
     {
-        if (Fault fault = m_system.call())
+        if (Fault fault = m_system.call("undoExchange"))
             return fault;
         std::swap(m_system.files()[m_name], m_system.files()[m_state]);
         return {};
     }
     Fault removeOld() override
     {
-        if (Fault fault = m_system.call())
+        if (Fault fault = m_system.call("removeOld"))
             return fault;
         m_system.files().remove(m_name);
         return {};
     }
-    Fault syncFolder() override { return m_system.call(); }
+    Fault syncFolder() override { return m_system.call("syncFolder"); }
     void discard() override { m_system.files().remove(m_name); }
 
 private:
@@ -139,9 +139,15 @@ QByteArray MemoryPrimitives::bytesOf(const QByteArray &path) const
     return node ? node->bytes : QByteArray();
 }
 
-Fault MemoryPrimitives::call()
+Fault MemoryPrimitives::call(const char *name)
 {
-    if (++m_calls == m_failAt)
+    m_order.append(name);
+    if (++m_calls == m_writerAt) {
+        Node &file = *m_writerFile;
+        file.bytes.replace(m_writerOffset, m_writerBytes.size(), m_writerBytes);
+        ++file.writes;
+    }
+    if (m_calls == m_failAt)
         return Fault::failed(m_problem, u"injected at call %1"_s.arg(m_calls));
     return {};
 }
@@ -162,7 +168,7 @@ Fault MemoryPrimitives::readState(const QByteArray &path, StateReader &reader, Q
 
 Fault MemoryPrimitives::openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file)
 {
-    if (Fault fault = call())
+    if (Fault fault = call("openForWriting"))
         return fault;
     const auto node = m_files.value(path);
     if (!node)
@@ -173,7 +179,7 @@ Fault MemoryPrimitives::openForWriting(const QByteArray &path, std::unique_ptr<O
 
 Fault MemoryPrimitives::lookAtName(const QByteArray &path, FileLook *look)
 {
-    if (Fault fault = call())
+    if (Fault fault = call("lookAtName"))
         return fault;
     const auto node = m_files.value(path);
     if (!node)
@@ -185,7 +191,7 @@ Fault MemoryPrimitives::lookAtName(const QByteArray &path, FileLook *look)
 Fault MemoryPrimitives::createCopy(OpenedFile &, const QByteArray &path,
                                    std::unique_ptr<HiddenCopy> *copy)
 {
-    if (Fault fault = call())
+    if (Fault fault = call("createCopy"))
         return fault;
     if (m_refuseCopies)
         return Fault::otherRoute();

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void memoryWritesTheTable();
     void memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes_data() { addRows(); }
     void memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes();
+    void memoryWriteOfAnotherProgramAroundTheExchangeStays_data();
+    void memoryWriteOfAnotherProgramAroundTheExchangeStays();
     void systemWritesTheTable_data() { addRows(); }
     void systemWritesTheTable();
     void systemFaultAtEveryWriteLeavesTheOldOrTheNewBytes_data() { addRows(); }
@@ -101,6 +103,45 @@ void SaveContractTest::memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes()
         memory.files().removeIf([](const auto &entry) { return entry.key() != "state"; });
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+}
+
+void SaveContractTest::memoryWriteOfAnotherProgramAroundTheExchangeStays_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("afterExchange");
+    const QList<Row> all = rows();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        QTest::addRow("%s, just before the exchange", all.at(i).name) << int(i) << 0;
+        // A program whose open found the name before the exchange writes into the old file.
+        QTest::addRow("%s, just after the exchange", all.at(i).name) << int(i) << 1;
+    }
+}
+
+// Another program that holds the state writes outside the patches as the copy is about to take
+// the state's name, or has just taken it: the save must not leave that write in a file that
+// lost the name.
+void SaveContractTest::memoryWriteOfAnotherProgramAroundTheExchangeStays()
+{
+    QFETCH(int, row);
+    QFETCH(int, afterExchange);
+    const Row r = rows().at(row);
+    const FilePatch other{24, "emu!"};
+    MemoryPrimitives memory;
+    memory.put("state", r.old);
+    memory.failAt(0);
+    QVERIFY(StateEngine::save(memory, "state", r.patches, {}).isDone());
+    const qsizetype exchange = memory.order().indexOf("takePlace");
+    QVERIFY(exchange >= 0);
+
+    memory.put("state", r.old);
+    memory.failAt(0);
+    memory.anotherWriterAt(int(exchange) + 1 + afterExchange, "state", other.offset, other.bytes);
+    const FileOutcome outcome = StateEngine::save(memory, "state", r.patches, {});
+    QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
+    Row withOther = r;
+    withOther.old.replace(other.offset, other.bytes.size(), other.bytes);
+    QCOMPARE(memory.bytesOf("state"), expectedOf(withOther));
+    QCOMPARE(memory.names(), QList<QByteArray>{"state"});
 }
 
 void SaveContractTest::systemWritesTheTable()
