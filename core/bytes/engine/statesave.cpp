@@ -125,6 +125,10 @@ FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<Fi
         case Replacement::Next::Finished:
             return replaced.outcome;
         case Replacement::Next::InPlace:
+            // The copy that gave way is gone from the folder; a failing close of it still tells
+            // of a disk that may lose the in-place writes too, before any of them is made.
+            if (Fault fault = copy->file().close())
+                return failedWith(fault);
             copy.reset();
             return inPlaceAfterAll(*state, patches, reconcile);
         case Replacement::Next::Again:

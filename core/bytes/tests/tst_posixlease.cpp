@@ -49,6 +49,8 @@ private Q_SLOTS:
     void openerDuringTheSaveKeepsItsWritesAndDoesNotWait_data();
     void openerDuringTheSaveKeepsItsWritesAndDoesNotWait();
     void emulatorThatKeepsOpeningTheStateNeverBlocksASave();
+    void copyThatGivesWayReportsItsFailingClose_data();
+    void copyThatGivesWayReportsItsFailingClose();
 
 private:
     std::unique_ptr<SaveFolder> m_dir;
@@ -213,6 +215,54 @@ void PosixLeaseTest::emulatorThatKeepsOpeningTheStateNeverBlocksASave()
     const QList<qsizetype> differ = differingOffsets(readFile(state), expected);
     QVERIFY2(differ.isEmpty(), qPrintable(u"%1 bytes differ, the first at %2"_s.arg(differ.size())
                                               .arg(differ.isEmpty() ? -1 : differ.first())));
+    QCOMPARE(m_dir->entries(), QStringList{u"game.zst"_s});
+}
+
+void PosixLeaseTest::copyThatGivesWayReportsItsFailingClose_data()
+{
+    QTest::addColumn<bool>("namedCopy");
+    QTest::addColumn<QString>("error");
+    for (const bool namedCopy : {false, true})
+        for (const char *error : {"EIO", "ENOSPC", "EFBIG"})
+            QTest::addRow("%s, %s", namedCopy ? "named copy" : "unnamed copy", error)
+                << namedCopy << QString::fromLatin1(error);
+}
+
+// The emulator opens the state while the save sits in its copy's sync, so the written copy is
+// given up for the in-place route, and its close fails, the only one that does: the save says
+// so, and writes nothing.
+void PosixLeaseTest::copyThatGivesWayReportsItsFailingClose()
+{
+    QFETCH(bool, namedCopy);
+    QFETCH(QString, error);
+    const QString state = m_dir->state();
+    const QByteArray old = randomBytes(StateSize, 49);
+    writeFile(state, old);
+    const QString fifo = m_dir->besidePath(u"hold"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcessEnvironment env = m_dir->faultEnvironment();
+    env.insert(u"CORVANTA_FAULT_HOLD"_s, fifo);
+    env.insert(u"CORVANTA_FAULT_CALL"_s, u"close"_s);
+    env.insert(u"CORVANTA_FAULT_CALL_ERRNO"_s, error);
+    env.insert(u"CORVANTA_FAULT_CALL_TIMES"_s, u"1"_s);
+    if (namedCopy)
+        env.insert(u"CORVANTA_FAULT_NO_TMPFILE"_s, u"1"_s);
+    QProcess saver;
+    SaveFolder::startSave(saver, u"fields"_s, state, env);
+    const int hold = SaveFolder::waitUntilHeld(fifo, saver);
+    QVERIFY2(hold >= 0, "the save ended before its sync");
+    HolderProcess emulator;
+    emulator.start(state);
+    const bool opened = emulator.waitUntilOpen();
+    ::close(hold);
+    const ChildRun run = resultOf(saver, env);
+    QVERIFY(opened);
+    QVERIFY(emulator.finish());
+
+    QCOMPARE(run.failedCall, u"close"_s);
+    QCOMPARE(run.status, FileOutcome::Status::Failed);
+    QVERIFY2(!run.reason.isEmpty(), qPrintable(run.order.join(u',')));
+    QCOMPARE(readFile(state), old);
     QCOMPARE(m_dir->entries(), QStringList{u"game.zst"_s});
 }
 

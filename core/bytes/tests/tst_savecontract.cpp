@@ -62,6 +62,8 @@ private Q_SLOTS:
     void systemWritesTheTable();
     void systemFaultAtEveryWriteLeavesTheOldOrTheNewBytes_data() { addRows(); }
     void systemFaultAtEveryWriteLeavesTheOldOrTheNewBytes();
+    void systemFailingCloseIsReported_data();
+    void systemFailingCloseIsReported();
     void systemPastAFileSizeLimitChangesNothing_data();
     void systemPastAFileSizeLimitChangesNothing();
 };
@@ -213,6 +215,56 @@ void SaveContractTest::systemFaultAtEveryWriteLeavesTheOldOrTheNewBytes()
 #endif
 }
 
+void SaveContractTest::systemFailingCloseIsReported_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QString>("error");
+    for (const bool inPlace : {false, true})
+        for (const char *error : {"EIO", "ENOSPC", "EFBIG"})
+            QTest::addRow("%s, %s", inPlace ? "in place" : "copy", error)
+                << inPlace << QString::fromLatin1(error);
+}
+
+// The close of the file that carries the save comes after its sync: the new bytes stand, but
+// the system could not confirm them, and the save says so.
+void SaveContractTest::systemFailingCloseIsReported()
+{
+#ifndef CORVANTA_FAULTINJECT_PATH
+    QSKIP("the fault library reaches only the Linux builds");
+#else
+    QFETCH(bool, inPlace);
+    QFETCH(QString, error);
+    const Row r = rows().front();
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).canonicalPath();
+    const QString path = folder + u"/game.zst"_s;
+    writeFile(path, r.old);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LD_PRELOAD"_s, QStringLiteral(CORVANTA_FAULTINJECT_PATH));
+    env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+    env.insert(u"CORVANTA_FAULT_DIR"_s, folder);
+    env.insert(u"CORVANTA_FAULT_CALL"_s, u"close"_s);
+    env.insert(u"CORVANTA_FAULT_CALL_ERRNO"_s, error);
+    const QString report = dir.filePath(u"report"_s) + u"-outside"_s;
+    env.insert(u"CORVANTA_FAULT_REPORT"_s, report);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"--save"_s, u"0"_s, inPlace ? u"1"_s : u"0"_s, path});
+    QVERIFY(child.waitForFinished(60000));
+    const QList<QByteArray> said = child.readAllStandardOutput().split('\n');
+    QVERIFY2(readFile(report).contains("failed=close"), "the fault never met a close");
+    QCOMPARE(readFile(path), expectedOf(r));
+#ifdef CORVANTA_QT_FILE_ACCESS
+    if (!inPlace)
+        QEXPECT_FAIL("", "QSaveFile's commit closes the copy and loses a failing close", Abort);
+#endif
+    QVERIFY2(
+        said.contains("status=" + QByteArray::number(int(FileOutcome::Status::SavedUnconfirmed))),
+        said.join(' ').constData());
+#endif
+}
+
 void SaveContractTest::systemPastAFileSizeLimitChangesNothing_data()
 {
     QTest::addColumn<bool>("inPlace");
@@ -254,13 +306,14 @@ void SaveContractTest::systemPastAFileSizeLimitChangesNothing()
 }
 
 // As a child: one save of a row, by the bytes of the path; exit 0 where the file holds the new
-// contents, and "damaged" said where the outcome says the file may be.
+// contents, "damaged" said where the outcome says the file may be, and the outcome's status.
 int main(int argc, char **argv)
 {
     if (argc == 5 && QByteArray(argv[1]) == "--save") {
         const FileOutcome outcome =
             saveOnSystem(argv[4], rows().at(std::atoi(argv[2])), QByteArray(argv[3]) == "1");
-        std::printf("%s\n", outcome.mayBeDamaged() ? "damaged" : "whole");
+        std::printf("%s\nstatus=%d\n", outcome.mayBeDamaged() ? "damaged" : "whole",
+                    int(outcome.status()));
         return outcome.holdsNewContents() ? 0 : 1;
     }
     QCoreApplication app(argc, argv);
