@@ -92,5 +92,7 @@ inline Row pairedRow(const QString &cost, const QString &program, const QList<do
 void measureFiles(const QString &folder, int rounds, int bigRounds, bool loadsOnly,
                   QList<Row> *rows);
 void measureReadingRule(int rounds, QList<Row> *rows);
+// A save in a folder of 10,000 files against the same save in an empty folder.
+void measureCrowdedFolder(const QString &folder, int rounds, QList<Row> *rows);
 
 } // namespace Bench

@@ -4,6 +4,7 @@
 //   corvanta_bench [rounds [1 GiB rounds]]   (start-ups run 3 × rounds)
 //   corvanta_bench --start [rounds]           (the start-up rows alone)
 //   corvanta_bench --load [rounds]            (the load rows alone, without an X server)
+//   corvanta_bench --folder [rounds]          (a save in a crowded folder alone, likewise)
 //
 // Start-up runs under an X server: the one in DISPLAY, or an Xvfb the benchmark starts.
 // README.md beside this file notes what was measured where code is shaped for speed.
@@ -180,13 +181,14 @@ int main(int argc, char **argv)
     // A start-up or load change needs only its own rows, and the other rows take minutes.
     const bool startOnly = argc >= 2 && QByteArray(argv[1]) == "--start";
     const bool loadOnly = argc >= 2 && QByteArray(argv[1]) == "--load";
-    const int first = startOnly || loadOnly ? 2 : 1;
+    const bool folderOnly = argc >= 2 && QByteArray(argv[1]) == "--folder";
+    const int first = startOnly || loadOnly || folderOnly ? 2 : 1;
     const int rounds = argc >= first + 1 ? std::max(3, std::atoi(argv[first])) : 21;
     const int bigRounds = argc >= first + 2 ? std::max(5, std::atoi(argv[first + 1])) : 5;
 
     QCoreApplication app(argc, argv);
     std::unique_ptr<QProcess> xvfb;
-    if (!loadOnly && qEnvironmentVariableIsEmpty("DISPLAY")) {
+    if (!loadOnly && !folderOnly && qEnvironmentVariableIsEmpty("DISPLAY")) {
         xvfb = startXvfb();
         if (!xvfb) {
             std::fprintf(stderr, "no DISPLAY, and Xvfb did not start\n");
@@ -199,17 +201,21 @@ int main(int argc, char **argv)
     const QByteArray loadBefore = loadAverage();
     QList<Row> rows;
     // A start-up is the noisiest figure and among the cheapest to repeat.
-    if (!loadOnly)
+    if (!loadOnly && !folderOnly)
         measureStart(self, 3 * rounds, &rows);
     if (!startOnly) {
-        if (!loadOnly) {
+        if (!loadOnly && !folderOnly) {
             measureSwitch(self, rounds, &rows);
             measureReadingRule(rounds, &rows);
         }
         QTemporaryDir folder(diskFolder() + u"/corvanta-bench-XXXXXX"_s);
-        if (folder.isValid())
+        if (folder.isValid() && folderOnly)
+            measureCrowdedFolder(folder.path(), rounds, &rows);
+        else if (folder.isValid()) {
             measureFiles(folder.path(), rounds, bigRounds, loadOnly, &rows);
-        else
+            if (!loadOnly)
+                measureCrowdedFolder(folder.path(), rounds, &rows);
+        } else
             std::fprintf(stderr, "no folder for the states\n");
     }
 
