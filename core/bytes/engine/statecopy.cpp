@@ -32,7 +32,7 @@ QList<Range> merged(QList<Range> ranges)
 // Copies where the state holds data and where the patches lie, block by block, so that a
 // state of any size needs little memory and its holes stay holes; the patches are put in.
 Fault copyWithPatches(OpenedFile &state, qint64 size, OpenedFile &copy,
-                      const QList<FilePatch> &patches)
+                      const QList<FilePatch> &patches, bool *shrank)
 {
     QList<Range> ranges;
     if (Fault fault = state.dataRanges(size, &ranges))
@@ -52,8 +52,10 @@ Fault copyWithPatches(OpenedFile &state, qint64 size, OpenedFile &copy,
                     return fault;
                 // The state shrank under the copy: another program truncated it, and its
                 // patches go in place over what that program left.
-                if (got < within)
-                    return Fault::otherRoute();
+                if (got < within) {
+                    *shrank = true;
+                    return {};
+                }
             }
             std::memset(block.data() + got, 0, size_t(block.size() - got));
             StateFile::applyPatches(block, at, patches);
@@ -67,14 +69,8 @@ Fault copyWithPatches(OpenedFile &state, qint64 size, OpenedFile &copy,
 
 Replacement after(const Fault &fault)
 {
-    switch (fault.then) {
-    case Fault::Then::OtherRoute:
-        return {Next::InPlace, FileOutcome::done()};
-    case Fault::Then::Again:
-        return {Next::Again, FileOutcome::done()};
-    default:
-        return {Next::Finished, failedWith(fault)};
-    }
+    const Next next = nextAfter(fault);
+    return {next, next == Next::Finished ? failedWith(fault) : FileOutcome::done()};
 }
 
 // The state, as open and by its name, still as `look` saw it?
@@ -104,9 +100,13 @@ Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, Opene
             copy.discard();
     });
     Fault fault;
+    bool shrank = false;
     if ((fault = copy.takeOwner()) ||
-        (fault = copyWithPatches(state, look.size, copy.file(), patches)) ||
-        (fault = copy.keepMetadata()) || (fault = copy.file().sync()) || (fault = copy.name()))
+        (fault = copyWithPatches(state, look.size, copy.file(), patches, &shrank)))
+        return after(fault);
+    if (shrank)
+        return {Next::InPlace, FileOutcome::done()};
+    if ((fault = copy.keepMetadata()) || (fault = copy.file().sync()) || (fault = copy.name()))
         return after(fault);
     // A program that opened or wrote the state meanwhile gets its way at once: the patches go
     // in place, and only a state that lost its name starts the save over.

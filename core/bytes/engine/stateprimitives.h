@@ -14,26 +14,39 @@
 // decision of a load or a save is made below this line. Each system's folder (posix/,
 // windows/, qt/) implements them, and CMake builds exactly one of them.
 
-// What one call answered: nothing wrong (Go), or the problem in the system's words and what
-// the engine is to do next. OtherRoute: this file cannot be saved this way here, but writing
-// its patches in place may still work. Again: the name no longer holds the file that was
-// opened, so the save starts over.
+// What one call answered: nothing wrong, a failure in the system's words, or one of the facts
+// below that stop a copy but need not stop the save. What a save does next is the engine's
+// decision (statesave.cpp), never the system's.
 struct Fault
 {
-    enum class Then { Go, Fail, OtherRoute, Again };
+    enum class Fact {
+        // The call did what it was asked.
+        None,
+        // It failed: `problem` and `reason` tell how.
+        Failed,
+        // The folder takes no new file: creating one is refused, there is no room for it, or
+        // every hidden name of the state is taken.
+        NoNewFile,
+        // The copy cannot be given what the state has: its owner, mode or attributes.
+        NotKept,
+        // The system gives the state's name to no other file: a file mounted on its own, a name
+        // on another file system than its folder, a replacement refused.
+        NotReplaced,
+        // A name no longer holds the file it held: the state's, or the copy's.
+        NameLost,
+    };
 
-    Then then = Then::Go;
+    Fact fact = Fact::None;
     FileOutcome::Problem problem = FileOutcome::Problem::None;
     QString reason;
 
     static Fault failed(FileOutcome::Problem problem, const QString &reason)
     {
-        return {Then::Fail, problem, reason};
+        return {Fact::Failed, problem, reason};
     }
-    static Fault otherRoute() { return {Then::OtherRoute, FileOutcome::Problem::None, {}}; }
-    static Fault again() { return {Then::Again, FileOutcome::Problem::None, {}}; }
+    static Fault of(Fact fact) { return {fact, FileOutcome::Problem::None, {}}; }
 
-    explicit operator bool() const { return then != Then::Go; }
+    explicit operator bool() const { return fact != Fact::None; }
     FileOutcome outcome() const { return FileOutcome::failed(problem, reason); }
 };
 
@@ -146,8 +159,8 @@ public:
     virtual Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) = 0;
     // How the file that the name holds now looks.
     virtual Fault lookAtName(const QByteArray &path, FileLook *look) = 0;
-    // A new hidden copy beside the state open in `state`; OtherRoute where the folder takes
-    // none, Again where the state lost its name.
+    // A new hidden copy beside the state open in `state`; NoNewFile where the folder takes
+    // none, NameLost where the state lost its name.
     virtual Fault createCopy(OpenedFile &state, const QByteArray &path,
                              std::unique_ptr<HiddenCopy> *copy) = 0;
     // Removes the hidden copies of the state open in `state` that killed saves left beside it,

@@ -15,6 +15,22 @@ FileOutcome failedWith(const Fault &fault)
     return FileOutcome::failed(fault.problem, fault.reason);
 }
 
+Replacement::Next nextAfter(const Fault &fault)
+{
+    switch (fault.fact) {
+    case Fault::Fact::NoNewFile:
+    case Fault::Fact::NotKept:
+    case Fault::Fact::NotReplaced:
+        return Replacement::Next::InPlace;
+    case Fault::Fact::NameLost:
+        return Replacement::Next::Again;
+    case Fault::Fact::None:
+    case Fault::Fact::Failed:
+        break;
+    }
+    return Replacement::Next::Finished;
+}
+
 } // namespace SaveSteps
 
 namespace StateEngine {
@@ -53,7 +69,8 @@ Fault openLocked(StatePrimitives &system, const QByteArray &path,
     if (Fault fault = (*state)->lock();
         fault || (fault = (*state)->look(look)) || (fault = system.lookAtName(path, &named)))
         return fault;
-    return named.identity == look->identity && look->links > 0 ? Fault() : Fault::again();
+    return named.identity == look->identity && look->links > 0 ? Fault()
+                                                               : Fault::of(Fault::Fact::NameLost);
 }
 
 // What the save writes: the patches as given, or as `reconcile` makes them of the bytes that
@@ -97,7 +114,7 @@ FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<Fi
         std::unique_ptr<OpenedFile> state;
         FileLook look;
         if (Fault fault = openLocked(system, path, &state, &look)) {
-            if (fault.then == Fault::Then::Again)
+            if (nextAfter(fault) == Replacement::Next::Again)
                 continue;
             return failedWith(fault);
         }
@@ -114,11 +131,14 @@ FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<Fi
             return writeInPlace(*state, look, toWrite);
         std::unique_ptr<HiddenCopy> copy;
         if (Fault fault = system.createCopy(*state, path, &copy)) {
-            if (fault.then == Fault::Then::Again)
+            switch (nextAfter(fault)) {
+            case Replacement::Next::Again:
                 continue;
-            if (fault.then == Fault::Then::OtherRoute)
+            case Replacement::Next::InPlace:
                 return writeInPlace(*state, look, toWrite);
-            return failedWith(fault);
+            case Replacement::Next::Finished:
+                return failedWith(fault);
+            }
         }
         const Replacement replaced = replaceByCopy(system, path, *state, look, *copy, toWrite);
         switch (replaced.next) {

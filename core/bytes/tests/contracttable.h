@@ -83,7 +83,7 @@ public:
     }
     Fault createCopy(OpenedFile &, const QByteArray &, std::unique_ptr<HiddenCopy> *) override
     {
-        return Fault::otherRoute();
+        return Fault::of(Fault::Fact::NoNewFile);
     }
 
 private:

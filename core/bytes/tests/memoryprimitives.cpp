@@ -194,7 +194,7 @@ Fault MemoryPrimitives::createCopy(OpenedFile &, const QByteArray &path,
     if (Fault fault = call("createCopy"))
         return fault;
     if (m_refuseCopies)
-        return Fault::otherRoute();
+        return Fault::of(Fault::Fact::NoNewFile);
     *copy = std::make_unique<MemoryCopy>(*this, path, newNode({}));
     return {};
 }

@@ -35,12 +35,12 @@ Fault folderOf(const PosixFile &state, Fd *folder, QByteArray *stateName)
 {
     const QByteArray realPath = realPathOf(state.fd(), state.opened());
     if (realPath.isEmpty())
-        return Fault::again();
+        return Fault::of(Fault::Fact::NameLost);
     const qsizetype slash = realPath.lastIndexOf('/');
     const QByteArray folderPath = realPath.left(std::max<qsizetype>(1, slash));
     *folder = Fd(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder->isOpen())
-        return Fault::otherRoute();
+        return Fault::of(Fault::Fact::NoNewFile);
     *stateName = realPath.mid(slash + 1);
     return {};
 }
@@ -112,11 +112,11 @@ public:
         Fd fd = PosixCopy::openTemporary(folder.get(), stateName, &name, &named, &error);
         if (!fd.isOpen())
             return error == EACCES || error == EPERM || error == EROFS || error == EEXIST
-                       ? Fault::otherRoute()
+                       ? Fault::of(Fault::Fact::NoNewFile)
                        : faultOf(error);
         // Held until the save ends, so that another save's removal of leftovers keeps it.
         if (!PosixLeftovers::holdCopy(fd.get(), named))
-            return Fault::again();
+            return Fault::of(Fault::Fact::NameLost);
         *copy = std::make_unique<PosixHiddenCopy>(state, std::move(folder), stateName,
                                                   std::move(fd), name, named);
         return {};

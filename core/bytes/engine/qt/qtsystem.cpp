@@ -78,7 +78,7 @@ public:
         Q_UNUSED(path);
         auto made = std::make_unique<QtHiddenCopy>(static_cast<QtFile &>(state));
         if (!made->open())
-            return Fault::otherRoute();
+            return Fault::of(Fault::Fact::NoNewFile);
         *copy = std::move(made);
         return {};
     }

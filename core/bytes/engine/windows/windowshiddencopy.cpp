@@ -12,10 +12,10 @@ namespace {
 constexpr DWORD KeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// A copy that finds no room is written in place instead.
+// A folder without room for the copy takes no new file.
 Fault copyFault(DWORD error)
 {
-    return isNoRoom(error) ? Fault::otherRoute() : faultOf(error);
+    return isNoRoom(error) ? Fault::of(Fault::Fact::NoNewFile) : faultOf(error);
 }
 
 } // namespace
@@ -76,10 +76,10 @@ Fault WindowsHiddenCopy::takePlace(bool *exchanged)
                 m_keep = true;
                 return faultOf(GetLastError());
             }
-            return Fault::otherRoute();
+            return Fault::of(Fault::Fact::NotReplaced);
         }
         if (!retry.again(error))
-            return Fault::otherRoute();
+            return Fault::of(Fault::Fact::NotReplaced);
     }
     // The copy was made hidden; a state keeps its own attributes.
     const DWORD now = GetFileAttributesW(m_target.c_str());

@@ -201,8 +201,9 @@ public:
         DWORD error = 0;
         Handle handle = createHidden(target, &copyName, &backupName, &error);
         if (!handle.isOpen())
-            return error == ERROR_ACCESS_DENIED || isNoRoom(error) ? Fault::otherRoute()
-                                                                   : faultOf(error);
+            return error == ERROR_ACCESS_DENIED || isNoRoom(error)
+                       ? Fault::of(Fault::Fact::NoNewFile)
+                       : faultOf(error);
         *copy = std::make_unique<WindowsHiddenCopy>(state, target, copyName, backupName,
                                                     std::move(handle), info.dwFileAttributes);
         return {};
