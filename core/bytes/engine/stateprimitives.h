@@ -34,6 +34,10 @@ struct Fault
         NotReplaced,
         // A name no longer holds the file it held: the state's, or the copy's.
         NameLost,
+        // Another program holds the file in a way that it gives up soon, and this call asked it
+        // to (a lease that the open began to break): the same call may work again later.
+        // `problem` and `reason` tell what to report where it never does.
+        Busy,
     };
 
     Fact fact = Fact::None;

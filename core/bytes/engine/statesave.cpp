@@ -1,5 +1,6 @@
 #include "savesteps.h"
 #include "stateengine.h"
+#include "stateretry.h"
 
 namespace SaveSteps {
 
@@ -26,6 +27,7 @@ Replacement::Next nextAfter(const Fault &fault)
         return Replacement::Next::Again;
     case Fault::Fact::None:
     case Fault::Fact::Failed:
+    case Fault::Fact::Busy:
         break;
     }
     return Replacement::Next::Finished;
@@ -64,7 +66,7 @@ Fault openLocked(StatePrimitives &system, const QByteArray &path,
                  std::unique_ptr<OpenedFile> *state, FileLook *look)
 {
     FileLook named;
-    if (Fault fault = system.openForWriting(path, state))
+    if (Fault fault = StateRetry::whileBusy([&] { return system.openForWriting(path, state); }))
         return fault;
     if (Fault fault = (*state)->lock();
         fault || (fault = (*state)->look(look)) || (fault = system.lookAtName(path, &named)))

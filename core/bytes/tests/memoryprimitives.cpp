@@ -170,6 +170,10 @@ Fault MemoryPrimitives::openForWriting(const QByteArray &path, std::unique_ptr<O
 {
     if (Fault fault = call("openForWriting"))
         return fault;
+    if (m_heldBack > 0) {
+        --m_heldBack;
+        return {Fault::Fact::Busy, Problem::InUse, u"held back"_s};
+    }
     const auto node = m_files.value(path);
     if (!node)
         return Fault::failed(Problem::Missing, u"no such file"_s);

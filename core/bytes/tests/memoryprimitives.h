@@ -44,6 +44,8 @@ public:
     }
     // A folder that takes no new file: the engine writes in place.
     void refuseCopies(bool refuse) { m_refuseCopies = refuse; }
+    // The next `times` opens of a state answer that another program holds it back for a moment.
+    void holdBack(int times) { m_heldBack = times; }
 
     Fault readState(const QByteArray &path, StateReader &reader, QString *writeRefusal) override;
     Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override;
@@ -69,4 +71,5 @@ private:
     QByteArray m_writerBytes;
     FileOutcome::Problem m_problem = FileOutcome::Problem::NoRoom;
     bool m_refuseCopies = false;
+    int m_heldBack = 0;
 };

@@ -22,7 +22,7 @@ Fault open(const QByteArray &path, int flags, std::unique_ptr<OpenedFile> *file)
     Fd fd;
     struct stat st = {};
     if (const int error = openState(path, flags, &fd, &st))
-        return faultOf(error);
+        return openFaultOf(error);
     if (Fault refusal = refusalOfType(st))
         return refusal;
     *file = std::make_unique<PosixFile>(std::move(fd), st);
@@ -57,7 +57,7 @@ public:
         Fd fd;
         struct stat st = {};
         if (const int error = openState(path, O_RDONLY, &fd, &st))
-            return faultOf(error);
+            return openFaultOf(error);
         if (Fault refusal = refusalOfType(st))
             return refusal;
         // Asked of the open file, so that the path is not walked again.
