@@ -35,7 +35,7 @@ Replacement::Next nextAfter(const Fault &fault);
 
 // Writes the patched copy in blocks, keeps the state's owner and attributes with it, syncs it,
 // and puts it in the state's place where the state is still as `look` saw it.
-Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, OpenedFile &state,
+Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, OpenedState &state,
                           const FileLook &look, HiddenCopy &copy, const QList<FilePatch> &patches);
 
 } // namespace SaveSteps

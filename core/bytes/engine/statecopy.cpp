@@ -91,7 +91,7 @@ bool stillNamed(StatePrimitives &system, const QByteArray &path, const FileLook 
 
 } // namespace
 
-Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, OpenedFile &state,
+Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, OpenedState &state,
                           const FileLook &look, HiddenCopy &copy, const QList<FilePatch> &patches)
 {
     bool placed = false;

@@ -63,7 +63,7 @@ Fault currentBytes(OpenedFile &state, qint64 size, const QList<FilePatch> &patch
 
 // Opens and locks the state, and looks at it again now that no save of ours changes it.
 Fault openLocked(StatePrimitives &system, const QByteArray &path,
-                 std::unique_ptr<OpenedFile> *state, FileLook *look)
+                 std::unique_ptr<OpenedState> *state, FileLook *look)
 {
     FileLook named;
     if (Fault fault = StateRetry::whileBusy([&] { return system.openForWriting(path, state); }))
@@ -113,7 +113,7 @@ FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<Fi
                  const StateFile::Reconcile &reconcile)
 {
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        std::unique_ptr<OpenedFile> state;
+        std::unique_ptr<OpenedState> state;
         FileLook look;
         if (Fault fault = openLocked(system, path, &state, &look)) {
             if (nextAfter(fault) == Replacement::Next::Again)
@@ -126,13 +126,13 @@ FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<Fi
             return plan;
 
         // Leftover copies of killed saves go on either route, before this save makes its own.
-        system.removeLeftoverCopies(*state, path);
+        state->removeLeftoverCopies();
         // A file with other names keeps them only if it keeps its identity; a program that
         // holds the state open would go on writing into the old file.
         if (look.links > 1 || state->heldElsewhere())
             return writeInPlace(*state, look, toWrite);
         std::unique_ptr<HiddenCopy> copy;
-        if (Fault fault = system.createCopy(*state, path, &copy)) {
+        if (Fault fault = state->createCopy(&copy)) {
             switch (nextAfter(fault)) {
             case Replacement::Next::Again:
                 continue;

@@ -8,11 +8,12 @@ using Problem = FileOutcome::Problem;
 
 namespace {
 
-class MemoryFile : public OpenedFile
+class MemoryFile : public OpenedState
 {
 public:
-    MemoryFile(MemoryPrimitives &system, std::shared_ptr<MemoryPrimitives::Node> node)
-        : m_system(system), m_node(std::move(node))
+    MemoryFile(MemoryPrimitives &system, QByteArray path,
+               std::shared_ptr<MemoryPrimitives::Node> node)
+        : m_system(system), m_path(std::move(path)), m_node(std::move(node))
     {
     }
 
@@ -55,11 +56,21 @@ public:
         return {};
     }
     Fault lock() override { return m_system.call("lock"); }
-
-    std::shared_ptr<MemoryPrimitives::Node> node() const { return m_node; }
+    Fault dataRanges(qint64 size, QList<std::pair<qint64, qint64>> *ranges) override
+    {
+        ranges->append({0, size});
+        return {};
+    }
+    bool heldElsewhere() override { return false; }
+    Fault createCopy(std::unique_ptr<HiddenCopy> *copy) override
+    {
+        return m_system.copyBeside(m_path, copy);
+    }
+    void removeLeftoverCopies() override {}
 
 private:
     MemoryPrimitives &m_system;
+    QByteArray m_path;
     std::shared_ptr<MemoryPrimitives::Node> m_node;
 };
 
@@ -70,7 +81,7 @@ public:
     MemoryCopy(MemoryPrimitives &system, QByteArray state,
                std::shared_ptr<MemoryPrimitives::Node> node)
         : m_system(system), m_state(std::move(state)), m_name(m_state + ".hidden"),
-          m_file(system, node)
+          m_file(system, m_name, node)
     {
         system.files().insert(m_name, node);
     }
@@ -160,13 +171,13 @@ FileLook MemoryPrimitives::lookOf(const Node &node) const
 
 Fault MemoryPrimitives::readState(const QByteArray &path, StateReader &reader, QString *)
 {
-    std::unique_ptr<OpenedFile> file;
+    std::unique_ptr<OpenedState> file;
     if (Fault fault = openForWriting(path, &file))
         return fault;
     return reader.readFrom(*file, files().value(path)->bytes.size());
 }
 
-Fault MemoryPrimitives::openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file)
+Fault MemoryPrimitives::openForWriting(const QByteArray &path, std::unique_ptr<OpenedState> *file)
 {
     if (Fault fault = call("openForWriting"))
         return fault;
@@ -177,7 +188,7 @@ Fault MemoryPrimitives::openForWriting(const QByteArray &path, std::unique_ptr<O
     const auto node = m_files.value(path);
     if (!node)
         return Fault::failed(Problem::Missing, u"no such file"_s);
-    *file = std::make_unique<MemoryFile>(*this, node);
+    *file = std::make_unique<MemoryFile>(*this, path, node);
     return {};
 }
 
@@ -192,8 +203,7 @@ Fault MemoryPrimitives::lookAtName(const QByteArray &path, FileLook *look)
     return {};
 }
 
-Fault MemoryPrimitives::createCopy(OpenedFile &, const QByteArray &path,
-                                   std::unique_ptr<HiddenCopy> *copy)
+Fault MemoryPrimitives::copyBeside(const QByteArray &path, std::unique_ptr<HiddenCopy> *copy)
 {
     if (Fault fault = call("createCopy"))
         return fault;

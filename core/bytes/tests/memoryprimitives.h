@@ -48,10 +48,11 @@ public:
     void holdBack(int times) { m_heldBack = times; }
 
     Fault readState(const QByteArray &path, StateReader &reader, QString *writeRefusal) override;
-    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override;
+    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedState> *file) override;
     Fault lookAtName(const QByteArray &path, FileLook *look) override;
-    Fault createCopy(OpenedFile &state, const QByteArray &path,
-                     std::unique_ptr<HiddenCopy> *copy) override;
+    QByteArray virtualStoreCopy(const QByteArray &) override { return {}; }
+    // A new copy beside the state `path`, as a state's createCopy() makes it.
+    Fault copyBeside(const QByteArray &path, std::unique_ptr<HiddenCopy> *copy);
 
     // Counts a call; the fault where it is the one to fail.
     Fault call(const char *name);

@@ -1,4 +1,5 @@
 #include "windowshiddencopy.h"
+#include "windowsleftovers.h"
 #include "windowspath.h"
 
 #include <QRandomGenerator>
@@ -16,6 +17,29 @@ constexpr DWORD KeptAttributes =
 Fault copyFault(DWORD error)
 {
     return isNoRoom(error) ? Fault::of(Fault::Fact::NoNewFile) : faultOf(error);
+}
+
+// The path of what the handle holds, links resolved, so that a link stays a link.
+std::wstring finalPathOf(HANDLE file, const std::wstring &name)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, path.data(), DWORD(path.size()), 0);
+    if (length >= path.size()) {
+        path.resize(length);
+        length = GetFinalPathNameByHandleW(file, path.data(), DWORD(path.size()), 0);
+    }
+    if (length == 0 || length >= path.size())
+        return name;
+    path.resize(length);
+    return path;
+}
+
+// The state's path, links resolved, beside which its hidden copies lie.
+std::wstring targetOf(const WindowsState &state, const BY_HANDLE_FILE_INFORMATION &info)
+{
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+               ? finalPathOf(state.handle(), state.name())
+               : state.name();
 }
 
 } // namespace
@@ -104,4 +128,28 @@ void WindowsHiddenCopy::discard()
     m_file.close();
     if (!m_keep)
         DeleteFileW(m_copy.c_str());
+}
+
+void WindowsState::removeLeftoverCopies()
+{
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (GetFileInformationByHandle(handle(), &info))
+        WindowsLeftovers::removeBeside(targetOf(*this, info));
+}
+
+Fault WindowsState::createCopy(std::unique_ptr<HiddenCopy> *copy)
+{
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!GetFileInformationByHandle(handle(), &info))
+        return faultOf(GetLastError());
+    const std::wstring target = targetOf(*this, info);
+    std::wstring copyName, backupName;
+    DWORD error = 0;
+    Handle made = createHidden(target, &copyName, &backupName, &error);
+    if (!made.isOpen())
+        return error == ERROR_ACCESS_DENIED || isNoRoom(error) ? Fault::of(Fault::Fact::NoNewFile)
+                                                               : faultOf(error);
+    *copy = std::make_unique<WindowsHiddenCopy>(*this, target, copyName, backupName,
+                                                std::move(made), info.dwFileAttributes);
+    return {};
 }

@@ -32,8 +32,16 @@ public:
     }
 
     OpenedFile &file() override { return m_file; }
+    // ReplaceFileW keeps the state's owner, attributes and ACL itself.
+    Fault takeOwner() override { return {}; }
+    Fault keepMetadata() override { return {}; }
+    Fault name() override { return {}; }
+    // ReplaceFileW renames over the state: there is no exchange to look at or undo.
     Fault takePlace(bool *exchanged) override;
+    Fault lookAtOld(FileLook *) override { return {}; }
+    Fault undoExchange() override { return Fault::failed(FileOutcome::Problem::Other, {}); }
     Fault removeOld() override;
+    Fault syncFolder() override { return {}; }
     void discard() override;
 
 private:
