@@ -60,9 +60,9 @@ QByteArray windowsName(const QString &stateName)
     return folded.toUtf8();
 }
 
-QByteArray copyName(QByteArrayView stateName, int slot)
+QByteArray copyName(QByteArrayView stateName, int slot, QByteArrayView ending)
 {
-    return '.' + stateMark(stateName) + '.' + QByteArray::number(slot) + ".tmp";
+    return '.' + stateMark(stateName) + '.' + QByteArray::number(slot) + ending.toByteArray();
 }
 
 } // namespace LeftoverCopies

@@ -24,7 +24,8 @@ QByteArray stateMark(QByteArrayView stateName);
 // engine passes names to the system as they are.
 QByteArray windowsName(const QString &stateName);
 
-// The hidden name of copy `slot` (0 to Slots - 1) of the state `stateName`.
-QByteArray copyName(QByteArrayView stateName, int slot);
+// The hidden name of copy `slot` (0 to Slots - 1) of the state `stateName`; on Windows the
+// old contents that a replacement puts aside end in ".old" instead.
+QByteArray copyName(QByteArrayView stateName, int slot, QByteArrayView ending = ".tmp");
 
 } // namespace LeftoverCopies

@@ -1,8 +1,7 @@
 #include "windowshiddencopy.h"
+#include "leftovercopies.h"
 #include "windowsleftovers.h"
 #include "windowspath.h"
-
-#include <QRandomGenerator>
 
 using namespace Qt::StringLiterals;
 using namespace WindowsFile;
@@ -52,13 +51,13 @@ Handle createHidden(const std::wstring &state, std::wstring *copy, std::wstring 
     const QString path = QString::fromStdWString(state);
     const qsizetype slash = path.lastIndexOf(u'\\');
     const QString folder = path.left(slash + 1), stateName = path.mid(slash + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString random =
-            QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 16)
-                .rightJustified(6, u'0');
-        *copy = (folder + WindowsPath::hiddenCopyName(stateName, random, u".tmp"_s)).toStdWString();
-        *backup =
-            (folder + WindowsPath::hiddenCopyName(stateName, random, u".old"_s)).toStdWString();
+    *error = ERROR_FILE_EXISTS;
+    // A slot whose old contents a live save still holds under its backup name is taken too.
+    for (int slot = 0; slot < LeftoverCopies::Slots; ++slot) {
+        *copy = (folder + WindowsPath::hiddenCopyName(stateName, slot, u".tmp"_s)).toStdWString();
+        *backup = (folder + WindowsPath::hiddenCopyName(stateName, slot, u".old"_s)).toStdWString();
+        if (GetFileAttributesW(backup->c_str()) != INVALID_FILE_ATTRIBUTES)
+            continue;
         Handle made(CreateFileW(copy->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_HIDDEN, 0));
         *error = made.isOpen() ? 0 : GetLastError();
@@ -147,8 +146,9 @@ Fault WindowsState::createCopy(std::unique_ptr<HiddenCopy> *copy)
     DWORD error = 0;
     Handle made = createHidden(target, &copyName, &backupName, &error);
     if (!made.isOpen())
-        return error == ERROR_ACCESS_DENIED || isNoRoom(error) ? Fault::of(Fault::Fact::NoNewFile)
-                                                               : faultOf(error);
+        return error == ERROR_ACCESS_DENIED || error == ERROR_FILE_EXISTS || isNoRoom(error)
+                   ? Fault::of(Fault::Fact::NoNewFile)
+                   : faultOf(error);
     *copy = std::make_unique<WindowsHiddenCopy>(*this, target, copyName, backupName,
                                                 std::move(made), info.dwFileAttributes);
     return {};
