@@ -120,16 +120,12 @@ void PosixLeaseTest::openerDuringTheSaveKeepsItsWritesAndDoesNotWait()
     const QByteArray old = randomBytes(StateSize, 42);
     writeFile(state, old);
     const struct stat before = statOf(state);
-    const QString fifo = m_dir->besidePath(u"hold"_s);
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
 
     QProcessEnvironment env = m_dir->faultEnvironment();
-    env.insert(u"CORVANTA_FAULT_HOLD"_s, fifo);
     if (namedCopy)
         env.insert(u"CORVANTA_FAULT_NO_TMPFILE"_s, u"1"_s);
     QProcess saver;
-    SaveFolder::startSave(saver, u"fields"_s, state, env);
-    const int hold = SaveFolder::waitUntilHeld(fifo, saver);
+    const int hold = m_dir->startHeldSave(saver, env);
     QVERIFY2(hold >= 0, "the save ended before its sync");
 
     // An open that the lease holds back waits until the system takes the lease by force; one
@@ -176,15 +172,10 @@ void PosixLeaseTest::emulatorThatKeepsOpeningTheStateNeverBlocksASave()
     };
     QVERIFY(nextRecord());
 
-    const QString fifo = m_dir->besidePath(u"hold"_s);
     QStringList wrong;
     for (int save = 1; save <= 10; ++save) {
-        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        QProcessEnvironment env = m_dir->faultEnvironment();
-        env.insert(u"CORVANTA_FAULT_HOLD"_s, fifo);
         QProcess saver;
-        SaveFolder::startSave(saver, u"fields"_s, state, env);
-        const int hold = SaveFolder::waitUntilHeld(fifo, saver);
+        const int hold = m_dir->startHeldSave(saver, m_dir->faultEnvironment());
         QVERIFY2(hold >= 0, "the save ended before its sync");
         while (emulator.canReadLine())
             emulator.readLine();
@@ -192,7 +183,6 @@ void PosixLeaseTest::emulatorThatKeepsOpeningTheStateNeverBlocksASave()
         ::close(hold);
         QVERIFY(saver.waitForFinished(60000));
         QVERIFY(emulatorWrote);
-        QFile::remove(fifo);
         if (saver.exitCode() != 0)
             wrong.append(u"save %1: %2"_s.arg(save).arg(
                 QString::fromLocal8Bit(saver.readAllStandardOutput()).simplified()));
@@ -238,18 +228,14 @@ void PosixLeaseTest::copyThatGivesWayReportsItsFailingClose()
     const QString state = m_dir->state();
     const QByteArray old = randomBytes(StateSize, 49);
     writeFile(state, old);
-    const QString fifo = m_dir->besidePath(u"hold"_s);
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QProcessEnvironment env = m_dir->faultEnvironment();
-    env.insert(u"CORVANTA_FAULT_HOLD"_s, fifo);
     env.insert(u"CORVANTA_FAULT_CALL"_s, u"close"_s);
     env.insert(u"CORVANTA_FAULT_CALL_ERRNO"_s, error);
     env.insert(u"CORVANTA_FAULT_CALL_TIMES"_s, u"1"_s);
     if (namedCopy)
         env.insert(u"CORVANTA_FAULT_NO_TMPFILE"_s, u"1"_s);
     QProcess saver;
-    SaveFolder::startSave(saver, u"fields"_s, state, env);
-    const int hold = SaveFolder::waitUntilHeld(fifo, saver);
+    const int hold = m_dir->startHeldSave(saver, env);
     QVERIFY2(hold >= 0, "the save ended before its sync");
     HolderProcess emulator;
     emulator.start(state);

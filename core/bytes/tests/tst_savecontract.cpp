@@ -56,8 +56,6 @@ private Q_SLOTS:
     void memoryWritesTheTable();
     void memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes_data() { addRows(); }
     void memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes();
-    void memoryStateHeldBackForAMomentIsSaved_data() { addRows(); }
-    void memoryStateHeldBackForAMomentIsSaved();
     void memoryWriteOfAnotherProgramAroundTheExchangeStays_data();
     void memoryWriteOfAnotherProgramAroundTheExchangeStays();
     void systemWritesTheTable_data() { addRows(); }
@@ -70,18 +68,31 @@ private Q_SLOTS:
     void systemPastAFileSizeLimitChangesNothing();
 };
 
+// Each row is written again where another program holds the state back for a moment (on
+// Linux, a lease that the open began to break): the save opens it again until it can, and the
+// load that reads it back does too.
 void SaveContractTest::memoryWritesTheTable()
 {
     QFETCH(int, row);
     QFETCH(bool, inPlace);
     const Row r = rows().at(row);
-    MemoryPrimitives memory;
-    memory.put("state", r.old);
-    memory.refuseCopies(inPlace);
-    const FileOutcome outcome = StateEngine::save(memory, "state", r.patches, {});
-    QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
-    QCOMPARE(memory.bytesOf("state"), expectedOf(r));
-    QCOMPARE(memory.names(), QList<QByteArray>{"state"});
+    for (const int heldBack : {0, 3}) {
+        MemoryPrimitives memory;
+        memory.put("state", r.old);
+        memory.refuseCopies(inPlace);
+        memory.holdBack(heldBack);
+        const FileOutcome outcome = StateEngine::save(memory, "state", r.patches, {});
+        QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
+        QCOMPARE(memory.bytesOf("state"), expectedOf(r));
+        QCOMPARE(memory.names(), QList<QByteArray>{"state"});
+        memory.holdBack(heldBack);
+        QByteArray head(4, '\0');
+        const StateEngine::Target target{0, {head.data(), size_t(head.size())}};
+        const FileOutcome load =
+            StateEngine::load(memory, "state", {&target, 1}, StateFile::Reading::AfterSave);
+        QVERIFY2(load.isDone(), qPrintable(load.reason()));
+        QCOMPARE(head, expectedOf(r).first(4));
+    }
 }
 
 void SaveContractTest::memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes()
@@ -107,29 +118,6 @@ void SaveContractTest::memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes()
         memory.files().removeIf([](const auto &entry) { return entry.key() != "state"; });
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
-}
-
-// Another program holds the state back for a moment (on Linux, a lease that the open began to
-// break): the save opens it again until it can, and a load does too.
-void SaveContractTest::memoryStateHeldBackForAMomentIsSaved()
-{
-    QFETCH(int, row);
-    QFETCH(bool, inPlace);
-    const Row r = rows().at(row);
-    MemoryPrimitives memory;
-    memory.put("state", r.old);
-    memory.refuseCopies(inPlace);
-    memory.holdBack(3);
-    const FileOutcome outcome = StateEngine::save(memory, "state", r.patches, {});
-    QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
-    QCOMPARE(memory.bytesOf("state"), expectedOf(r));
-    memory.holdBack(3);
-    QByteArray head(4, '\0');
-    const StateEngine::Target target{0, {head.data(), size_t(head.size())}};
-    const FileOutcome load =
-        StateEngine::load(memory, "state", {&target, 1}, StateFile::Reading::AfterSave);
-    QVERIFY2(load.isDone(), qPrintable(load.reason()));
-    QCOMPARE(head, expectedOf(r).first(4));
 }
 
 void SaveContractTest::memoryWriteOfAnotherProgramAroundTheExchangeStays_data()
