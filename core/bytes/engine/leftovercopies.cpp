@@ -1,47 +1,68 @@
 #include "leftovercopies.h"
 
-#include <algorithm>
+#include <QCryptographicHash>
+#include <QList>
 
 namespace LeftoverCopies {
 namespace {
 
-constexpr qsizetype RandomDigits = 6;
-constexpr char Ending[] = ".tmp";
-constexpr qsizetype EndingSize = sizeof Ending - 1;
+constexpr qsizetype LongestMark = 200;
+// Where a long name's mark is cut, leaving room for its digest.
+constexpr qsizetype LongMarkHead = 160;
 
-// Short enough that the whole name stays within the 255 bytes of one name.
-QByteArray baseOf(QByteArrayView stateName)
+bool continuesACharacter(char c)
 {
-    QByteArray base = stateName.first(std::min<qsizetype>(stateName.size(), 200)).toByteArray();
-    base.replace('.', '-');
-    if (base.toLower().startsWith("zs"))
-        base.prepend('-');
-    return base;
+    return (quint8(c) & 0xC0) == 0x80;
 }
 
-bool isLowerHex(char c)
+void appendMarked(QByteArray &mark, char c, bool first)
 {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    if (c == '.')
+        mark += '-';
+    else if (c == '-')
+        mark += "%m";
+    else if (c == '%')
+        mark += "%%";
+    else if (first && (c == 'z' || c == 'Z'))
+        mark += '%' + QByteArray(1, c);
+    else
+        mark += c;
 }
 
 } // namespace
 
-QByteArray copyName(QByteArrayView stateName, quint32 random)
+QByteArray stateMark(QByteArrayView stateName)
 {
-    return '.' + baseOf(stateName) + '.' +
-           QByteArray::number(random & 0xFFFFFF, 16).rightJustified(RandomDigits, '0') + Ending;
+    QByteArray mark;
+    for (qsizetype i = 0; i < stateName.size(); ++i)
+        appendMarked(mark, stateName[i], i == 0);
+    if (mark.size() <= LongestMark)
+        return mark;
+    // Cut where a character and its escape begin, so that the head stays whole UTF-8.
+    QByteArray head;
+    for (qsizetype i = 0; i < stateName.size(); ++i) {
+        if (head.size() >= LongMarkHead && !continuesACharacter(stateName[i]))
+            break;
+        appendMarked(head, stateName[i], i == 0);
+    }
+    const QByteArray digest =
+        QCryptographicHash::hash(stateName, QCryptographicHash::Sha256).toHex().left(32);
+    return head + "%h" + digest;
 }
 
-bool isCopyOf(QByteArrayView entry, QByteArrayView stateName)
+QByteArray windowsName(const QString &stateName)
 {
-    const QByteArray head = '.' + baseOf(stateName) + '.';
-    if (entry.size() != head.size() + RandomDigits + EndingSize || !entry.startsWith(head) ||
-        !entry.endsWith(Ending))
-        return false;
-    for (const char c : entry.sliced(head.size(), RandomDigits))
-        if (!isLowerHex(c))
-            return false;
-    return true;
+    QString folded;
+    for (const uint c : stateName.toUcs4()) {
+        const char32_t one = QChar::toLower(QChar::toUpper(c));
+        folded += QString::fromUcs4(&one, 1);
+    }
+    return folded.toUtf8();
+}
+
+QByteArray copyName(QByteArrayView stateName, int slot, QByteArrayView ending)
+{
+    return '.' + stateMark(stateName) + '.' + QByteArray::number(slot) + ending.toByteArray();
 }
 
 } // namespace LeftoverCopies

@@ -2,18 +2,30 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
-// The names of the hidden copies that a save makes beside a state, and how a later save knows
-// the ones that a killed save left. A copy's name holds the state's whole name, so that the
-// copies of one state are never taken for those of another in the same folder.
+// The names of the hidden copies that a save makes beside a state. A copy's name stands for its
+// state's whole name and for no other's, so that a save never takes another state's copy for
+// a leftover of its own, and no letter case of the open dialog's *.zs* matches it.
 namespace LeftoverCopies {
 
-// A hidden name beside the state that no letter case of the open dialog's *.zs* matches: the
-// state's dots become dashes, a dash keeps a leading "zs" from following the first dot, and
-// `random`'s low 24 bits make six lowercase hexadecimal digits.
-QByteArray copyName(QByteArrayView stateName, quint32 random);
+// How many hidden names a state has for its copies: one for the save that holds its lock, and
+// the rest for saves of files that had the state's name before, which may still hold theirs.
+inline constexpr int Slots = 8;
 
-// Whether `entry` is a name that copyName() gives for `stateName`.
-bool isCopyOf(QByteArrayView entry, QByteArrayView stateName);
+// The part of a copy's name that stands for the state, one-to-one: dots become dashes, a dash
+// becomes "%m", a "%" becomes "%%", and a first "z" or "Z" follows a "%", so that no dot in the
+// name is followed by "zs". A name whose mark would pass 200 bytes keeps its first part and
+// adds "%h" and a digest of the whole name, within the 255 bytes of one name.
+QByteArray stateMark(QByteArrayView stateName);
+
+// The state's name as Windows compares names, in UTF-8: each letter in one case, since two
+// names that differ only by case are one file there. Trailing dots and spaces stay: the
+// engine passes names to the system as they are.
+QByteArray windowsName(const QString &stateName);
+
+// The hidden name of copy `slot` (0 to Slots - 1) of the state `stateName`; on Windows the
+// old contents that a replacement puts aside end in ".old" instead.
+QByteArray copyName(QByteArrayView stateName, int slot, QByteArrayView ending = ".tmp");
 
 } // namespace LeftoverCopies

@@ -28,9 +28,14 @@ struct Replacement
     FileOutcome outcome = FileOutcome::done();
 };
 
+// What a save does after a step that stopped the copy: a fact that leaves the state as it was
+// but forbids this copy sends the patches in place, a name that lost its file starts the save
+// over, and a failure ends it.
+Replacement::Next nextAfter(const Fault &fault);
+
 // Writes the patched copy in blocks, keeps the state's owner and attributes with it, syncs it,
 // and puts it in the state's place where the state is still as `look` saw it.
-Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, OpenedFile &state,
+Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, OpenedState &state,
                           const FileLook &look, HiddenCopy &copy, const QList<FilePatch> &patches);
 
 } // namespace SaveSteps

@@ -32,7 +32,7 @@ QList<Range> merged(QList<Range> ranges)
 // Copies where the state holds data and where the patches lie, block by block, so that a
 // state of any size needs little memory and its holes stay holes; the patches are put in.
 Fault copyWithPatches(OpenedFile &state, qint64 size, OpenedFile &copy,
-                      const QList<FilePatch> &patches)
+                      const QList<FilePatch> &patches, bool *shrank)
 {
     QList<Range> ranges;
     if (Fault fault = state.dataRanges(size, &ranges))
@@ -50,9 +50,12 @@ Fault copyWithPatches(OpenedFile &state, qint64 size, OpenedFile &copy,
             if (within > 0) {
                 if (Fault fault = state.read(at, {block.data(), size_t(within)}, &got))
                     return fault;
-                // The state shrank under the copy: another program truncated it.
-                if (got < within)
-                    return Fault::again();
+                // The state shrank under the copy: another program truncated it, and its
+                // patches go in place over what that program left.
+                if (got < within) {
+                    *shrank = true;
+                    return {};
+                }
             }
             std::memset(block.data() + got, 0, size_t(block.size() - got));
             StateFile::applyPatches(block, at, patches);
@@ -66,14 +69,8 @@ Fault copyWithPatches(OpenedFile &state, qint64 size, OpenedFile &copy,
 
 Replacement after(const Fault &fault)
 {
-    switch (fault.then) {
-    case Fault::Then::OtherRoute:
-        return {Next::InPlace, FileOutcome::done()};
-    case Fault::Then::Again:
-        return {Next::Again, FileOutcome::done()};
-    default:
-        return {Next::Finished, failedWith(fault)};
-    }
+    const Next next = nextAfter(fault);
+    return {next, next == Next::Finished ? failedWith(fault) : FileOutcome::done()};
 }
 
 // The state, as open and by its name, still as `look` saw it?
@@ -85,9 +82,16 @@ bool stillAsLooked(StatePrimitives &system, const QByteArray &path, OpenedFile &
            (renamedSince || (!system.lookAtName(path, &named) && named.identity == look.identity));
 }
 
+// Whether the state's name still holds the file that `look` saw, whatever was written to it.
+bool stillNamed(StatePrimitives &system, const QByteArray &path, const FileLook &look)
+{
+    FileLook named;
+    return !system.lookAtName(path, &named) && named.identity == look.identity;
+}
+
 } // namespace
 
-Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, OpenedFile &state,
+Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, OpenedState &state,
                           const FileLook &look, HiddenCopy &copy, const QList<FilePatch> &patches)
 {
     bool placed = false;
@@ -96,14 +100,20 @@ Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, Opene
             copy.discard();
     });
     Fault fault;
+    bool shrank = false;
     if ((fault = copy.takeOwner()) ||
-        (fault = copyWithPatches(state, look.size, copy.file(), patches)) ||
-        (fault = copy.keepMetadata()) || (fault = copy.file().sync()) || (fault = copy.name()))
+        (fault = copyWithPatches(state, look.size, copy.file(), patches, &shrank)))
         return after(fault);
-    if (!stillAsLooked(system, path, state, look))
-        return {Next::Again, FileOutcome::done()};
+    if (shrank)
+        return {Next::InPlace, FileOutcome::done()};
+    if ((fault = copy.keepMetadata()) || (fault = copy.file().sync()) || (fault = copy.name()))
+        return after(fault);
+    // A program that opened or wrote the state meanwhile gets its way at once: the patches go
+    // in place, and only a state that lost its name starts the save over.
     if (state.heldElsewhere())
         return {Next::InPlace, FileOutcome::done()};
+    if (!stillAsLooked(system, path, state, look))
+        return {stillNamed(system, path, look) ? Next::InPlace : Next::Again, FileOutcome::done()};
     bool exchanged = false;
     if ((fault = copy.takePlace(&exchanged)))
         return after(fault);
@@ -115,8 +125,8 @@ Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, Opene
         // name back, and the patches go in place.
         const bool opened = state.heldElsewhere();
         FileLook old;
-        if (copy.lookAtOld(&old) || old.identity != look.identity ||
-            !stillAsLooked(system, path, state, look, true) || opened) {
+        const bool replacedMeanwhile = copy.lookAtOld(&old) || old.identity != look.identity;
+        if (replacedMeanwhile || !stillAsLooked(system, path, state, look, true) || opened) {
             if ((fault = copy.undoExchange())) {
                 // The name holds the new contents, and the file that came in meanwhile keeps the
                 // hidden name: nothing is lost, but the other program's file is not where it put
@@ -125,7 +135,7 @@ Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, Opene
                         FileOutcome::failed(FileOutcome::Problem::Changed, fault.reason)};
             }
             placed = false;
-            return {opened ? Next::InPlace : Next::Again, FileOutcome::done()};
+            return {replacedMeanwhile ? Next::Again : Next::InPlace, FileOutcome::done()};
         }
     }
 

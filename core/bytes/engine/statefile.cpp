@@ -27,15 +27,6 @@ void applyPatches(QByteArray &block, qint64 blockOffset, const QList<FilePatch> 
     }
 }
 
-QList<FileSpan> spansOf(const QList<FilePatch> &patches)
-{
-    QList<FileSpan> spans;
-    spans.reserve(patches.size());
-    for (const FilePatch &patch : patches)
-        spans.append({patch.offset, patch.bytes.size()});
-    return spans;
-}
-
 FileOutcome readSpans(const QByteArray &nativePath, const QList<FileSpan> &spans,
                       QList<QByteArray> *out, Reading reading)
 {

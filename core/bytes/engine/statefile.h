@@ -99,7 +99,4 @@ qint64 endOf(const QList<FilePatch> &patches);
 // Puts the patches' bytes into a block that stands at `blockOffset` of the file.
 void applyPatches(QByteArray &block, qint64 blockOffset, const QList<FilePatch> &patches);
 
-// The spans that the patches cover, in their order.
-QList<FileSpan> spansOf(const QList<FilePatch> &patches);
-
 } // namespace StateFile

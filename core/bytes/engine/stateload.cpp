@@ -1,4 +1,5 @@
 #include "stateengine.h"
+#include "stateretry.h"
 
 #include <QVarLengthArray>
 
@@ -103,7 +104,8 @@ FileOutcome load(StatePrimitives &system, const QByteArray &path, std::span<cons
               [](const Target &a, const Target &b) { return a.offset < b.offset; });
     TargetReader reader({sorted.data(), size_t(sorted.size())});
     QString writeRefusal;
-    if (Fault fault = system.readState(path, reader, &writeRefusal))
+    if (Fault fault =
+            StateRetry::whileBusy([&] { return system.readState(path, reader, &writeRefusal); }))
         return loadFailure(fault);
     FileOutcome outcome = FileOutcome::done().withLength(reader.size());
     if (!asLoad)

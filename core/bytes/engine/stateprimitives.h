@@ -14,26 +14,43 @@
 // decision of a load or a save is made below this line. Each system's folder (posix/,
 // windows/, qt/) implements them, and CMake builds exactly one of them.
 
-// What one call answered: nothing wrong (Go), or the problem in the system's words and what
-// the engine is to do next. OtherRoute: this file cannot be saved this way here, but writing
-// its patches in place may still work. Again: the name no longer holds the file that was
-// opened, so the save starts over.
+// What one call answered: nothing wrong, a failure in the system's words, or one of the facts
+// below that stop a copy but need not stop the save. What a save does next is the engine's
+// decision (statesave.cpp), never the system's.
 struct Fault
 {
-    enum class Then { Go, Fail, OtherRoute, Again };
+    enum class Fact {
+        // The call did what it was asked.
+        None,
+        // It failed: `problem` and `reason` tell how.
+        Failed,
+        // The folder takes no new file: creating one is refused, there is no room for it, or
+        // every hidden name of the state is taken.
+        NoNewFile,
+        // The copy cannot be given what the state has: its owner, mode or attributes.
+        NotKept,
+        // The system gives the state's name to no other file: a file mounted on its own, a name
+        // on another file system than its folder, a replacement refused.
+        NotReplaced,
+        // A name no longer holds the file it held: the state's, or the copy's.
+        NameLost,
+        // Another program holds the file in a way that it gives up soon, and this call asked it
+        // to (a lease that the open began to break): the same call may work again later.
+        // `problem` and `reason` tell what to report where it never does.
+        Busy,
+    };
 
-    Then then = Then::Go;
+    Fact fact = Fact::None;
     FileOutcome::Problem problem = FileOutcome::Problem::None;
     QString reason;
 
     static Fault failed(FileOutcome::Problem problem, const QString &reason)
     {
-        return {Then::Fail, problem, reason};
+        return {Fact::Failed, problem, reason};
     }
-    static Fault otherRoute() { return {Then::OtherRoute, FileOutcome::Problem::None, {}}; }
-    static Fault again() { return {Then::Again, FileOutcome::Problem::None, {}}; }
+    static Fault of(Fact fact) { return {fact, FileOutcome::Problem::None, {}}; }
 
-    explicit operator bool() const { return then != Then::Go; }
+    explicit operator bool() const { return fact != Fact::None; }
     FileOutcome outcome() const { return FileOutcome::failed(problem, reason); }
 };
 
@@ -50,7 +67,9 @@ struct FileLook
     QByteArray changed;
 };
 
-// A file open for reading, or for reading and writing.
+class HiddenCopy;
+
+// A file open for reading, or for reading and writing. A system writes each of these.
 class OpenedFile
 {
 public:
@@ -60,37 +79,45 @@ public:
     virtual Fault read(qint64 offset, std::span<char> into, qint64 *got) = 0;
     // Writes all bytes at `offset`; past the end the file grows, with zeros between.
     virtual Fault write(qint64 offset, QByteArrayView bytes) = 0;
+    // Makes the file `length` bytes long, with zeros where it grows.
     virtual Fault resize(qint64 length) = 0;
-    // Takes room for the range without lengthening the file, where the system can.
-    virtual Fault reserve(qint64 offset, qint64 length)
-    {
-        Q_UNUSED(offset);
-        Q_UNUSED(length);
-        return {};
-    }
+    // Takes room for the range without lengthening the file; nothing where the system cannot.
+    virtual Fault reserve(qint64 offset, qint64 length) = 0;
     // The data and what describes the file reach the disk.
     virtual Fault sync() = 0;
-    // Closing the file that carries a save is a step of it: its failure is reported.
+    // Closes the file; where it carries a save, its failure is a step of the save.
     virtual Fault close() = 0;
+    // How the file looks now.
     virtual Fault look(FileLook *look) = 0;
-    // Waits until no other save of this layer holds the file; Go where the system has no
-    // such lock.
-    virtual Fault lock() { return {}; }
     // Where the file holds data, sorted, so that a copy keeps its holes; [0, size) where the
     // system cannot tell.
-    virtual Fault dataRanges(qint64 size, QList<std::pair<qint64, qint64>> *ranges)
-    {
-        ranges->append({0, size});
-        return {};
-    }
+    virtual Fault dataRanges(qint64 size, QList<std::pair<qint64, qint64>> *ranges) = 0;
+};
+
+// The state, open for reading and writing for a save, and what the save asks of it besides
+// its bytes. A system writes each of these.
+class OpenedState : public OpenedFile
+{
+public:
+    // Waits until no other save of this layer holds the state; nothing where there is no such
+    // lock.
+    virtual Fault lock() = 0;
     // Whether another program holds the state open, so that its later writes would go to the
-    // old file once a copy took the state's name; also where the system cannot tell. Asked
-    // again just before the copy takes the name and right after, it tells of a program that
-    // opened the state since it was first asked.
-    virtual bool heldElsewhere() { return false; }
+    // old file once a copy took the state's name; true where the system would not answer, and
+    // false on one that has no way to ask, where the look at the file still tells a program
+    // that wrote. Asked again just before the copy takes the name and right after, it tells of
+    // a program that opened the state since it was first asked.
+    virtual bool heldElsewhere() = 0;
+    // A new hidden copy beside the state; NoNewFile where the folder takes none, NameLost where
+    // the state lost its name.
+    virtual Fault createCopy(std::unique_ptr<HiddenCopy> *copy) = 0;
+    // Removes the hidden copies of the state that killed saves left beside it, and none that a
+    // live save holds; whatever cannot be removed stays.
+    virtual void removeLeftoverCopies() = 0;
 };
 
 // The copy of a state that is written beside it under a hidden name and then takes its place.
+// A system writes each of these; a step that the system has no need of does nothing.
 class HiddenCopy
 {
 public:
@@ -98,24 +125,24 @@ public:
 
     // The copy's bytes; its sync brings what describes it to the disk too.
     virtual OpenedFile &file() = 0;
-    // Before a byte is written, so that a refusal is known before the copy takes any room.
-    virtual Fault takeOwner() { return {}; }
-    // After the bytes are written: mode bits, attributes and ACLs as the state has them.
-    virtual Fault keepMetadata() { return {}; }
+    // Gives the copy the state's owner before a byte is written, so that a refusal is known
+    // before the copy takes any room.
+    virtual Fault takeOwner() = 0;
+    // Gives the written copy the state's mode bits, attributes and ACLs.
+    virtual Fault keepMetadata() = 0;
     // Gives an unnamed copy its hidden name, once it is synced.
-    virtual Fault name() { return {}; }
+    virtual Fault name() = 0;
     // Puts the copy in the state's place. `*exchanged` tells that the old file now holds the
     // hidden name, so that the engine can look at it and undo the exchange.
     virtual Fault takePlace(bool *exchanged) = 0;
-    virtual Fault lookAtOld(FileLook *look)
-    {
-        Q_UNUSED(look);
-        return {};
-    }
-    virtual Fault undoExchange() { return Fault::failed(FileOutcome::Problem::Other, {}); }
-    // After the copy took the state's name: the old file goes, and the folder is synced.
-    virtual Fault removeOld() { return {}; }
-    virtual Fault syncFolder() { return {}; }
+    // How the old file looks under the hidden name after an exchange.
+    virtual Fault lookAtOld(FileLook *look) = 0;
+    // Gives the state's name back to the old file after an exchange.
+    virtual Fault undoExchange() = 0;
+    // After the copy took the state's name: the old file goes.
+    virtual Fault removeOld() = 0;
+    // After the copy took the state's name: the folder reaches the disk.
+    virtual Fault syncFolder() = 0;
     // Removes the copy that never took the state's name, or that the exchange gave back.
     virtual void discard() = 0;
 };
@@ -130,7 +157,8 @@ protected:
     ~StateReader() = default;
 };
 
-// One system's ways to reach a state by the bytes of its path (statepath.h).
+// One system's ways to reach a state by the bytes of its path (statepath.h). A system writes
+// each of these.
 class StatePrimitives
 {
 public:
@@ -143,26 +171,11 @@ public:
     // no longer than the call, so that a load takes no memory for it.
     virtual Fault readState(const QByteArray &path, StateReader &reader, QString *writeRefusal) = 0;
     // Opens the state for reading and writing, with the system's refusals.
-    virtual Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) = 0;
+    virtual Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedState> *state) = 0;
     // How the file that the name holds now looks.
     virtual Fault lookAtName(const QByteArray &path, FileLook *look) = 0;
-    // A new hidden copy beside the state open in `state`; OtherRoute where the folder takes
-    // none, Again where the state lost its name.
-    virtual Fault createCopy(OpenedFile &state, const QByteArray &path,
-                             std::unique_ptr<HiddenCopy> *copy) = 0;
-    // Removes the hidden copies of the state open in `state` that killed saves left beside it,
-    // and none that a live save holds; whatever cannot be removed stays.
-    virtual void removeLeftoverCopies(OpenedFile &state, const QByteArray &path)
-    {
-        Q_UNUSED(state);
-        Q_UNUSED(path);
-    }
     // On Windows, the player's redirected copy of a state under Program Files; elsewhere empty.
-    virtual QByteArray virtualStoreCopy(const QByteArray &path)
-    {
-        Q_UNUSED(path);
-        return {};
-    }
+    virtual QByteArray virtualStoreCopy(const QByteArray &path) = 0;
 };
 
 namespace StateSystem {

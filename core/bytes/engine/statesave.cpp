@@ -1,5 +1,6 @@
 #include "savesteps.h"
 #include "stateengine.h"
+#include "stateretry.h"
 
 namespace SaveSteps {
 
@@ -15,6 +16,23 @@ FileOutcome failedWith(const Fault &fault)
     return FileOutcome::failed(fault.problem, fault.reason);
 }
 
+Replacement::Next nextAfter(const Fault &fault)
+{
+    switch (fault.fact) {
+    case Fault::Fact::NoNewFile:
+    case Fault::Fact::NotKept:
+    case Fault::Fact::NotReplaced:
+        return Replacement::Next::InPlace;
+    case Fault::Fact::NameLost:
+        return Replacement::Next::Again;
+    case Fault::Fact::None:
+    case Fault::Fact::Failed:
+    case Fault::Fact::Busy:
+        break;
+    }
+    return Replacement::Next::Finished;
+}
+
 } // namespace SaveSteps
 
 namespace StateEngine {
@@ -22,7 +40,9 @@ namespace {
 
 using namespace SaveSteps;
 
-// Saves that find the state changed under them start over this many times at most.
+// Saves that find another file under the state's name start over this many times at most. A
+// state that another program writes or opens meanwhile never starts a save over: its patches go
+// in place.
 constexpr int Attempts = 5;
 
 // The file's bytes now at each patch's span, zeros past its end.
@@ -43,15 +63,48 @@ Fault currentBytes(OpenedFile &state, qint64 size, const QList<FilePatch> &patch
 
 // Opens and locks the state, and looks at it again now that no save of ours changes it.
 Fault openLocked(StatePrimitives &system, const QByteArray &path,
-                 std::unique_ptr<OpenedFile> *state, FileLook *look)
+                 std::unique_ptr<OpenedState> *state, FileLook *look)
 {
     FileLook named;
-    if (Fault fault = system.openForWriting(path, state))
+    if (Fault fault = StateRetry::whileBusy([&] { return system.openForWriting(path, state); }))
         return fault;
     if (Fault fault = (*state)->lock();
         fault || (fault = (*state)->look(look)) || (fault = system.lookAtName(path, &named)))
         return fault;
-    return named.identity == look->identity && look->links > 0 ? Fault() : Fault::again();
+    return named.identity == look->identity && look->links > 0 ? Fault()
+                                                               : Fault::of(Fault::Fact::NameLost);
+}
+
+// What the save writes: the patches as given, or as `reconcile` makes them of the bytes that
+// the state holds now; ChangedOnDisk where it refuses.
+FileOutcome planned(OpenedFile &state, qint64 size, const QList<FilePatch> &patches,
+                    const StateFile::Reconcile &reconcile, QList<FilePatch> *toWrite)
+{
+    *toWrite = patches;
+    if (!reconcile)
+        return FileOutcome::done();
+    QList<QByteArray> now;
+    if (Fault fault = currentBytes(state, size, patches, &now))
+        return failedWith(fault);
+    std::optional<QList<FilePatch>> reconciled = reconcile(now);
+    if (!reconciled)
+        return FileOutcome::changedOnDisk();
+    *toWrite = std::move(*reconciled);
+    return FileOutcome::done();
+}
+
+// The copy gave way to another program that opened or wrote the state: the patches go in place,
+// planned anew over what that program left.
+FileOutcome inPlaceAfterAll(OpenedFile &state, const QList<FilePatch> &patches,
+                            const StateFile::Reconcile &reconcile)
+{
+    FileLook look;
+    QList<FilePatch> toWrite;
+    if (Fault fault = state.look(&look))
+        return failedWith(fault);
+    if (FileOutcome plan = planned(state, look.size, patches, reconcile, &toWrite); !plan.isDone())
+        return plan;
+    return writeInPlace(state, look, toWrite);
 }
 
 } // namespace
@@ -60,44 +113,46 @@ FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<Fi
                  const StateFile::Reconcile &reconcile)
 {
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        std::unique_ptr<OpenedFile> state;
+        std::unique_ptr<OpenedState> state;
         FileLook look;
         if (Fault fault = openLocked(system, path, &state, &look)) {
-            if (fault.then == Fault::Then::Again)
+            if (nextAfter(fault) == Replacement::Next::Again)
                 continue;
             return failedWith(fault);
         }
-        QList<FilePatch> toWrite = patches;
-        if (reconcile) {
-            QList<QByteArray> now;
-            if (Fault fault = currentBytes(*state, look.size, patches, &now))
-                return failedWith(fault);
-            std::optional<QList<FilePatch>> reconciled = reconcile(now);
-            if (!reconciled)
-                return FileOutcome::changedOnDisk();
-            toWrite = std::move(*reconciled);
-        }
+        QList<FilePatch> toWrite;
+        if (FileOutcome plan = planned(*state, look.size, patches, reconcile, &toWrite);
+            !plan.isDone())
+            return plan;
 
         // Leftover copies of killed saves go on either route, before this save makes its own.
-        system.removeLeftoverCopies(*state, path);
+        state->removeLeftoverCopies();
         // A file with other names keeps them only if it keeps its identity; a program that
         // holds the state open would go on writing into the old file.
         if (look.links > 1 || state->heldElsewhere())
             return writeInPlace(*state, look, toWrite);
         std::unique_ptr<HiddenCopy> copy;
-        if (Fault fault = system.createCopy(*state, path, &copy)) {
-            if (fault.then == Fault::Then::Again)
+        if (Fault fault = state->createCopy(&copy)) {
+            switch (nextAfter(fault)) {
+            case Replacement::Next::Again:
                 continue;
-            if (fault.then == Fault::Then::OtherRoute)
+            case Replacement::Next::InPlace:
                 return writeInPlace(*state, look, toWrite);
-            return failedWith(fault);
+            case Replacement::Next::Finished:
+                return failedWith(fault);
+            }
         }
         const Replacement replaced = replaceByCopy(system, path, *state, look, *copy, toWrite);
         switch (replaced.next) {
         case Replacement::Next::Finished:
             return replaced.outcome;
         case Replacement::Next::InPlace:
-            return writeInPlace(*state, look, toWrite);
+            // The copy that gave way is gone from the folder; a failing close of it still tells
+            // of a disk that may lose the in-place writes too, before any of them is made.
+            if (Fault fault = copy->file().close())
+                return failedWith(fault);
+            copy.reset();
+            return inPlaceAfterAll(*state, patches, reconcile);
         case Replacement::Next::Again:
             continue;
         }

@@ -1,4 +1,5 @@
 #include "windowspath.h"
+#include "leftovercopies.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,28 +39,10 @@ QString extended(const QString &full)
     return full;
 }
 
-QString hiddenCopyName(const QString &stateName, const QString &random, const QString &ending)
+QString hiddenCopyName(const QString &stateName, int slot, const QString &ending)
 {
-    // Short enough that the whole name stays within the 255 characters of one name.
-    QString base = stateName.left(200);
-    base.replace(u'.', u'-');
-    if (base.startsWith(u"zs"_s, Qt::CaseInsensitive))
-        base.prepend(u'-');
-    return u'.' + base + u'.' + random + ending;
-}
-
-bool isHiddenCopyName(const QString &entry, const QString &stateName, const QString &ending)
-{
-    constexpr qsizetype RandomDigits = 6;
-    const QString head = hiddenCopyName(stateName, {}, {});
-    if (entry.size() != head.size() + RandomDigits + ending.size() ||
-        !entry.startsWith(head, Qt::CaseInsensitive) ||
-        !entry.endsWith(ending, Qt::CaseInsensitive))
-        return false;
-    for (const QChar c : QStringView(entry).sliced(head.size(), RandomDigits))
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
-            return false;
-    return true;
+    return QString::fromUtf8(
+        LeftoverCopies::copyName(LeftoverCopies::windowsName(stateName), slot, ending.toUtf8()));
 }
 
 QString virtualStoreOf(const QString &full, const QStringList &protectedFolders,

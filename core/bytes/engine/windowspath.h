@@ -16,14 +16,10 @@ QString extended(const QString &full);
 // Whether `path` is full already: a drive with its root, or a UNC path.
 bool isFull(const QString &path);
 
-// The name of a file beside the state `stateName`, to be made hidden, that no letter case of
-// the open dialog's *.zs* matches, so that the player is never offered a half-written copy:
-// the state's dots become dashes, a dash keeps a leading "zs" from following the first dot,
-// and `random` must be hexadecimal. `ending` tells the copy from the old state's backup.
-QString hiddenCopyName(const QString &stateName, const QString &random, const QString &ending);
-// Whether `entry` is a name that hiddenCopyName() gives for `stateName` and `ending`, with six
-// lowercase hexadecimal digits for its random part, as the save draws them.
-bool isHiddenCopyName(const QString &entry, const QString &stateName, const QString &ending);
+// The hidden name of copy `slot` of the state `stateName` (see leftovercopies.h), from the
+// state's name as Windows compares names, so that the open dialog's *.zs* never offers it in
+// any letter case. `ending` tells the copy (".tmp") from the old state's backup (".old").
+QString hiddenCopyName(const QString &stateName, int slot, const QString &ending);
 
 // Where Windows redirects the writes of an old 32-bit program to a file under one of
 // `protectedFolders` (the Program Files folders): the same path below the player's

@@ -63,6 +63,44 @@ inline void addRows()
                 << int(i) << inPlace;
 }
 
+// A state of the system's own, in a folder that takes no new file.
+class StateWithoutCopies : public OpenedState
+{
+public:
+    explicit StateWithoutCopies(std::unique_ptr<OpenedState> state) : m_state(std::move(state)) {}
+
+    Fault read(qint64 offset, std::span<char> into, qint64 *got) override
+    {
+        return m_state->read(offset, into, got);
+    }
+    Fault write(qint64 offset, QByteArrayView bytes) override
+    {
+        return m_state->write(offset, bytes);
+    }
+    Fault resize(qint64 length) override { return m_state->resize(length); }
+    Fault reserve(qint64 offset, qint64 length) override
+    {
+        return m_state->reserve(offset, length);
+    }
+    Fault sync() override { return m_state->sync(); }
+    Fault close() override { return m_state->close(); }
+    Fault look(FileLook *look) override { return m_state->look(look); }
+    Fault dataRanges(qint64 size, QList<std::pair<qint64, qint64>> *ranges) override
+    {
+        return m_state->dataRanges(size, ranges);
+    }
+    Fault lock() override { return m_state->lock(); }
+    bool heldElsewhere() override { return m_state->heldElsewhere(); }
+    Fault createCopy(std::unique_ptr<HiddenCopy> *) override
+    {
+        return Fault::of(Fault::Fact::NoNewFile);
+    }
+    void removeLeftoverCopies() override { m_state->removeLeftoverCopies(); }
+
+private:
+    std::unique_ptr<OpenedState> m_state;
+};
+
 // The system's own primitives, where a folder that takes no new file sends the save in place.
 class InPlaceOnly : public StatePrimitives
 {
@@ -73,17 +111,21 @@ public:
     {
         return m_system.readState(path, reader, writeRefusal);
     }
-    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override
+    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedState> *state) override
     {
-        return m_system.openForWriting(path, file);
+        std::unique_ptr<OpenedState> opened;
+        if (Fault fault = m_system.openForWriting(path, &opened))
+            return fault;
+        *state = std::make_unique<StateWithoutCopies>(std::move(opened));
+        return {};
     }
     Fault lookAtName(const QByteArray &path, FileLook *look) override
     {
         return m_system.lookAtName(path, look);
     }
-    Fault createCopy(OpenedFile &, const QByteArray &, std::unique_ptr<HiddenCopy> *) override
+    QByteArray virtualStoreCopy(const QByteArray &path) override
     {
-        return Fault::otherRoute();
+        return m_system.virtualStoreCopy(path);
     }
 
 private:

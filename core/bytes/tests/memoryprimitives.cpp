@@ -8,18 +8,19 @@ using Problem = FileOutcome::Problem;
 
 namespace {
 
-class MemoryFile : public OpenedFile
+class MemoryFile : public OpenedState
 {
 public:
-    MemoryFile(MemoryPrimitives &system, std::shared_ptr<MemoryPrimitives::Node> node)
-        : m_system(system), m_node(std::move(node))
+    MemoryFile(MemoryPrimitives &system, QByteArray path,
+               std::shared_ptr<MemoryPrimitives::Node> node)
+        : m_system(system), m_path(std::move(path)), m_node(std::move(node))
     {
     }
 
     Fault read(qint64 offset, std::span<char> into, qint64 *got) override
     {
         *got = 0;
-        if (Fault fault = m_system.call())
+        if (Fault fault = m_system.call("read"))
             return fault;
         *got = std::clamp<qint64>(m_node->bytes.size() - offset, 0, qint64(into.size()));
         if (*got > 0)
@@ -28,7 +29,7 @@ public:
     }
     Fault write(qint64 offset, QByteArrayView bytes) override
     {
-        if (Fault fault = m_system.call())
+        if (Fault fault = m_system.call("write"))
             return fault;
         if (m_node->bytes.size() < offset + bytes.size())
             m_node->bytes.resize(offset + bytes.size(), '\0');
@@ -38,28 +39,38 @@ public:
     }
     Fault resize(qint64 length) override
     {
-        if (Fault fault = m_system.call())
+        if (Fault fault = m_system.call("resize"))
             return fault;
         m_node->bytes.resize(length, '\0');
         ++m_node->writes;
         return {};
     }
-    Fault reserve(qint64, qint64) override { return m_system.call(); }
-    Fault sync() override { return m_system.call(); }
-    Fault close() override { return m_system.call(); }
+    Fault reserve(qint64, qint64) override { return m_system.call("reserve"); }
+    Fault sync() override { return m_system.call("sync"); }
+    Fault close() override { return m_system.call("close"); }
     Fault look(FileLook *look) override
     {
-        if (Fault fault = m_system.call())
+        if (Fault fault = m_system.call("look"))
             return fault;
         *look = m_system.lookOf(*m_node);
         return {};
     }
-    Fault lock() override { return m_system.call(); }
-
-    std::shared_ptr<MemoryPrimitives::Node> node() const { return m_node; }
+    Fault lock() override { return m_system.call("lock"); }
+    Fault dataRanges(qint64 size, QList<std::pair<qint64, qint64>> *ranges) override
+    {
+        ranges->append({0, size});
+        return {};
+    }
+    bool heldElsewhere() override { return false; }
+    Fault createCopy(std::unique_ptr<HiddenCopy> *copy) override
+    {
+        return m_system.copyBeside(m_path, copy);
+    }
+    void removeLeftoverCopies() override {}
 
 private:
     MemoryPrimitives &m_system;
+    QByteArray m_path;
     std::shared_ptr<MemoryPrimitives::Node> m_node;
 };
 
@@ -70,19 +81,19 @@ public:
     MemoryCopy(MemoryPrimitives &system, QByteArray state,
                std::shared_ptr<MemoryPrimitives::Node> node)
         : m_system(system), m_state(std::move(state)), m_name(m_state + ".hidden"),
-          m_file(system, node)
+          m_file(system, m_name, node)
     {
         system.files().insert(m_name, node);
     }
 
     OpenedFile &file() override { return m_file; }
-    Fault takeOwner() override { return m_system.call(); }
-    Fault keepMetadata() override { return m_system.call(); }
-    Fault name() override { return m_system.call(); }
+    Fault takeOwner() override { return m_system.call("takeOwner"); }
+    Fault keepMetadata() override { return m_system.call("keepMetadata"); }
+    Fault name() override { return m_system.call("name"); }
     Fault takePlace(bool *exchanged) override
     {
         *exchanged = false;
-        if (Fault fault = m_system.call())
+        if (Fault fault = m_system.call("takePlace"))
             return fault;
         std::swap(m_system.files()[m_name], m_system.files()[m_state]);
         *exchanged = true;
@@ -90,26 +101,26 @@ public:
     }
     Fault lookAtOld(FileLook *look) override
     {
-        if (Fault fault = m_system.call())
+        if (Fault fault = m_system.call("lookAtOld"))
             return fault;
         *look = m_system.lookOf(*m_system.files().value(m_name));
         return {};
     }
     Fault undoExchange() override
     {
-        if (Fault fault = m_system.call())
+        if (Fault fault = m_system.call("undoExchange"))
             return fault;
         std::swap(m_system.files()[m_name], m_system.files()[m_state]);
         return {};
     }
     Fault removeOld() override
     {
-        if (Fault fault = m_system.call())
+        if (Fault fault = m_system.call("removeOld"))
             return fault;
         m_system.files().remove(m_name);
         return {};
     }
-    Fault syncFolder() override { return m_system.call(); }
+    Fault syncFolder() override { return m_system.call("syncFolder"); }
     void discard() override { m_system.files().remove(m_name); }
 
 private:
@@ -139,9 +150,15 @@ QByteArray MemoryPrimitives::bytesOf(const QByteArray &path) const
     return node ? node->bytes : QByteArray();
 }
 
-Fault MemoryPrimitives::call()
+Fault MemoryPrimitives::call(const char *name)
 {
-    if (++m_calls == m_failAt)
+    m_order.append(name);
+    if (++m_calls == m_writerAt) {
+        Node &file = *m_writerFile;
+        file.bytes.replace(m_writerOffset, m_writerBytes.size(), m_writerBytes);
+        ++file.writes;
+    }
+    if (m_calls == m_failAt)
         return Fault::failed(m_problem, u"injected at call %1"_s.arg(m_calls));
     return {};
 }
@@ -154,26 +171,30 @@ FileLook MemoryPrimitives::lookOf(const Node &node) const
 
 Fault MemoryPrimitives::readState(const QByteArray &path, StateReader &reader, QString *)
 {
-    std::unique_ptr<OpenedFile> file;
+    std::unique_ptr<OpenedState> file;
     if (Fault fault = openForWriting(path, &file))
         return fault;
     return reader.readFrom(*file, files().value(path)->bytes.size());
 }
 
-Fault MemoryPrimitives::openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file)
+Fault MemoryPrimitives::openForWriting(const QByteArray &path, std::unique_ptr<OpenedState> *file)
 {
-    if (Fault fault = call())
+    if (Fault fault = call("openForWriting"))
         return fault;
+    if (m_heldBack > 0) {
+        --m_heldBack;
+        return {Fault::Fact::Busy, Problem::InUse, u"held back"_s};
+    }
     const auto node = m_files.value(path);
     if (!node)
         return Fault::failed(Problem::Missing, u"no such file"_s);
-    *file = std::make_unique<MemoryFile>(*this, node);
+    *file = std::make_unique<MemoryFile>(*this, path, node);
     return {};
 }
 
 Fault MemoryPrimitives::lookAtName(const QByteArray &path, FileLook *look)
 {
-    if (Fault fault = call())
+    if (Fault fault = call("lookAtName"))
         return fault;
     const auto node = m_files.value(path);
     if (!node)
@@ -182,13 +203,12 @@ Fault MemoryPrimitives::lookAtName(const QByteArray &path, FileLook *look)
     return {};
 }
 
-Fault MemoryPrimitives::createCopy(OpenedFile &, const QByteArray &path,
-                                   std::unique_ptr<HiddenCopy> *copy)
+Fault MemoryPrimitives::copyBeside(const QByteArray &path, std::unique_ptr<HiddenCopy> *copy)
 {
-    if (Fault fault = call())
+    if (Fault fault = call("createCopy"))
         return fault;
     if (m_refuseCopies)
-        return Fault::otherRoute();
+        return Fault::of(Fault::Fact::NoNewFile);
     *copy = std::make_unique<MemoryCopy>(*this, path, newNode({}));
     return {};
 }

@@ -28,19 +28,34 @@ public:
         m_failAt = call;
         m_problem = problem;
         m_calls = 0;
+        m_order.clear();
     }
     int calls() const { return m_calls; }
+    // The name of each call since failAt(), in order.
+    const QList<QByteArray> &order() const { return m_order; }
+    // At call `call` (counting as failAt() does), another program that opened `path` before the
+    // save writes `bytes` at `offset` into the file it opened, whatever name that file has by then.
+    void anotherWriterAt(int call, const QByteArray &path, qint64 offset, const QByteArray &bytes)
+    {
+        m_writerAt = call;
+        m_writerFile = m_files.value(path);
+        m_writerOffset = offset;
+        m_writerBytes = bytes;
+    }
     // A folder that takes no new file: the engine writes in place.
     void refuseCopies(bool refuse) { m_refuseCopies = refuse; }
+    // The next `times` opens of a state answer that another program holds it back for a moment.
+    void holdBack(int times) { m_heldBack = times; }
 
     Fault readState(const QByteArray &path, StateReader &reader, QString *writeRefusal) override;
-    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override;
+    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedState> *file) override;
     Fault lookAtName(const QByteArray &path, FileLook *look) override;
-    Fault createCopy(OpenedFile &state, const QByteArray &path,
-                     std::unique_ptr<HiddenCopy> *copy) override;
+    QByteArray virtualStoreCopy(const QByteArray &) override { return {}; }
+    // A new copy beside the state `path`, as a state's createCopy() makes it.
+    Fault copyBeside(const QByteArray &path, std::unique_ptr<HiddenCopy> *copy);
 
     // Counts a call; the fault where it is the one to fail.
-    Fault call();
+    Fault call(const char *name);
     FileLook lookOf(const Node &node) const;
     QHash<QByteArray, std::shared_ptr<Node>> &files() { return m_files; }
     std::shared_ptr<Node> newNode(const QByteArray &bytes);
@@ -50,6 +65,12 @@ private:
     qint64 m_nextIdentity = 1;
     int m_calls = 0;
     int m_failAt = 0;
+    QList<QByteArray> m_order;
+    int m_writerAt = 0;
+    std::shared_ptr<Node> m_writerFile;
+    qint64 m_writerOffset = 0;
+    QByteArray m_writerBytes;
     FileOutcome::Problem m_problem = FileOutcome::Problem::NoRoom;
     bool m_refuseCopies = false;
+    int m_heldBack = 0;
 };

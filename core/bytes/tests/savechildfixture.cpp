@@ -53,6 +53,8 @@ ChildRun resultOf(QProcess &child, const QProcessEnvironment &env)
             run.failedCall = line.mid(7);
         else if (line.startsWith(u"order="_s))
             run.order = line.mid(6).split(u',', Qt::SkipEmptyParts);
+        else if (line.startsWith(u"listed="_s))
+            run.listed = line.mid(7).toLong();
         else if (!line.isEmpty())
             run.created.append(line);
     }

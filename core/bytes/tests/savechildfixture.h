@@ -28,6 +28,8 @@ struct ChildRun
     QString failedCall;
     // The counted calls in their order.
     QStringList order;
+    // The folder's entries that the child read from a listing of it.
+    long listed = 0;
     QStringList created;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +32,17 @@ void SaveFolder::startSave(QProcess &saver, const QString &what, const QString &
                            const QProcessEnvironment &env)
 {
     TestSupport::startChild(saver, what, state, env);
+}
+
+int SaveFolder::startHeldSave(QProcess &saver, QProcessEnvironment env) const
+{
+    const QString fifo = besidePath(u"hold"_s);
+    QFile::remove(fifo);
+    if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
+        return -1;
+    env.insert(u"CORVANTA_FAULT_HOLD"_s, fifo);
+    startSave(saver, u"fields"_s, state(), env);
+    return waitUntilHeld(fifo, saver);
 }
 
 int SaveFolder::waitUntilHeld(const QString &fifo, QProcess &saver)

@@ -31,6 +31,9 @@ public:
     // Waits until a save started with CORVANTA_FAULT_HOLD=`fifo` sits in its first sync. The
     // FIFO's descriptor, whose close lets the save go on; -1 where the save ended first.
     static int waitUntilHeld(const QString &fifo, QProcess &saver);
+    // Starts the "fields" save of the state under the fault library's `env`, held in its first
+    // sync by a FIFO beside the folder, and waits until it sits there: as waitUntilHeld().
+    int startHeldSave(QProcess &saver, QProcessEnvironment env) const;
 
 private:
     QTemporaryDir m_root;

@@ -48,6 +48,9 @@ private Q_SLOTS:
     void leaseThatCannotBeHadWritesInPlace();
     void openerDuringTheSaveKeepsItsWritesAndDoesNotWait_data();
     void openerDuringTheSaveKeepsItsWritesAndDoesNotWait();
+    void emulatorThatKeepsOpeningTheStateNeverBlocksASave();
+    void copyThatGivesWayReportsItsFailingClose_data();
+    void copyThatGivesWayReportsItsFailingClose();
 
 private:
     std::unique_ptr<SaveFolder> m_dir;
@@ -117,16 +120,12 @@ void PosixLeaseTest::openerDuringTheSaveKeepsItsWritesAndDoesNotWait()
     const QByteArray old = randomBytes(StateSize, 42);
     writeFile(state, old);
     const struct stat before = statOf(state);
-    const QString fifo = m_dir->besidePath(u"hold"_s);
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
 
     QProcessEnvironment env = m_dir->faultEnvironment();
-    env.insert(u"CORVANTA_FAULT_HOLD"_s, fifo);
     if (namedCopy)
         env.insert(u"CORVANTA_FAULT_NO_TMPFILE"_s, u"1"_s);
     QProcess saver;
-    SaveFolder::startSave(saver, u"fields"_s, state, env);
-    const int hold = SaveFolder::waitUntilHeld(fifo, saver);
+    const int hold = m_dir->startHeldSave(saver, env);
     QVERIFY2(hold >= 0, "the save ended before its sync");
 
     // An open that the lease holds back waits until the system takes the lease by force; one
@@ -148,6 +147,108 @@ void PosixLeaseTest::openerDuringTheSaveKeepsItsWritesAndDoesNotWait()
         patched(patched(expected, SaveCase::patches()), {{60000, "emulator after the save"}});
     QCOMPARE(readFile(state), expected);
     QCOMPARE(statOf(state).st_ino, before.st_ino);
+    QCOMPARE(m_dir->entries(), QStringList{u"game.zst"_s});
+}
+
+// An emulator that opens, writes and closes the state every 5 ms breaks the lease of the copy of
+// a large state before the copy is written: the save gives way and writes in place, once, and
+// each of the emulator's records stays where it wrote it. Each save sits in its copy's sync
+// until the emulator has written at least once more, so that every save meets it.
+void PosixLeaseTest::emulatorThatKeepsOpeningTheStateNeverBlocksASave()
+{
+    constexpr qint64 Size = 8 << 20, Records = 4 << 20;
+    const QString state = m_dir->state();
+    const QByteArray old = randomBytes(Size, 47);
+    writeFile(state, old);
+    const ino_t identity = statOf(state).st_ino;
+    QProcess emulator;
+    emulator.start(QStringLiteral(CORVANTA_CHURNER_PATH), {state, QString::number(Records)});
+    const auto nextRecord = [&emulator] {
+        while (!emulator.canReadLine())
+            if (!emulator.waitForReadyRead(30000))
+                return false;
+        emulator.readLine();
+        return true;
+    };
+    QVERIFY(nextRecord());
+
+    QStringList wrong;
+    for (int save = 1; save <= 10; ++save) {
+        QProcess saver;
+        const int hold = m_dir->startHeldSave(saver, m_dir->faultEnvironment());
+        QVERIFY2(hold >= 0, "the save ended before its sync");
+        while (emulator.canReadLine())
+            emulator.readLine();
+        const bool emulatorWrote = nextRecord();
+        ::close(hold);
+        QVERIFY(saver.waitForFinished(60000));
+        QVERIFY(emulatorWrote);
+        if (saver.exitCode() != 0)
+            wrong.append(u"save %1: %2"_s.arg(save).arg(
+                QString::fromLocal8Bit(saver.readAllStandardOutput()).simplified()));
+        else if (statOf(state).st_ino != identity)
+            wrong.append(u"save %1 put a copy in the state's place"_s.arg(save));
+    }
+    emulator.closeWriteChannel();
+    QVERIFY(emulator.waitForFinished(30000));
+    QCOMPARE(emulator.exitCode(), 0);
+    const QByteArray said = emulator.readAllStandardOutput().trimmed().split('\n').last();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+
+    QVERIFY2(said.startsWith("wrote "), said.constData());
+    const long written = said.mid(6).toLong();
+    QVERIFY(written > 10 && Records + 16 * written <= Size);
+    QByteArray expected = patched(old, SaveCase::patches());
+    for (long n = 0; n < written; ++n)
+        expected.replace(Records + 16 * n, 16,
+                         'e' + QByteArray::number(qlonglong(n)).rightJustified(14, '0') + '\n');
+    const QList<qsizetype> differ = differingOffsets(readFile(state), expected);
+    QVERIFY2(differ.isEmpty(), qPrintable(u"%1 bytes differ, the first at %2"_s.arg(differ.size())
+                                              .arg(differ.isEmpty() ? -1 : differ.first())));
+    QCOMPARE(m_dir->entries(), QStringList{u"game.zst"_s});
+}
+
+void PosixLeaseTest::copyThatGivesWayReportsItsFailingClose_data()
+{
+    QTest::addColumn<bool>("namedCopy");
+    QTest::addColumn<QString>("error");
+    for (const bool namedCopy : {false, true})
+        for (const char *error : {"EIO", "ENOSPC", "EFBIG"})
+            QTest::addRow("%s, %s", namedCopy ? "named copy" : "unnamed copy", error)
+                << namedCopy << QString::fromLatin1(error);
+}
+
+// The emulator opens the state while the save sits in its copy's sync, so the written copy is
+// given up for the in-place route, and its close fails, the only one that does: the save says
+// so, and writes nothing.
+void PosixLeaseTest::copyThatGivesWayReportsItsFailingClose()
+{
+    QFETCH(bool, namedCopy);
+    QFETCH(QString, error);
+    const QString state = m_dir->state();
+    const QByteArray old = randomBytes(StateSize, 49);
+    writeFile(state, old);
+    QProcessEnvironment env = m_dir->faultEnvironment();
+    env.insert(u"CORVANTA_FAULT_CALL"_s, u"close"_s);
+    env.insert(u"CORVANTA_FAULT_CALL_ERRNO"_s, error);
+    env.insert(u"CORVANTA_FAULT_CALL_TIMES"_s, u"1"_s);
+    if (namedCopy)
+        env.insert(u"CORVANTA_FAULT_NO_TMPFILE"_s, u"1"_s);
+    QProcess saver;
+    const int hold = m_dir->startHeldSave(saver, env);
+    QVERIFY2(hold >= 0, "the save ended before its sync");
+    HolderProcess emulator;
+    emulator.start(state);
+    const bool opened = emulator.waitUntilOpen();
+    ::close(hold);
+    const ChildRun run = resultOf(saver, env);
+    QVERIFY(opened);
+    QVERIFY(emulator.finish());
+
+    QCOMPARE(run.failedCall, u"close"_s);
+    QCOMPARE(run.status, FileOutcome::Status::Failed);
+    QVERIFY2(!run.reason.isEmpty(), qPrintable(run.order.join(u',')));
+    QCOMPARE(readFile(state), old);
     QCOMPARE(m_dir->entries(), QStringList{u"game.zst"_s});
 }
 

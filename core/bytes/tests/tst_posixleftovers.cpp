@@ -1,6 +1,7 @@
 #include "bytefixtures.h"
 #include "faultinject/savecase.h"
 #include "holderprocess.h"
+#include "leftovercopies.h"
 #include "savefolder.h"
 
 #include <QFileInfo>
@@ -17,9 +18,15 @@ using namespace TestSupport;
 
 namespace {
 
-// Hidden files beside the state that no save of it may remove: another state's copy and the
-// player's own.
-const QStringList NotItsCopies = {u".game-zs1.00a9f3.tmp"_s, u".game-zst.notes.tmp"_s};
+// Hidden files beside the state that no save of it may remove: the player's own, and the
+// copies of other states whose names differ from "game.zst" only by a dot, a dash or case.
+const QStringList NotItsCopies = {
+    u".game-zst.notes.tmp"_s,
+    QString::fromLatin1(LeftoverCopies::copyName("game.zs1", 0)),
+    QString::fromLatin1(LeftoverCopies::copyName("game-zst", 0)),
+    QString::fromLatin1(LeftoverCopies::copyName("GAME.ZST", 1)),
+    QString::fromLatin1(LeftoverCopies::copyName("game.zst.", 2)),
+};
 
 } // namespace
 
@@ -41,6 +48,8 @@ private Q_SLOTS:
     void oldContentsThatALiveSaveHoldsStay_data();
     void oldContentsThatALiveSaveHoldsStay();
     void copyOfALiveSaveStaysWhenTheStateIsReplacedUnderIt();
+    void saveInACrowdedFolderListsNoneOfIt_data();
+    void saveInACrowdedFolderListsNoneOfIt();
 
 private:
     QString state() const { return m_dir->state(); }
@@ -99,7 +108,9 @@ void PosixLeftoversTest::killedSavesLeftoversGoWithTheNextSave()
 
         QCOMPARE(save(u"fields"_s, state(), QProcessEnvironment::systemEnvironment()), 0);
         QCOMPARE(readFile(state()), fresh);
-        QCOMPARE(m_dir->entries(), expectedEntries);
+        QStringList entries = m_dir->entries();
+        entries.sort();
+        QCOMPARE(entries, expectedEntries);
     }
     qInfo("killed at each of %ld calls: %d left hidden copies, each removed by the next save",
           calls, killsThatLeftCopies);
@@ -129,8 +140,8 @@ void PosixLeftoversTest::oldContentsThatALiveSaveHoldsStay()
         emulator.start(state());
         QVERIFY(emulator.waitUntilOpen());
     }
-    const QString held = folder() + u"/.game-zst.0c0ffe.tmp"_s;
-    const QString leftover = folder() + u"/.game-zst.dead00.tmp"_s;
+    const QString held = folder() + u"/.game-zst.0.tmp"_s;
+    const QString leftover = folder() + u"/.game-zst.1.tmp"_s;
     writeFile(held, old);
     writeFile(leftover, old);
     const int fd = ::open(QFile::encodeName(held).constData(), O_RDWR | O_CLOEXEC);
@@ -183,6 +194,39 @@ void PosixLeftoversTest::copyOfALiveSaveStaysWhenTheStateIsReplacedUnderIt()
     QCOMPARE(readFile(state()),
              patched(patched(replacement, SaveCase::otherPatches()), SaveCase::patches()));
     QCOMPARE(m_dir->entries(), QStringList{u"game.zst"_s});
+}
+
+void PosixLeftoversTest::saveInACrowdedFolderListsNoneOfIt_data()
+{
+    QTest::addColumn<bool>("namedCopy");
+    QTest::newRow("unnamed copy") << false;
+    QTest::newRow("named copy") << true;
+}
+
+// Emulators keep screenshots, battery saves and states side by side: a save there looks only at
+// its own state's hidden names, and still removes a leftover under one of them.
+void PosixLeftoversTest::saveInACrowdedFolderListsNoneOfIt()
+{
+    QFETCH(bool, namedCopy);
+    for (int i = 0; i < 3000; ++i)
+        writeFile(folder() + u"/shot%1.png"_s.arg(i), {});
+    const QString leftover =
+        folder() + u'/' + QString::fromLatin1(LeftoverCopies::copyName("game.zst", 3));
+    writeFile(leftover, "left");
+    const QByteArray old = randomBytes(StateSize, 48);
+    writeFile(state(), old);
+    QProcessEnvironment env = m_dir->faultEnvironment();
+    if (namedCopy)
+        env.insert(u"CORVANTA_FAULT_NO_TMPFILE"_s, u"1"_s);
+    env.insert(u"CORVANTA_FAULT_AT"_s, u"0"_s);
+    QProcess saver;
+    SaveFolder::startSave(saver, u"fields"_s, state(), env);
+    const ChildRun run = resultOf(saver, env);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.listed, 0);
+    QCOMPARE(readFile(state()), patched(old, SaveCase::patches()));
+    QVERIFY(!QFileInfo::exists(leftover));
+    QCOMPARE(m_dir->entries().size(), 3001);
 }
 
 QTEST_GUILESS_MAIN(PosixLeftoversTest)

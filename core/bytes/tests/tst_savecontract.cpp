@@ -56,26 +56,43 @@ private Q_SLOTS:
     void memoryWritesTheTable();
     void memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes_data() { addRows(); }
     void memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes();
+    void memoryWriteOfAnotherProgramAroundTheExchangeStays_data();
+    void memoryWriteOfAnotherProgramAroundTheExchangeStays();
     void systemWritesTheTable_data() { addRows(); }
     void systemWritesTheTable();
     void systemFaultAtEveryWriteLeavesTheOldOrTheNewBytes_data() { addRows(); }
     void systemFaultAtEveryWriteLeavesTheOldOrTheNewBytes();
+    void systemFailingCloseIsReported_data();
+    void systemFailingCloseIsReported();
     void systemPastAFileSizeLimitChangesNothing_data();
     void systemPastAFileSizeLimitChangesNothing();
 };
 
+// Each row is written again where another program holds the state back for a moment (on
+// Linux, a lease that the open began to break): the save opens it again until it can, and the
+// load that reads it back does too.
 void SaveContractTest::memoryWritesTheTable()
 {
     QFETCH(int, row);
     QFETCH(bool, inPlace);
     const Row r = rows().at(row);
-    MemoryPrimitives memory;
-    memory.put("state", r.old);
-    memory.refuseCopies(inPlace);
-    const FileOutcome outcome = StateEngine::save(memory, "state", r.patches, {});
-    QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
-    QCOMPARE(memory.bytesOf("state"), expectedOf(r));
-    QCOMPARE(memory.names(), QList<QByteArray>{"state"});
+    for (const int heldBack : {0, 3}) {
+        MemoryPrimitives memory;
+        memory.put("state", r.old);
+        memory.refuseCopies(inPlace);
+        memory.holdBack(heldBack);
+        const FileOutcome outcome = StateEngine::save(memory, "state", r.patches, {});
+        QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
+        QCOMPARE(memory.bytesOf("state"), expectedOf(r));
+        QCOMPARE(memory.names(), QList<QByteArray>{"state"});
+        memory.holdBack(heldBack);
+        QByteArray head(4, '\0');
+        const StateEngine::Target target{0, {head.data(), size_t(head.size())}};
+        const FileOutcome load =
+            StateEngine::load(memory, "state", {&target, 1}, StateFile::Reading::AfterSave);
+        QVERIFY2(load.isDone(), qPrintable(load.reason()));
+        QCOMPARE(head, expectedOf(r).first(4));
+    }
 }
 
 void SaveContractTest::memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes()
@@ -101,6 +118,45 @@ void SaveContractTest::memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes()
         memory.files().removeIf([](const auto &entry) { return entry.key() != "state"; });
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+}
+
+void SaveContractTest::memoryWriteOfAnotherProgramAroundTheExchangeStays_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("afterExchange");
+    const QList<Row> all = rows();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        QTest::addRow("%s, just before the exchange", all.at(i).name) << int(i) << 0;
+        // A program whose open found the name before the exchange writes into the old file.
+        QTest::addRow("%s, just after the exchange", all.at(i).name) << int(i) << 1;
+    }
+}
+
+// Another program that holds the state writes outside the patches as the copy is about to take
+// the state's name, or has just taken it: the save must not leave that write in a file that
+// lost the name.
+void SaveContractTest::memoryWriteOfAnotherProgramAroundTheExchangeStays()
+{
+    QFETCH(int, row);
+    QFETCH(int, afterExchange);
+    const Row r = rows().at(row);
+    const FilePatch other{24, "emu!"};
+    MemoryPrimitives memory;
+    memory.put("state", r.old);
+    memory.failAt(0);
+    QVERIFY(StateEngine::save(memory, "state", r.patches, {}).isDone());
+    const qsizetype exchange = memory.order().indexOf("takePlace");
+    QVERIFY(exchange >= 0);
+
+    memory.put("state", r.old);
+    memory.failAt(0);
+    memory.anotherWriterAt(int(exchange) + 1 + afterExchange, "state", other.offset, other.bytes);
+    const FileOutcome outcome = StateEngine::save(memory, "state", r.patches, {});
+    QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
+    Row withOther = r;
+    withOther.old.replace(other.offset, other.bytes.size(), other.bytes);
+    QCOMPARE(memory.bytesOf("state"), expectedOf(withOther));
+    QCOMPARE(memory.names(), QList<QByteArray>{"state"});
 }
 
 void SaveContractTest::systemWritesTheTable()
@@ -172,6 +228,56 @@ void SaveContractTest::systemFaultAtEveryWriteLeavesTheOldOrTheNewBytes()
 #endif
 }
 
+void SaveContractTest::systemFailingCloseIsReported_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QString>("error");
+    for (const bool inPlace : {false, true})
+        for (const char *error : {"EIO", "ENOSPC", "EFBIG"})
+            QTest::addRow("%s, %s", inPlace ? "in place" : "copy", error)
+                << inPlace << QString::fromLatin1(error);
+}
+
+// The close of the file that carries the save comes after its sync: the new bytes stand, but
+// the system could not confirm them, and the save says so.
+void SaveContractTest::systemFailingCloseIsReported()
+{
+#ifndef CORVANTA_FAULTINJECT_PATH
+    QSKIP("the fault library reaches only the Linux builds");
+#else
+    QFETCH(bool, inPlace);
+    QFETCH(QString, error);
+    const Row r = rows().front();
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).canonicalPath();
+    const QString path = folder + u"/game.zst"_s;
+    writeFile(path, r.old);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LD_PRELOAD"_s, QStringLiteral(CORVANTA_FAULTINJECT_PATH));
+    env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+    env.insert(u"CORVANTA_FAULT_DIR"_s, folder);
+    env.insert(u"CORVANTA_FAULT_CALL"_s, u"close"_s);
+    env.insert(u"CORVANTA_FAULT_CALL_ERRNO"_s, error);
+    const QString report = dir.filePath(u"report"_s) + u"-outside"_s;
+    env.insert(u"CORVANTA_FAULT_REPORT"_s, report);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"--save"_s, u"0"_s, inPlace ? u"1"_s : u"0"_s, path});
+    QVERIFY(child.waitForFinished(60000));
+    const QList<QByteArray> said = child.readAllStandardOutput().split('\n');
+    QVERIFY2(readFile(report).contains("failed=close"), "the fault never met a close");
+    QCOMPARE(readFile(path), expectedOf(r));
+#ifdef CORVANTA_QT_FILE_ACCESS
+    if (!inPlace)
+        QEXPECT_FAIL("", "QSaveFile's commit closes the copy and loses a failing close", Abort);
+#endif
+    QVERIFY2(
+        said.contains("status=" + QByteArray::number(int(FileOutcome::Status::SavedUnconfirmed))),
+        said.join(' ').constData());
+#endif
+}
+
 void SaveContractTest::systemPastAFileSizeLimitChangesNothing_data()
 {
     QTest::addColumn<bool>("inPlace");
@@ -213,13 +319,14 @@ void SaveContractTest::systemPastAFileSizeLimitChangesNothing()
 }
 
 // As a child: one save of a row, by the bytes of the path; exit 0 where the file holds the new
-// contents, and "damaged" said where the outcome says the file may be.
+// contents, "damaged" said where the outcome says the file may be, and the outcome's status.
 int main(int argc, char **argv)
 {
     if (argc == 5 && QByteArray(argv[1]) == "--save") {
         const FileOutcome outcome =
             saveOnSystem(argv[4], rows().at(std::atoi(argv[2])), QByteArray(argv[3]) == "1");
-        std::printf("%s\n", outcome.mayBeDamaged() ? "damaged" : "whole");
+        std::printf("%s\nstatus=%d\n", outcome.mayBeDamaged() ? "damaged" : "whole",
+                    int(outcome.status()));
         return outcome.holdsNewContents() ? 0 : 1;
     }
     QCoreApplication app(argc, argv);

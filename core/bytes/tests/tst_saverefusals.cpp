@@ -38,6 +38,8 @@ int codeOf(const FileOutcome &outcome)
 }
 
 const QList<FilePatch> Patches = {{100, "new"}, {5000, "bytes"}, {20010, "beyond"}};
+// The spans that the patches cover, which a load of them reads.
+const QList<FileSpan> PatchSpans = {{100, 3}, {5000, 5}, {20010, 6}};
 
 QByteArray patched(QByteArray bytes)
 {
@@ -237,7 +239,7 @@ void SaveRefusalsTest::saveKeepsWhatOthersMeantToKeep()
             return Refused;
 
         QList<QByteArray> loaded;
-        const FileOutcome load = StateFile::readSpans(target, StateFile::spansOf(Patches), &loaded);
+        const FileOutcome load = StateFile::readSpans(target, PatchSpans, &loaded);
         if (load.isFailed())
             return LoadFailed;
         if ((problem == Problem::WriteProtected) != load.writeProtected())

@@ -1,5 +1,6 @@
 #include "statefile.h"
 #include "statepath.h"
+#include "windowspath.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,12 +37,23 @@ void WindowsLeftoversTest::leftoversGoAndHeldCopiesStay()
     QVERIFY(dir.isValid());
     const QString state = dir.filePath(u"game.zst"_s);
     writeFile(state, QByteArray(30000, 'S'));
-    // A killed save's copy and the old contents it had put aside.
-    const QStringList leftovers = {u".game-zst.00a9f3.tmp"_s, u".game-zst.00a9f3.old"_s};
+    // A killed save's copy and the old contents it had put aside, and one in other letter case,
+    // which on Windows names the same file.
+    const QStringList leftovers = {u".game-zst.0.tmp"_s, u".game-zst.0.old"_s,
+                                   u".GAME-ZST.7.TMP"_s};
     // The old contents of a save that is still running, which holds them open as it held the
-    // state, and hidden files that are not this state's copies.
-    const QString held = u".game-zst.0c0ffe.old"_s;
-    const QStringList notItsCopies = {u".game-zs1.00a9f3.tmp"_s, u".game-zst.notes.tmp"_s};
+    // state, and hidden files that are not this state's copies: those of states whose names
+    // differ by a dot, a dash or a trailing dot, the player's own, and look-alikes.
+    const QString held = u".game-zst.1.old"_s;
+    const QStringList notItsCopies = {
+        WindowsPath::hiddenCopyName(u"game.zs1"_s, 0, u".tmp"_s),
+        WindowsPath::hiddenCopyName(u"game-zst"_s, 0, u".tmp"_s),
+        WindowsPath::hiddenCopyName(u"game.zst."_s, 2, u".old"_s),
+        WindowsPath::hiddenCopyName(u"game.zst.zst"_s, 0, u".tmp"_s),
+        u".game-zst.notes.tmp"_s,
+        u".game-zst.00a9f3.tmp"_s,
+        u".game-zst.8.tmp"_s,
+    };
     for (const QString &name : leftovers + notItsCopies + QStringList{held})
         writeFile(dir.filePath(name), "a copy");
     const HANDLE holding = CreateFileW(

@@ -1,3 +1,4 @@
+#include "leftovercopies.h"
 #include "windowspath.h"
 
 #include <QRegularExpression>
@@ -17,8 +18,6 @@ private Q_SLOTS:
     void extendedForm();
     void hiddenCopyNameIsNoState_data();
     void hiddenCopyNameIsNoState();
-    void hiddenCopiesAreKnownByTheirStatesName_data();
-    void hiddenCopiesAreKnownByTheirStatesName();
     void virtualStoreCopy_data();
     void virtualStoreCopy();
 };
@@ -97,45 +96,18 @@ void WindowsPathTest::hiddenCopyNameIsNoState()
     const QRegularExpression offered(QRegularExpression::wildcardToRegularExpression(u"*.zs*"_s),
                                      QRegularExpression::CaseInsensitiveOption);
     QStringList names;
-    for (const QString &random : {u"000000"_s, u"abcdef"_s, u"9f3c07"_s}) {
+    for (const int slot : {0, 1, LeftoverCopies::Slots - 1}) {
         for (const QString &ending : {u".tmp"_s, u".old"_s}) {
-            const QString name = WindowsPath::hiddenCopyName(stateName, random, ending);
+            const QString name = WindowsPath::hiddenCopyName(stateName, slot, ending);
             QVERIFY2(!offered.match(name).hasMatch(), qPrintable(name));
             QVERIFY(name.startsWith(u'.'));
             QVERIFY2(name.size() <= 255, qPrintable(QString::number(name.size())));
             QVERIFY(!name.contains(u'\\') && !name.contains(u'/'));
-            // A later save removes it, should this one be killed.
-            QVERIFY2(WindowsPath::isHiddenCopyName(name, stateName, ending), qPrintable(name));
             names.append(name);
         }
     }
     names.removeDuplicates();
     QCOMPARE(names.size(), 6);
-}
-
-// A later save removes what isHiddenCopyName() accepts: nothing that the player or another
-// state may own.
-void WindowsPathTest::hiddenCopiesAreKnownByTheirStatesName_data()
-{
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<bool>("isCopy");
-    QTest::newRow("its copy") << u".game-zst.00a9f3.tmp"_s << true;
-    QTest::newRow("in other letter case") << u".GAME-ZST.00a9f3.TMP"_s << true;
-    QTest::newRow("the state itself") << u"game.zst"_s << false;
-    QTest::newRow("another state's copy") << u".game-zs1.00a9f3.tmp"_s << false;
-    QTest::newRow("a copy of a state whose name begins with this one's")
-        << u".game-zst-zst.00a9f3.tmp"_s << false;
-    QTest::newRow("the player's own hidden file") << u".game-zst.notes.tmp"_s << false;
-    QTest::newRow("five digits") << u".game-zst.0a9f3.tmp"_s << false;
-    QTest::newRow("capital digits, never drawn") << u".game-zst.00A9F3.tmp"_s << false;
-    QTest::newRow("the old contents' ending") << u".game-zst.00a9f3.old"_s << false;
-}
-
-void WindowsPathTest::hiddenCopiesAreKnownByTheirStatesName()
-{
-    QFETCH(QString, entry);
-    QFETCH(bool, isCopy);
-    QCOMPARE(WindowsPath::isHiddenCopyName(entry, u"game.zst"_s, u".tmp"_s), isCopy);
 }
 
 void WindowsPathTest::virtualStoreCopy_data()

@@ -7,7 +7,6 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -90,18 +89,9 @@ int reserve(int fd, int mode, qint64 offset, qint64 length)
 int openState(const QByteArray &path, int flags, Fd *fd, struct stat *st)
 {
     int opened;
-    for (;;) {
+    do
         opened = ::open(path.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (opened >= 0 || (errno != EINTR && errno != EWOULDBLOCK))
-            break;
-        // Another save holds a lease on the state (see posixlease.h): this open has started
-        // its break, which that save answers at once by giving the lease up. Other holders
-        // lose theirs when the system's break time runs out.
-        if (errno == EWOULDBLOCK) {
-            const timespec pause = {0, 1000000};
-            ::nanosleep(&pause, nullptr);
-        }
-    }
+    while (opened < 0 && errno == EINTR);
     if (opened < 0)
         return errno;
     *fd = Fd(opened);
@@ -157,6 +147,16 @@ FileOutcome::Problem problemOf(int error)
 Fault faultOf(int error)
 {
     return error ? Fault::failed(problemOf(error), qt_error_string(error)) : Fault();
+}
+
+// Another save holds a lease on the state (see posixlease.h): this open has started its break,
+// which that save answers at once by giving the lease up. Other holders lose theirs when the
+// system's break time runs out.
+Fault openFaultOf(int error)
+{
+    if (error != EWOULDBLOCK)
+        return faultOf(error);
+    return {Fault::Fact::Busy, FileOutcome::Problem::InUse, qt_error_string(error)};
 }
 
 Fault refusalOfType(const struct stat &st)

@@ -49,8 +49,8 @@ int syncData(int fd);
 int truncateTo(int fd, qint64 length);
 int reserve(int fd, int mode, qint64 offset, qint64 length);
 
-// Opens without blocking on a FIFO and without taking a terminal, and looks at what it opened;
-// 0 or the errno.
+// Opens without blocking on a FIFO or on a lease and without taking a terminal, and looks at
+// what it opened; 0 or the errno, EWOULDBLOCK where a lease holds the file.
 int openState(const QByteArray &path, int flags, Fd *fd, struct stat *st);
 
 // Takes an open-file-description write lock over the whole file, waiting while another holds
@@ -65,8 +65,10 @@ bool sameFile(const struct stat &a, const struct stat &b);
 
 // What the player's message says of an errno.
 FileOutcome::Problem problemOf(int error);
-// The fault of a call that set `error`, in the system's words; Go for 0.
+// The fault of a call that set `error`, in the system's words; none for 0.
 Fault faultOf(int error);
+// The same for openState(), which tells a lease under way as Busy.
+Fault openFaultOf(int error);
 // NotAFile or Folder for what is not a regular file; Go for one.
 Fault refusalOfType(const struct stat &st);
 FileLook lookOf(const struct stat &st);

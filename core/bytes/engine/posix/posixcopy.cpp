@@ -2,8 +2,6 @@
 
 #include "leftovercopies.h"
 
-#include <QRandomGenerator>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -54,11 +52,6 @@ int attributeValue(int fd, const QByteArray &name, QByteArray *value)
     return 0;
 }
 
-QByteArray temporaryName(const QByteArray &stateName)
-{
-    return LeftoverCopies::copyName(stateName, QRandomGenerator::global()->generate());
-}
-
 } // namespace
 
 int giveOwner(const struct stat &st, int target)
@@ -104,8 +97,8 @@ Fd openTemporary(int folder, const QByteArray &stateName, QByteArray *name, bool
         return fd;
     }
     *isNamed = true;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = temporaryName(stateName);
+    for (int slot = 0; slot < LeftoverCopies::Slots; ++slot) {
+        *name = LeftoverCopies::copyName(stateName, slot);
         fd = Fd(::openat(folder, name->constData(),
                          O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (fd.isOpen() || errno != EEXIST)
@@ -118,8 +111,8 @@ Fd openTemporary(int folder, const QByteArray &stateName, QByteArray *name, bool
 int linkTemporary(int fd, int folder, const QByteArray &stateName, QByteArray *name)
 {
     const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = temporaryName(stateName);
+    for (int slot = 0; slot < LeftoverCopies::Slots; ++slot) {
+        *name = LeftoverCopies::copyName(stateName, slot);
         if (::linkat(AT_FDCWD, proc.constData(), folder, name->constData(), AT_SYMLINK_FOLLOW) == 0)
             return 0;
         if (errno == ENOENT && ::linkat(fd, "", folder, name->constData(), AT_EMPTY_PATH) == 0)

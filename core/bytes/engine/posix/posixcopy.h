@@ -13,10 +13,12 @@ int giveOwner(const struct stat &st, int target);
 int keepModeAndAttributes(int source, const struct stat &st, int target);
 
 // An unnamed file in the folder where the file system has them, so that a crash before it
-// takes the state's name leaves nothing behind; a hidden named one elsewhere.
+// takes the state's name leaves nothing behind; elsewhere one under the first of the state's
+// hidden names (leftovercopies.h) that is free. EEXIST where none is.
 PosixCalls::Fd openTemporary(int folder, const QByteArray &stateName, QByteArray *name,
                              bool *isNamed, int *error);
-// Gives an unnamed temporary file a hidden name in the folder. 0 or errno.
+// Gives an unnamed temporary file the first free hidden name of the state. 0 or errno,
+// EEXIST where none is free.
 int linkTemporary(int fd, int folder, const QByteArray &stateName, QByteArray *name);
 
 } // namespace PosixCopy

@@ -1,10 +1,33 @@
 #include "posixfile.h"
+#include "posixcopy.h"
+#include "posixhiddencopy.h"
+#include "posixleftovers.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 using namespace PosixCalls;
+
+namespace {
+
+// The folder of the file that the state's name leads to, links resolved, so that a link stays
+// a link, and the state's name there.
+Fault folderOf(int fd, const struct stat &opened, Fd *folder, QByteArray *stateName)
+{
+    const QByteArray realPath = realPathOf(fd, opened);
+    if (realPath.isEmpty())
+        return Fault::of(Fault::Fact::NameLost);
+    const qsizetype slash = realPath.lastIndexOf('/');
+    const QByteArray folderPath = realPath.left(std::max<qsizetype>(1, slash));
+    *folder = Fd(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder->isOpen())
+        return Fault::of(Fault::Fact::NoNewFile);
+    *stateName = realPath.mid(slash + 1);
+    return {};
+}
+
+} // namespace
 
 Fault PosixFile::read(qint64 offset, std::span<char> into, qint64 *got)
 {
@@ -82,5 +105,35 @@ Fault PosixFile::dataRanges(qint64 size, QList<std::pair<qint64, qint64>> *range
         ranges->append({start, std::min<qint64>(end, size)});
         at = end;
     }
+    return {};
+}
+
+void PosixFile::removeLeftoverCopies()
+{
+    Fd folder;
+    QByteArray stateName;
+    if (!folderOf(m_fd.get(), m_opened, &folder, &stateName))
+        PosixLeftovers::removeFrom(folder.get(), stateName);
+}
+
+Fault PosixFile::createCopy(std::unique_ptr<HiddenCopy> *copy)
+{
+    Fd folder;
+    QByteArray stateName;
+    if (Fault fault = folderOf(m_fd.get(), m_opened, &folder, &stateName))
+        return fault;
+    QByteArray name;
+    bool named = false;
+    int error = 0;
+    Fd fd = PosixCopy::openTemporary(folder.get(), stateName, &name, &named, &error);
+    if (!fd.isOpen())
+        return error == EACCES || error == EPERM || error == EROFS || error == EEXIST
+                   ? Fault::of(Fault::Fact::NoNewFile)
+                   : faultOf(error);
+    // Held until the save ends, so that another save's removal of leftovers keeps it.
+    if (!PosixLeftovers::holdCopy(fd.get(), named))
+        return Fault::of(Fault::Fact::NameLost);
+    *copy = std::make_unique<PosixHiddenCopy>(*this, std::move(folder), stateName, std::move(fd),
+                                              name, named);
     return {};
 }

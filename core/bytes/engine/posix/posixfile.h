@@ -6,8 +6,8 @@
 
 #include <optional>
 
-// A state open on Linux: its descriptor and how it looked when it was opened.
-class PosixFile : public OpenedFile
+// A state open on Linux, or its copy: its descriptor and how it looked when it was opened.
+class PosixFile : public OpenedState
 {
 public:
     // A copy's sync takes its owner, mode and attributes to the disk with its bytes; the
@@ -33,6 +33,10 @@ public:
     Fault dataRanges(qint64 size, QList<std::pair<qint64, qint64>> *ranges) override;
     // Told by a write lease, taken at the first question and kept until the file closes.
     bool heldElsewhere() override;
+    // Beside the file that the state's name leads to, links resolved, so that a link stays a
+    // link.
+    Fault createCopy(std::unique_ptr<HiddenCopy> *copy) override;
+    void removeLeftoverCopies() override;
 
 private:
     PosixCalls::Fd m_fd;

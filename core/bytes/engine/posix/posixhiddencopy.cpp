@@ -11,20 +11,20 @@ using namespace PosixCalls;
 
 namespace {
 
-// Errors that mean "not possible for this copy", where writing in place may still work: no
-// right to own files here, or a file system without owners or attributes.
+// Errors that say that the copy cannot have what the state has: no right to own files here,
+// or a file system without owners or attributes.
 Fault refusedOrFailed(int error)
 {
     const bool refusal =
         error == EACCES || error == EPERM || error == ENOTSUP || error == ENOSYS || error == EINVAL;
-    return refusal ? Fault::otherRoute() : faultOf(error);
+    return refusal ? Fault::of(Fault::Fact::NotKept) : faultOf(error);
 }
 
 // A rename that cannot replace the state's name: a file mounted on its own, or one whose name
 // lies on another file system than its folder says.
 Fault renameFault(int error)
 {
-    return error == EBUSY || error == EXDEV ? Fault::otherRoute() : faultOf(error);
+    return error == EBUSY || error == EXDEV ? Fault::of(Fault::Fact::NotReplaced) : faultOf(error);
 }
 
 } // namespace
@@ -56,9 +56,10 @@ Fault PosixHiddenCopy::name()
 {
     if (m_named)
         return {};
+    // Every hidden name may be taken, by live saves of files that had the state's name.
     if (const int error =
             PosixCopy::linkTemporary(m_copy.fd(), m_folder.get(), m_stateName, &m_name))
-        return faultOf(error);
+        return error == EEXIST ? Fault::of(Fault::Fact::NoNewFile) : faultOf(error);
     m_named = true;
     return {};
 }

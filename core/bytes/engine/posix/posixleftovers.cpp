@@ -3,10 +3,7 @@
 #include "leftovercopies.h"
 #include "posixcalls.h"
 
-#include <QList>
-
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,25 +11,6 @@ namespace PosixLeftovers {
 namespace {
 
 using PosixCalls::Fd;
-
-QList<QByteArray> copiesIn(int folder, const QByteArray &stateName)
-{
-    QList<QByteArray> copies;
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0)
-        return copies;
-    DIR *dir = ::fdopendir(listed);
-    if (!dir) {
-        ::close(listed);
-        return copies;
-    }
-    while (const dirent *entry = ::readdir(dir)) {
-        if (LeftoverCopies::isCopyOf(entry->d_name, stateName))
-            copies.append(entry->d_name);
-    }
-    ::closedir(dir);
-    return copies;
-}
 
 // A read lock conflicts with a live save's write lock, and needs only a read-only open, which
 // changes nothing that a watcher of the folder sees as a write.
@@ -48,7 +26,10 @@ bool lockedByNoOne(int fd)
 
 void removeFrom(int folder, const QByteArray &stateName)
 {
-    for (const QByteArray &name : copiesIn(folder, stateName)) {
+    // Each of the state's hidden names is looked at, and the folder is never listed: a save in
+    // a folder of thousands of files costs what it costs in an empty one.
+    for (int slot = 0; slot < LeftoverCopies::Slots; ++slot) {
+        const QByteArray name = LeftoverCopies::copyName(stateName, slot);
         // Looked at before it is opened, since opening a device can act on it.
         struct stat first = {};
         if (::fstatat(folder, name.constData(), &first, AT_SYMLINK_NOFOLLOW) != 0 ||

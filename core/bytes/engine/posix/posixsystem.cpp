@@ -1,8 +1,5 @@
 #include "posixcalls.h"
-#include "posixcopy.h"
 #include "posixfile.h"
-#include "posixhiddencopy.h"
-#include "posixleftovers.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,31 +14,15 @@ bool isWriteRefusal(int error)
     return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
 }
 
-Fault open(const QByteArray &path, int flags, std::unique_ptr<OpenedFile> *file)
+Fault open(const QByteArray &path, int flags, std::unique_ptr<OpenedState> *file)
 {
     Fd fd;
     struct stat st = {};
     if (const int error = openState(path, flags, &fd, &st))
-        return faultOf(error);
+        return openFaultOf(error);
     if (Fault refusal = refusalOfType(st))
         return refusal;
     *file = std::make_unique<PosixFile>(std::move(fd), st);
-    return {};
-}
-
-// The folder of the file that the state's name leads to, links resolved, so that a link stays
-// a link, and the state's name there.
-Fault folderOf(const PosixFile &state, Fd *folder, QByteArray *stateName)
-{
-    const QByteArray realPath = realPathOf(state.fd(), state.opened());
-    if (realPath.isEmpty())
-        return Fault::again();
-    const qsizetype slash = realPath.lastIndexOf('/');
-    const QByteArray folderPath = realPath.left(std::max<qsizetype>(1, slash));
-    *folder = Fd(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder->isOpen())
-        return Fault::otherRoute();
-    *stateName = realPath.mid(slash + 1);
     return {};
 }
 
@@ -57,7 +38,7 @@ public:
         Fd fd;
         struct stat st = {};
         if (const int error = openState(path, O_RDONLY, &fd, &st))
-            return faultOf(error);
+            return openFaultOf(error);
         if (Fault refusal = refusalOfType(st))
             return refusal;
         // Asked of the open file, so that the path is not walked again.
@@ -73,7 +54,7 @@ public:
         return fault;
     }
 
-    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override
+    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedState> *file) override
     {
         ignoreFileSizeSignal();
         return open(path, O_RDWR, file);
@@ -88,38 +69,7 @@ public:
         return {};
     }
 
-    void removeLeftoverCopies(OpenedFile &opened, const QByteArray &path) override
-    {
-        Q_UNUSED(path);
-        Fd folder;
-        QByteArray stateName;
-        if (!folderOf(static_cast<PosixFile &>(opened), &folder, &stateName))
-            PosixLeftovers::removeFrom(folder.get(), stateName);
-    }
-
-    Fault createCopy(OpenedFile &opened, const QByteArray &path,
-                     std::unique_ptr<HiddenCopy> *copy) override
-    {
-        Q_UNUSED(path);
-        auto &state = static_cast<PosixFile &>(opened);
-        Fd folder;
-        QByteArray stateName;
-        if (Fault fault = folderOf(state, &folder, &stateName))
-            return fault;
-        QByteArray name;
-        bool named = false;
-        int error = 0;
-        Fd fd = PosixCopy::openTemporary(folder.get(), stateName, &name, &named, &error);
-        if (!fd.isOpen())
-            return error == EACCES || error == EPERM || error == EROFS ? Fault::otherRoute()
-                                                                       : faultOf(error);
-        // Held until the save ends, so that another save's removal of leftovers keeps it.
-        if (!PosixLeftovers::holdCopy(fd.get(), named))
-            return Fault::again();
-        *copy = std::make_unique<PosixHiddenCopy>(state, std::move(folder), stateName,
-                                                  std::move(fd), name, named);
-        return {};
-    }
+    QByteArray virtualStoreCopy(const QByteArray &) override { return {}; }
 };
 
 } // namespace

@@ -104,6 +104,15 @@ QtHiddenCopy::QtHiddenCopy(QtFile &state)
 {
 }
 
+Fault QtFile::createCopy(std::unique_ptr<HiddenCopy> *copy)
+{
+    auto made = std::make_unique<QtHiddenCopy>(*this);
+    if (!made->open())
+        return Fault::of(Fault::Fact::NoNewFile);
+    *copy = std::move(made);
+    return {};
+}
+
 Fault QtHiddenCopy::takePlace(bool *exchanged)
 {
     *exchanged = false;

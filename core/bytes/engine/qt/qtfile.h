@@ -8,8 +8,8 @@
 #include <memory>
 
 // A state, or its copy, open through Qt's files. Qt locks nothing and gives no way to reserve
-// room or to tell holes, so those stay as the engine's defaults.
-class QtFile : public OpenedFile
+// room, to tell holes or to tell another program that holds the file.
+class QtFile : public OpenedState
 {
 public:
     explicit QtFile(const QString &path) : m_device(std::make_unique<QFile>(path)) {}
@@ -26,6 +26,19 @@ public:
     // QFile::close() returns nothing, and its destructor ignores a failing close.
     Fault close() override;
     Fault look(FileLook *look) override;
+    Fault reserve(qint64, qint64) override { return {}; }
+    Fault dataRanges(qint64 size, QList<std::pair<qint64, qint64>> *ranges) override
+    {
+        ranges->append({0, size});
+        return {};
+    }
+    Fault lock() override { return {}; }
+    // Qt cannot tell; as before its copy, the look at the file tells a program that wrote.
+    bool heldElsewhere() override { return false; }
+    // Through QSaveFile, which names its copy itself and leaves none behind that a later save
+    // could know.
+    Fault createCopy(std::unique_ptr<HiddenCopy> *copy) override;
+    void removeLeftoverCopies() override {}
 
 private:
     std::unique_ptr<QFileDevice> m_device;
@@ -42,7 +55,15 @@ public:
     bool open() { return m_saveFile->open(QIODevice::WriteOnly); }
 
     OpenedFile &file() override { return m_copy; }
+    Fault takeOwner() override { return {}; }
+    Fault keepMetadata() override { return {}; }
+    Fault name() override { return {}; }
+    // The commit renames the copy over the state: there is no exchange to look at or undo.
     Fault takePlace(bool *exchanged) override;
+    Fault lookAtOld(FileLook *) override { return {}; }
+    Fault undoExchange() override { return Fault::failed(FileOutcome::Problem::Other, {}); }
+    Fault removeOld() override { return {}; }
+    Fault syncFolder() override { return {}; }
     void discard() override { m_saveFile->cancelWriting(); }
 
 private:

@@ -45,7 +45,7 @@ public:
     // Through the link's target, so that a symbolic link stays a link. Qt reports any refused
     // open as an OpenError, so a refusal that still lets the file open for reading is taken
     // for write protection.
-    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override
+    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedState> *file) override
     {
         const QFileInfo info(QFile::decodeName(path));
         if (Fault refusal = refusalOf(info))
@@ -72,16 +72,7 @@ public:
         return QtFile(info.filePath()).look(look);
     }
 
-    Fault createCopy(OpenedFile &state, const QByteArray &path,
-                     std::unique_ptr<HiddenCopy> *copy) override
-    {
-        Q_UNUSED(path);
-        auto made = std::make_unique<QtHiddenCopy>(static_cast<QtFile &>(state));
-        if (!made->open())
-            return Fault::otherRoute();
-        *copy = std::move(made);
-        return {};
-    }
+    QByteArray virtualStoreCopy(const QByteArray &) override { return {}; }
 };
 
 } // namespace

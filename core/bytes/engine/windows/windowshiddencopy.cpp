@@ -1,7 +1,7 @@
 #include "windowshiddencopy.h"
+#include "leftovercopies.h"
+#include "windowsleftovers.h"
 #include "windowspath.h"
-
-#include <QRandomGenerator>
 
 using namespace Qt::StringLiterals;
 using namespace WindowsFile;
@@ -12,10 +12,33 @@ namespace {
 constexpr DWORD KeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// A copy that finds no room is written in place instead.
+// A folder without room for the copy takes no new file.
 Fault copyFault(DWORD error)
 {
-    return isNoRoom(error) ? Fault::otherRoute() : faultOf(error);
+    return isNoRoom(error) ? Fault::of(Fault::Fact::NoNewFile) : faultOf(error);
+}
+
+// The path of what the handle holds, links resolved, so that a link stays a link.
+std::wstring finalPathOf(HANDLE file, const std::wstring &name)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, path.data(), DWORD(path.size()), 0);
+    if (length >= path.size()) {
+        path.resize(length);
+        length = GetFinalPathNameByHandleW(file, path.data(), DWORD(path.size()), 0);
+    }
+    if (length == 0 || length >= path.size())
+        return name;
+    path.resize(length);
+    return path;
+}
+
+// The state's path, links resolved, beside which its hidden copies lie.
+std::wstring targetOf(const WindowsState &state, const BY_HANDLE_FILE_INFORMATION &info)
+{
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+               ? finalPathOf(state.handle(), state.name())
+               : state.name();
 }
 
 } // namespace
@@ -28,13 +51,13 @@ Handle createHidden(const std::wstring &state, std::wstring *copy, std::wstring 
     const QString path = QString::fromStdWString(state);
     const qsizetype slash = path.lastIndexOf(u'\\');
     const QString folder = path.left(slash + 1), stateName = path.mid(slash + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString random =
-            QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 16)
-                .rightJustified(6, u'0');
-        *copy = (folder + WindowsPath::hiddenCopyName(stateName, random, u".tmp"_s)).toStdWString();
-        *backup =
-            (folder + WindowsPath::hiddenCopyName(stateName, random, u".old"_s)).toStdWString();
+    *error = ERROR_FILE_EXISTS;
+    // A slot whose old contents a live save still holds under its backup name is taken too.
+    for (int slot = 0; slot < LeftoverCopies::Slots; ++slot) {
+        *copy = (folder + WindowsPath::hiddenCopyName(stateName, slot, u".tmp"_s)).toStdWString();
+        *backup = (folder + WindowsPath::hiddenCopyName(stateName, slot, u".old"_s)).toStdWString();
+        if (GetFileAttributesW(backup->c_str()) != INVALID_FILE_ATTRIBUTES)
+            continue;
         Handle made(CreateFileW(copy->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_HIDDEN, 0));
         *error = made.isOpen() ? 0 : GetLastError();
@@ -76,10 +99,10 @@ Fault WindowsHiddenCopy::takePlace(bool *exchanged)
                 m_keep = true;
                 return faultOf(GetLastError());
             }
-            return Fault::otherRoute();
+            return Fault::of(Fault::Fact::NotReplaced);
         }
         if (!retry.again(error))
-            return Fault::otherRoute();
+            return Fault::of(Fault::Fact::NotReplaced);
     }
     // The copy was made hidden; a state keeps its own attributes.
     const DWORD now = GetFileAttributesW(m_target.c_str());
@@ -104,4 +127,29 @@ void WindowsHiddenCopy::discard()
     m_file.close();
     if (!m_keep)
         DeleteFileW(m_copy.c_str());
+}
+
+void WindowsState::removeLeftoverCopies()
+{
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (GetFileInformationByHandle(handle(), &info))
+        WindowsLeftovers::removeBeside(targetOf(*this, info));
+}
+
+Fault WindowsState::createCopy(std::unique_ptr<HiddenCopy> *copy)
+{
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!GetFileInformationByHandle(handle(), &info))
+        return faultOf(GetLastError());
+    const std::wstring target = targetOf(*this, info);
+    std::wstring copyName, backupName;
+    DWORD error = 0;
+    Handle made = createHidden(target, &copyName, &backupName, &error);
+    if (!made.isOpen())
+        return error == ERROR_ACCESS_DENIED || error == ERROR_FILE_EXISTS || isNoRoom(error)
+                   ? Fault::of(Fault::Fact::NoNewFile)
+                   : faultOf(error);
+    *copy = std::make_unique<WindowsHiddenCopy>(*this, target, copyName, backupName,
+                                                std::move(made), info.dwFileAttributes);
+    return {};
 }

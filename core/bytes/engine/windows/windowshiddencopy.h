@@ -7,8 +7,9 @@
 // and alternate streams. A kill before ReplaceFileW leaves the old state and a hidden copy
 // beside it; one inside it, which renames the old state to a hidden backup name before the
 // copy takes the state's name, can leave the old state, whole, under that backup name. A folder
-// without room for the copy, and a state that cannot be replaced, take the in-place route.
-// The copy's bytes. A copy that finds no room is written in place instead.
+// without room for the copy says that it takes no new file, and a state that cannot be
+// replaced says so.
+// The copy's bytes, whose writes tell a folder without room for them.
 class WindowsCopyFile : public WindowsState
 {
 public:
@@ -31,8 +32,16 @@ public:
     }
 
     OpenedFile &file() override { return m_file; }
+    // ReplaceFileW keeps the state's owner, attributes and ACL itself.
+    Fault takeOwner() override { return {}; }
+    Fault keepMetadata() override { return {}; }
+    Fault name() override { return {}; }
+    // ReplaceFileW renames over the state: there is no exchange to look at or undo.
     Fault takePlace(bool *exchanged) override;
+    Fault lookAtOld(FileLook *) override { return {}; }
+    Fault undoExchange() override { return Fault::failed(FileOutcome::Problem::Other, {}); }
     Fault removeOld() override;
+    Fault syncFolder() override { return {}; }
     void discard() override;
 
 private:

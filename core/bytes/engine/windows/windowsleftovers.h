@@ -11,8 +11,8 @@
 // through a handle that shares nothing, so one that anyone holds open stays.
 namespace WindowsLeftovers {
 
-// `state` is the state's path in the system's form. Whatever cannot be listed or removed
-// stays: a leftover never fails the save.
+// `state` is the state's path in the system's form. Whatever cannot be removed stays: a
+// leftover never fails the save.
 void removeBeside(const std::wstring &state);
 
 } // namespace WindowsLeftovers

@@ -5,7 +5,7 @@
 // A state open on Windows. `locked` tells that other writers are kept out; not where another
 // program holds the state open with write sharing, which the save then shares. The open's
 // share mode is the lock; the system gives no reservation of room without a write.
-class WindowsState : public OpenedFile
+class WindowsState : public OpenedState
 {
 public:
     WindowsState(WindowsFile::Handle handle, std::wstring name, bool locked)
@@ -25,7 +25,17 @@ public:
     // FlushFileBuffers: the data and what describes the file.
     Fault sync() override;
     Fault close() override;
+    Fault reserve(qint64, qint64) override { return {}; }
+    Fault dataRanges(qint64 size, QList<std::pair<qint64, qint64>> *ranges) override
+    {
+        ranges->append({0, size});
+        return {};
+    }
+    Fault lock() override { return {}; }
     bool heldElsewhere() override { return !m_locked; }
+    // Beside the file that the state's name leads to, links resolved (windowshiddencopy.cpp).
+    Fault createCopy(std::unique_ptr<HiddenCopy> *copy) override;
+    void removeLeftoverCopies() override;
 
 private:
     WindowsFile::Handle m_handle;

@@ -1,7 +1,5 @@
 #include "statepath.h"
 #include "windowsfile.h"
-#include "windowshiddencopy.h"
-#include "windowsleftovers.h"
 #include "windowspath.h"
 #include "windowsstate.h"
 
@@ -65,29 +63,6 @@ Fault refusalOfOpen(const Handle &file, BY_HANDLE_FILE_INFORMATION *info)
     return {};
 }
 
-// The path of what the handle holds, links resolved, so that a link stays a link.
-std::wstring finalPathOf(HANDLE file, const std::wstring &name)
-{
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD length = GetFinalPathNameByHandleW(file, path.data(), DWORD(path.size()), 0);
-    if (length >= path.size()) {
-        path.resize(length);
-        length = GetFinalPathNameByHandleW(file, path.data(), DWORD(path.size()), 0);
-    }
-    if (length == 0 || length >= path.size())
-        return name;
-    path.resize(length);
-    return path;
-}
-
-// The state's path, links resolved, beside which its hidden copies lie.
-std::wstring targetOf(const WindowsState &state, const BY_HANDLE_FILE_INFORMATION &info)
-{
-    return (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-               ? finalPathOf(state.handle(), state.name())
-               : state.name();
-}
-
 // Win32's wide-character calls, every path in its `\\?\` form so that long paths work and a
 // full path keeps its trailing dots and spaces. A sharing violation, or a refusal from a
 // scanner or indexer that holds the state for a moment, is tried again for about a second.
@@ -130,7 +105,7 @@ public:
     // saving at once both land: the second waits for the first, then patches what the first
     // wrote. Another editor's save puts its copy in the state's place by two renames, so that
     // for a moment there is no file of that name: that is tried again for as long as a lock is.
-    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override
+    Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedState> *file) override
     {
         const std::wstring name = nameOf(path);
         for (Retry retry;;) {
@@ -176,35 +151,6 @@ public:
         if (!handle.isOpen() || !GetFileInformationByHandle(handle.get(), &info))
             return faultOf(GetLastError());
         *look = lookOf(info);
-        return {};
-    }
-
-    void removeLeftoverCopies(OpenedFile &opened, const QByteArray &path) override
-    {
-        Q_UNUSED(path);
-        auto &state = static_cast<WindowsState &>(opened);
-        BY_HANDLE_FILE_INFORMATION info = {};
-        if (GetFileInformationByHandle(state.handle(), &info))
-            WindowsLeftovers::removeBeside(targetOf(state, info));
-    }
-
-    Fault createCopy(OpenedFile &opened, const QByteArray &path,
-                     std::unique_ptr<HiddenCopy> *copy) override
-    {
-        Q_UNUSED(path);
-        auto &state = static_cast<WindowsState &>(opened);
-        BY_HANDLE_FILE_INFORMATION info = {};
-        if (!GetFileInformationByHandle(state.handle(), &info))
-            return faultOf(GetLastError());
-        const std::wstring target = targetOf(state, info);
-        std::wstring copyName, backupName;
-        DWORD error = 0;
-        Handle handle = createHidden(target, &copyName, &backupName, &error);
-        if (!handle.isOpen())
-            return error == ERROR_ACCESS_DENIED || isNoRoom(error) ? Fault::otherRoute()
-                                                                   : faultOf(error);
-        *copy = std::make_unique<WindowsHiddenCopy>(state, target, copyName, backupName,
-                                                    std::move(handle), info.dwFileAttributes);
         return {};
     }
 

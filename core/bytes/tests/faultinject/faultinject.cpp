@@ -16,8 +16,9 @@
 //   CORVANTA_FAULT_HOLD     a FIFO: the first sync of a file in the folder waits until a
 //                           writer has opened it and closed it again
 //   CORVANTA_FAULT_REPORT   a file that receives, at exit, the count, the failed call, the
-//                           counted calls in their order and the names of the files created
-//                           in the folder
+//                           counted calls in their order, how many entries of the folder were
+//                           read from a listing of it, and the names of the files created in
+//                           the folder
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
@@ -116,6 +118,7 @@ std::string g_failed;
 std::string g_created;
 std::string g_order;
 bool g_held = false;
+long g_listed = 0;
 // The descriptors that a counted call wrote through: only their close can lose anything.
 std::set<int> g_written;
 
@@ -321,8 +324,8 @@ struct Reporter
         if (s.report.empty())
             return;
         if (FILE *f = std::fopen(s.report.c_str(), "w")) {
-            std::fprintf(f, "calls=%ld\nfailed=%s\norder=%s\n%s", g_calls, g_failed.c_str(),
-                         g_order.c_str(), g_created.c_str());
+            std::fprintf(f, "calls=%ld\nfailed=%s\norder=%s\nlisted=%ld\n%s", g_calls,
+                         g_failed.c_str(), g_order.c_str(), g_listed, g_created.c_str());
             std::fclose(f);
         }
     }
@@ -523,6 +526,23 @@ int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
     if (result == 0 && inFolder(path))
         g_created += path.substr(path.rfind('/') + 1) + '\n';
     return result;
+}
+
+// Every entry that a listing of the folder reads, whichever call lists it.
+struct dirent *readdir(DIR *dir)
+{
+    static const auto next = real<struct dirent *(*)(DIR *)>("readdir");
+    struct dirent *entry = next(dir);
+    g_listed += entry && fdInFolder(dirfd(dir));
+    return entry;
+}
+
+struct dirent64 *readdir64(DIR *dir)
+{
+    static const auto next = real<struct dirent64 *(*)(DIR *)>("readdir64");
+    struct dirent64 *entry = next(dir);
+    g_listed += entry && fdInFolder(dirfd(dir));
+    return entry;
 }
 
 } // extern "C"
