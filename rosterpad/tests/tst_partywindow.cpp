@@ -8,8 +8,6 @@
 
 #include <QAccessible>
 #include <QAction>
-#include <QApplication>
-#include <QDir>
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
