@@ -2,15 +2,14 @@
 #include "portwindow.h"
 #include "startup.h"
 #include "testsupport.h"
+#include "windowcontract.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
-using Answer = MessageSink::SaveAnswer;
 
 namespace {
 
@@ -113,9 +112,7 @@ void PortEditsTest::whatCountsAsAnEdit()
         pad.found()->click();
         break;
     }
-    pad.sink.saveAnswers = {Answer::Cancel};
-    QCOMPARE(pad.closes(), !asks);
-    QCOMPARE(pad.sink.saveQuestions, asks ? 1 : 0);
+    WindowContract::verifyExitAsks(pad, asks);
 }
 
 void PortEditsTest::twoHarborpadsMergeFieldByField_data()
@@ -138,17 +135,11 @@ void PortEditsTest::twoHarborpadsMergeFieldByField()
     first.show(8);
     first.found()->click();
     second.rename(secondPort, u"Lisboa"_s);
-    QVERIFY(first.window->saveCommand());
-    const QByteArray afterFirst = readFile(state());
-
-    QCOMPARE(second.window->saveCommand(), !asks);
-    QCOMPARE(second.sink.questions.size(), asks ? 1 : 0);
-    const QByteArray now = readFile(state());
-    if (asks) {
-        QVERIFY(second.sink.questions.constFirst().contains(u"here and there: port 7's Name."_s));
-        QCOMPARE(now, afterFirst);
+    WindowContract::verifyLaterSaveMerges(first, second, state(), asks,
+                                          u"here and there: port 7's Name."_s);
+    if (QTest::currentTestFailed() || asks)
         return;
-    }
+    const QByteArray now = readFile(state());
     QCOMPARE(now.mid(PortTable::offsetOf(7), 13), QByteArray("Havana").leftJustified(13, '\0'));
     QCOMPARE(now.at(PortTable::offsetOf(8) + 17), '\x16');
     QCOMPARE(now.mid(PortTable::offsetOf(9), 13), QByteArray("Lisboa").leftJustified(13, '\0'));
@@ -158,14 +149,7 @@ void PortEditsTest::twoHarborpadsMergeFieldByField()
 
 void PortEditsTest::shortStateIsTold()
 {
-    writeFile(state(), asState(QByteArray(33000, '\x01')));
-    Harborpad pad(state());
-    QCOMPARE(pad.sink.titles, QStringList{u"Short save state"_s});
-    QVERIFY2(pad.sink.texts.constFirst().contains(u"is 33021 bytes long, but the values that "
-                                                  "this program edits run to byte 35487"_s),
-             qPrintable(pad.sink.texts.constFirst()));
-    QVERIFY(pad.window->saveCommand());
-    QCOMPARE(readFile(state()).size(), PortTable::End);
+    WindowContract::verifyShortStateIsTold<Harborpad>(state(), {33021, 35487, PortTable::End});
 }
 
 QTEST_MAIN(PortEditsTest)
