@@ -1,4 +1,5 @@
 #include "focussupport.h"
+#include "portstates.h"
 #include "portwindow.h"
 #include "startup.h"
 #include "testsupport.h"
@@ -19,12 +20,7 @@ namespace {
 // Ports with names as players know them, port 9 without one; none found.
 QByteArray namedPortState()
 {
-    QByteArray bytes = stateBytes(PortTable::End + 200, 77);
-    for (int port = 1; port <= PortTable::Count; ++port) {
-        bytes.replace(PortTable::offsetOf(port), 13,
-                      QByteArray("Port " + QByteArray::number(port)).leftJustified(13, '\0'));
-        bytes[PortTable::offsetOf(port) + 17] = '\0';
-    }
+    QByteArray bytes = numberedPortState(77);
     bytes.replace(PortTable::offsetOf(6), 13, QByteArray("Sevilla  ").leftJustified(13, '\0'));
     bytes.replace(PortTable::offsetOf(9), 13, QByteArray(13, '\0'));
     return bytes;

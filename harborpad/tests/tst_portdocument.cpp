@@ -1,6 +1,6 @@
 #include "documentcontract.h"
 #include "portdocument.h"
-#include "statefixtures.h"
+#include "portstates.h"
 
 #include <QTest>
 
@@ -13,24 +13,12 @@ PortDocument &ports(StateDocument &document)
     return static_cast<PortDocument &>(document);
 }
 
-QByteArray portState()
-{
-    QByteArray bytes = TestSupport::stateBytes(PortTable::End + 200, 51);
-    for (int port = 1; port <= PortTable::Count; ++port) {
-        bytes.replace(PortTable::offsetOf(port), 13,
-                      QByteArray("Port " + QByteArray::number(port)).leftJustified(13, '\0'));
-        bytes[PortTable::offsetOf(port) + 17] = port % 3 == 1 ? '\x16' : '\0';
-    }
-    bytes[PortTable::offsetOf(5) + 17] = 5;
-    return bytes;
-}
-
 ContractProgram portProgram()
 {
     const QByteArray edited("Edited\0\0\0\0\0\0\0", 13);
     return {
         [] { return std::make_unique<PortDocument>(); },
-        portState(),
+        markedPortState(),
         // Showing a port changes none of its values.
         [](StateDocument &) {},
         [](StateDocument &document, bool back) {

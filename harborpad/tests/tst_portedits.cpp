@@ -1,4 +1,5 @@
 #include "messagesink.h"
+#include "portstates.h"
 #include "portwindow.h"
 #include "startup.h"
 #include "testsupport.h"
@@ -27,15 +28,11 @@ struct Harborpad : WindowOnState<PortWindow>
     }
 };
 
-// Ports named "Port 1" to "Port 130", none found but port 5, whose mark is the odd value 5.
+// None found but port 5, whose mark is the odd value 5.
 QByteArray portState()
 {
-    QByteArray bytes = stateBytes(PortTable::End + 200, 71);
-    for (int port = 1; port <= PortTable::Count; ++port) {
-        bytes.replace(PortTable::offsetOf(port), 13,
-                      QByteArray("Port " + QByteArray::number(port)).leftJustified(13, '\0'));
-        bytes[PortTable::offsetOf(port) + 17] = port == 5 ? 5 : 0;
-    }
+    QByteArray bytes = numberedPortState(71);
+    bytes[PortTable::offsetOf(5) + 17] = 5;
     return bytes;
 }
 

@@ -1,4 +1,5 @@
 #include "controltable.h"
+#include "portstates.h"
 #include "portwindow.h"
 #include "startup.h"
 #include "testsupport.h"
@@ -18,23 +19,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
-
-namespace {
-
-// Ports named "Port 1" to "Port 130"; every third one found; port 5 with a mark of 5.
-QByteArray portState()
-{
-    QByteArray bytes = stateBytes(PortTable::End + 200, 51);
-    for (int port = 1; port <= PortTable::Count; ++port) {
-        bytes.replace(PortTable::offsetOf(port), 13,
-                      QByteArray("Port " + QByteArray::number(port)).leftJustified(13, '\0'));
-        bytes[PortTable::offsetOf(port) + 17] = port % 3 == 1 ? '\x16' : '\0';
-    }
-    bytes[PortTable::offsetOf(5) + 17] = 5;
-    return bytes;
-}
-
-} // namespace
 
 class PortWindowTest : public QObject
 {
@@ -91,7 +75,7 @@ private:
 void PortWindowTest::init()
 {
     m_ui.start();
-    writeFile(path(u"game.zst"_s), portState());
+    writeFile(path(u"game.zst"_s), markedPortState());
 }
 
 void PortWindowTest::clickTrough(QStyle::SubControl part)
@@ -221,7 +205,7 @@ void PortWindowTest::showingAPortNeverChangesItsMark()
     QCOMPARE(saved.at(PortTable::offsetOf(5) + 17), '\x05');
     for (int port = 1; port <= PortTable::Count; ++port)
         QCOMPARE(saved.at(PortTable::offsetOf(port) + 17),
-                 portState().at(PortTable::offsetOf(port) + 17));
+                 markedPortState().at(PortTable::offsetOf(port) + 17));
 }
 
 void PortWindowTest::togglingAnOddMarkSetsItToZero()
@@ -356,7 +340,7 @@ void PortWindowTest::controlsAreInertUntilTheFirstLoad()
 
 void PortWindowTest::filledBoxesShowTheStartOfTheirText()
 {
-    QByteArray bytes = portState();
+    QByteArray bytes = markedPortState();
     bytes.replace(PortTable::offsetOf(2), 13, "ConstantinoplW");
     writeFile(path(u"long.zst"_s), bytes);
     load(u"long.zst"_s);
@@ -392,7 +376,7 @@ void PortWindowTest::showingANameAlwaysRunsItsRule()
     QFETCH(int, shown);
     QFETCH(QByteArray, held);
 
-    QByteArray bytes = portState();
+    QByteArray bytes = markedPortState();
     bytes.replace(PortTable::offsetOf(1), 13, first.leftJustified(13, '\0'));
     bytes.replace(PortTable::offsetOf(2), 13, second.leftJustified(13, '\0'));
     writeFile(path(u"names.zst"_s), bytes);
