@@ -427,9 +427,7 @@ void PortWindowTest::positionBoxSelectsAPort()
     QFETCH(int, port);
     load(u"game.zst"_s);
     selector()->setValue(40);
-    positionBox()->selectAll();
-    QTest::keyClick(positionBox(), Qt::Key_Delete);
-    QTest::keyClicks(positionBox(), typed);
+    retype(positionBox(), typed);
     QCOMPARE(positionBox()->text(), textAfter);
     QCOMPARE(m_ui.window->selectedPort(), port);
     QCOMPARE(nameBox()->text(), u"Port "_s + QString::number(port));

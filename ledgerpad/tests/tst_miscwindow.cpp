@@ -57,12 +57,7 @@ private:
     QString path(const QString &name) const { return m_ui.path(name); }
     QLineEdit *box(const QString &name) const { return m_ui.window->findChild<QLineEdit *>(name); }
     void load(const QString &name) { m_ui.load(name); }
-    void retype(const QString &name, const QString &text)
-    {
-        box(name)->selectAll();
-        QTest::keyClick(box(name), Qt::Key_Delete);
-        QTest::keyClicks(box(name), text);
-    }
+    void retype(const QString &name, const QString &text) { TestSupport::retype(box(name), text); }
 
     // What the player sees, to compare across a failed load.
     QStringList seen() const;

@@ -437,9 +437,7 @@ void PartyWindowTest::boxTextsAndTheValuesTheyStore()
     load(u"game.zst"_s);
     QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(7).center());
     QLineEdit *edited = box(name);
-    edited->selectAll();
-    QTest::keyClick(edited, Qt::Key_Delete);
-    QTest::keyClicks(edited, typed);
+    retype(edited, typed);
     QCOMPARE(edited->text(), shown);
 
     m_ui.window->saveCommand();
@@ -491,9 +489,7 @@ void PartyWindowTest::everyBoxHoldsItsFieldUpToItsMaximum()
 
     for (int typed : {max, max + 1}) {
         QLineEdit *edited = box(name);
-        edited->selectAll();
-        QTest::keyClick(edited, Qt::Key_Delete);
-        QTest::keyClicks(edited, QString::number(typed));
+        retype(edited, QString::number(typed));
         QCOMPARE(edited->text(), QString::number(max));
 
         m_ui.window->saveCommand();
