@@ -132,9 +132,9 @@ void PortEditsTest::twoHarborpadsMergeFieldByField()
     first.show(8);
     first.found()->click();
     second.rename(secondPort, u"Lisboa"_s);
-    WindowContract::verifyLaterSaveMerges(first, second, state(), asks,
-                                          u"here and there: port 7's Name."_s);
-    if (QTest::currentTestFailed() || asks)
+    VERIFY_CONTRACT(WindowContract::verifyLaterSaveMerges(first, second, state(), asks,
+                                                          u"here and there: port 7's Name."_s));
+    if (asks)
         return;
     const QByteArray now = readFile(state());
     QCOMPARE(now.mid(PortTable::offsetOf(7), 13), QByteArray("Havana").leftJustified(13, '\0'));

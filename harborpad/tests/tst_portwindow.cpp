@@ -311,8 +311,10 @@ void PortWindowTest::theNameBoxIsNoControllerOfTheWindow()
     load(u"game.zst"_s);
     for (const auto &[row, named] : portNamedControls()) {
         ControlTable::verifyNamed(m_ui.window.get(), named);
-        if (QTest::currentTestFailed())
-            QFAIL(row);
+        if (QTest::currentTestFailed()) {
+            qWarning("in the row \"%s\"", row);
+            return;
+        }
     }
 }
 
@@ -553,7 +555,8 @@ QStringList PortWindowTest::seen() const
 
 void PortWindowTest::failedLoadLeavesEverythingAsItWas()
 {
-    WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); });
+    VERIFY_CONTRACT(
+        WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); }));
     QVERIFY(!selector()->isEnabled());
     QVERIFY(!positionBox()->isEnabled());
     QVERIFY(m_ui.window->currentFile().isEmpty());
@@ -562,7 +565,8 @@ void PortWindowTest::failedLoadLeavesEverythingAsItWas()
     selector()->setValue(9);
     nameBox()->selectAll();
     QTest::keyClicks(nameBox(), u"Edited"_s);
-    WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); });
+    VERIFY_CONTRACT(
+        WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); }));
     QCOMPARE(m_ui.window->selectedPort(), 9);
     QCOMPARE(nameBox()->text(), u"Edited"_s);
     QCOMPARE(m_ui.window->currentFile(), path(u"game.zst"_s));

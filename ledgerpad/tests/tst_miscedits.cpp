@@ -103,8 +103,9 @@ void MiscEditsTest::twoLedgerpadsMergeFieldByField()
     first.type(u"txtGold"_s, u"1000"_s);
     first.type(u"txtPort"_s, u"Lisboa"_s);
     second.type(secondBox, u"12"_s);
-    WindowContract::verifyLaterSaveMerges(first, second, state(), asks, u"here and there: Gold."_s);
-    if (QTest::currentTestFailed() || asks)
+    VERIFY_CONTRACT(WindowContract::verifyLaterSaveMerges(first, second, state(), asks,
+                                                          u"here and there: Gold."_s));
+    if (asks)
         return;
     const QByteArray now = readFile(state());
     QCOMPARE(now.mid(12807, 4), QByteArray("\xe8\x03\0\0", 4));

@@ -372,13 +372,15 @@ QStringList MiscWindowTest::seen() const
 
 void MiscWindowTest::failedLoadLeavesEverythingAsItWas()
 {
-    WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); });
+    VERIFY_CONTRACT(
+        WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); }));
     QVERIFY(m_ui.window->currentFile().isEmpty());
 
     writeFile(path(u"game.zst"_s), stateBytes(StateSize, 36));
     load(u"game.zst"_s);
     retype(u"txtWind"_s, u"9"_s);
-    WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); });
+    VERIFY_CONTRACT(
+        WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); }));
     QCOMPARE(box(u"txtWind"_s)->text(), u"9"_s);
     QCOMPARE(m_ui.window->currentFile(), path(u"game.zst"_s));
 }

@@ -192,10 +192,10 @@ void PartyEditsTest::twoRosterpadsOnTheSameFieldAsk()
     second.type(7, u"txtFlag"_s, u"33"_s);
     second.type(7, u"txtSkills"_s, u"44"_s);
     second.type(9, u"txtAnchor"_s, u"55"_s);
-    WindowContract::verifyLaterSaveMerges(first, second, state(), true,
-                                          u"Changed both here and there: member 7's Flag."_s,
-                                          saveAnyway);
-    if (QTest::currentTestFailed() || !saveAnyway)
+    VERIFY_CONTRACT(WindowContract::verifyLaterSaveMerges(
+        first, second, state(), true, u"Changed both here and there: member 7's Flag."_s,
+        saveAnyway));
+    if (!saveAnyway)
         return;
     const QByteArray now = readFile(state());
     QCOMPARE(int(now.at(at(7, 28))), 33);

@@ -683,7 +683,8 @@ QStringList PartyWindowTest::seen() const
 
 void PartyWindowTest::failedFirstLoadLeavesEditingDisabled()
 {
-    WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); });
+    VERIFY_CONTRACT(
+        WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); }));
     QVERIFY(!panel()->isEnabled());
     QVERIFY(!saveAction()->isEnabled());
     QCOMPARE(m_ui.window->currentMember(), 0);
@@ -697,7 +698,8 @@ void PartyWindowTest::failedLaterLoadLeavesEverythingAsItWas()
     box(u"txtHeart"_s)->selectAll();
     QTest::keyClicks(box(u"txtHeart"_s), u"77"_s);
 
-    WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); });
+    VERIFY_CONTRACT(
+        WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); }));
     QCOMPARE(box(u"txtHeart"_s)->text(), u"77"_s);
     QVERIFY(panel()->isEnabled());
     QCOMPARE(m_ui.window->currentFile(), path(u"game.zst"_s));

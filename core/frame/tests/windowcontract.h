@@ -97,3 +97,11 @@ void verifyLaterSaveMerges(Pad &earlier, Pad &later, const QString &state, bool 
 }
 
 } // namespace WindowContract
+
+// Runs one of these checks, and ends the test at its first failure, as QVERIFY does.
+#define VERIFY_CONTRACT(check)                                                                     \
+    do {                                                                                           \
+        check;                                                                                     \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
