@@ -80,12 +80,9 @@ void PortAccessTest::everyControlMarksItsFocus()
     VERIFY_STYLE_INSTALLED(style);
     const StyleInUse inUse(style);
     startLoaded();
-    for (const QString &name : {u"txtPort"_s, u"chkPort"_s, u"hsPortNo"_s, u"txtPos"_s}) {
-        auto *control = m_ui.window->findChild<QWidget *>(name);
-        const QPalette palette = control->palette();
-        VERIFY_MARKS_FOCUS(control);
-        QCOMPARE(control->palette(), palette);
-    }
+    verifyEachMarksItsFocus(
+        m_ui.window.get(),
+        {{u"txtPort"_s, {}}, {u"chkPort"_s, {}}, {u"hsPortNo"_s, {}}, {u"txtPos"_s, {}}});
     m_ui.stop();
 }
 
@@ -100,8 +97,8 @@ void PortAccessTest::everyBoxShowsItsWidestTextWhole()
     VERIFY_STYLE_INSTALLED(style);
     const StyleInUse inUse(style);
     startLoaded();
-    QVERIFY(showsWhole(nameBox(), u"Constantinopl"_s));
-    QVERIFY(showsWhole(m_ui.window->findChild<QLineEdit *>(u"txtPos"_s), u"130"_s));
+    verifyEachShowsItsTextWhole(m_ui.window.get(),
+                                {{u"txtPort"_s, u"Constantinopl"_s}, {u"txtPos"_s, u"130"_s}});
     m_ui.stop();
 }
 

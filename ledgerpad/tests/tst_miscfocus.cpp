@@ -5,7 +5,6 @@
 #include "testsupport.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QStyleFactory>
 #include <QTest>
 
@@ -27,11 +26,6 @@ private Q_SLOTS:
     void everyBoxShowsItsWidestValueWhole();
 
 private:
-    QLineEdit *box(const MiscField &field) const
-    {
-        return m_ui.window->findChild<QLineEdit *>(QString::fromLatin1(field.box));
-    }
-
     WindowUnderTest<MiscWindow> m_ui;
 };
 
@@ -49,11 +43,11 @@ void MiscFocusTest::everyBoxMarksItsFocus()
     const StyleInUse inUse(style);
     m_ui.start();
     m_ui.activate();
-    for (const MiscField &field : MiscFields::all()) {
-        QLineEdit *control = box(field);
-        control->setText(field.kind == MiscField::Kind::Name ? u"Lisboa"_s : u"12"_s);
-        VERIFY_MARKS_FOCUS(control);
-    }
+    QList<ControlText> boxes;
+    for (const MiscField &field : MiscFields::all())
+        boxes.append({QString::fromLatin1(field.box),
+                      field.kind == MiscField::Kind::Name ? u"Lisboa"_s : u"12"_s});
+    verifyEachMarksItsFocus(m_ui.window.get(), boxes);
     m_ui.stop();
 }
 
@@ -73,12 +67,12 @@ void MiscFocusTest::everyBoxShowsItsWidestValueWhole()
     VERIFY_STYLE_INSTALLED(style);
     const StyleInUse inUse(style);
     m_ui.start();
-    for (const MiscField &field : MiscFields::all()) {
-        const QString widest =
-            field.kind == MiscField::Kind::Name ? u"Lisboa"_s : QString::number(field.max);
-        QVERIFY2(showsWhole(box(field), widest),
-                 qPrintable(u"%1 cuts %2"_s.arg(QString::fromLatin1(field.box), widest)));
-    }
+    QList<ControlText> boxes;
+    for (const MiscField &field : MiscFields::all())
+        boxes.append({QString::fromLatin1(field.box), field.kind == MiscField::Kind::Name
+                                                          ? u"Lisboa"_s
+                                                          : QString::number(field.max)});
+    verifyEachShowsItsTextWhole(m_ui.window.get(), boxes);
     m_ui.stop();
 }
 

@@ -18,9 +18,9 @@ using namespace TestSupport;
 namespace {
 
 // The boxes in the order Tab reaches them, with the widest text each must show whole.
-const QList<std::pair<QString, QString>> &boxesInTabOrder()
+const QList<ControlText> &boxesInTabOrder()
 {
-    static const QList<std::pair<QString, QString>> boxes = {
+    static const QList<ControlText> boxes = {
         {u"txtFName"_s, u"Constantinopl"_s},
         {u"txtLName"_s, u"Wenceslao MMW"_s},
         {u"txtFlag"_s, u"100"_s},
@@ -107,8 +107,10 @@ void PartyFocusTest::everyBoxMarksItsFocus()
     VERIFY_STYLE_INSTALLED(style);
     const StyleInUse inUse(style);
     startLoaded();
+    QList<ControlText> boxes;
     for (const auto &[name, text] : boxesInTabOrder())
-        VERIFY_MARKS_FOCUS(box(name));
+        boxes.append({name, QString()});
+    verifyEachMarksItsFocus(m_ui.window.get(), boxes);
     m_ui.stop();
 }
 
@@ -148,8 +150,7 @@ void PartyFocusTest::everyBoxShowsItsWidestTextWhole()
     VERIFY_STYLE_INSTALLED(style);
     const StyleInUse inUse(style);
     startLoaded();
-    for (const auto &[name, text] : boxesInTabOrder())
-        QVERIFY2(showsWhole(box(name), text), qPrintable(u"%1 cuts %2"_s.arg(name, text)));
+    verifyEachShowsItsTextWhole(m_ui.window.get(), boxesInTabOrder());
     m_ui.stop();
 }
 
