@@ -2,16 +2,9 @@
 #include "portdocument.h"
 #include "portstates.h"
 
-#include <QTest>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-PortDocument &ports(StateDocument &document)
-{
-    return static_cast<PortDocument &>(document);
-}
 
 ContractProgram portProgram()
 {
@@ -22,7 +15,7 @@ ContractProgram portProgram()
         // Showing a port changes none of its values.
         [](StateDocument &) {},
         [](StateDocument &document, bool back) {
-            ports(document).change(3, [back](PortRecord &port) {
+            ownDocument<PortDocument>(document).change(3, [back](PortRecord &port) {
                 FieldKinds::setFixedText(port.Name, back ? u"Port 3"_s : u"Edited"_s);
             });
         },
@@ -47,8 +40,4 @@ ContractProgram portProgram()
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
-    DocumentContract contract(portProgram());
-    return QTest::qExec(&contract, argc, argv);
-}
+DOCUMENT_CONTRACT_MAIN(portProgram())
