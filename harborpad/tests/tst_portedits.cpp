@@ -1,7 +1,7 @@
 #include "messagesink.h"
 #include "portstates.h"
 #include "portwindow.h"
-#include "startup.h"
+#include "sharedstatetest.h"
 #include "testsupport.h"
 #include "windowcontract.h"
 
@@ -42,28 +42,19 @@ enum class Step { Nothing, Rename, RenameBack, RenameLonger, MarkAndClear, MarkA
 
 Q_DECLARE_METATYPE(Step)
 
-class PortEditsTest : public QObject
+class PortEditsTest : public SharedStateTest
 {
     Q_OBJECT
+public:
+    PortEditsTest() : SharedStateTest(portState) {}
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
-    void init();
     void whatCountsAsAnEdit_data();
     void whatCountsAsAnEdit();
     void twoHarborpadsMergeFieldByField_data();
     void twoHarborpadsMergeFieldByField();
     void shortStateIsTold();
-
-private:
-    QString state() const { return m_state.path(); }
-    SharedState m_state;
 };
-
-void PortEditsTest::init()
-{
-    m_state.start(portState());
-}
 
 void PortEditsTest::whatCountsAsAnEdit_data()
 {

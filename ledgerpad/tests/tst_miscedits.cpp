@@ -1,7 +1,7 @@
 #include "messagesink.h"
 #include "miscfields.h"
 #include "miscwindow.h"
-#include "startup.h"
+#include "sharedstatetest.h"
 #include "testsupport.h"
 #include "windowcontract.h"
 
@@ -28,28 +28,19 @@ QByteArray miscState()
 
 } // namespace
 
-class MiscEditsTest : public QObject
+class MiscEditsTest : public SharedStateTest
 {
     Q_OBJECT
+public:
+    MiscEditsTest() : SharedStateTest(miscState) {}
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
-    void init();
     void whatCountsAsAnEdit_data();
     void whatCountsAsAnEdit();
     void twoLedgerpadsMergeFieldByField_data();
     void twoLedgerpadsMergeFieldByField();
     void shortStateIsTold();
-
-private:
-    QString state() const { return m_state.path(); }
-    SharedState m_state;
 };
-
-void MiscEditsTest::init()
-{
-    m_state.start(miscState());
-}
 
 void MiscEditsTest::whatCountsAsAnEdit_data()
 {

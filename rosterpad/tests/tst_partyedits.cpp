@@ -1,7 +1,7 @@
 #include "memberstrip.h"
 #include "partystates.h"
 #include "partywindow.h"
-#include "startup.h"
+#include "sharedstatetest.h"
 #include "testsupport.h"
 #include "windowcontract.h"
 
@@ -43,17 +43,24 @@ enum class Step {
 // Where the state holds a Flag above its box's maximum.
 constexpr int ClampedMember = 3;
 
+QByteArray clampedPartyState()
+{
+    QByteArray bytes = plainPartyState();
+    bytes[PartyTable::offsetOf(ClampedMember) + 28] = char(150);
+    return bytes;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
 
-class PartyEditsTest : public QObject
+class PartyEditsTest : public SharedStateTest
 {
     Q_OBJECT
+public:
+    PartyEditsTest() : SharedStateTest(clampedPartyState) {}
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
-    void init();
     void whatCountsAsAnEdit_data();
     void whatCountsAsAnEdit();
     void twoRosterpadsOnDifferentMembersBothLand();
@@ -62,17 +69,8 @@ private Q_SLOTS:
     void shortStateIsTold();
 
 private:
-    QString state() const { return m_state.path(); }
     qint64 at(int member, qint64 offset) const { return PartyTable::offsetOf(member) + offset; }
-    SharedState m_state;
 };
-
-void PartyEditsTest::init()
-{
-    QByteArray bytes = plainPartyState();
-    bytes[at(ClampedMember, 28)] = char(150);
-    m_state.start(bytes);
-}
 
 void PartyEditsTest::whatCountsAsAnEdit_data()
 {

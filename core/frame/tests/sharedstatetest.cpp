@@ -1,0 +1,8 @@
+#include "sharedstatetest.h"
+
+#include "startup.h"
+
+void SharedStateTest::initTestCase()
+{
+    Startup::setUpApplication();
+}
