@@ -1,8 +1,8 @@
 #include "focussupport.h"
 #include "portstates.h"
 #include "portwindow.h"
-#include "startup.h"
 #include "testsupport.h"
+#include "windowtest.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -29,14 +29,12 @@ QByteArray namedPortState()
 } // namespace
 
 // harborpad's focus as the player sees it and as a screen reader is told it.
-class PortAccessTest : public QObject
+class PortAccessTest : public WindowTest<PortWindow>
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
     void init();
-    void cleanup() { m_ui.stop(); }
 
     void everyControlMarksItsFocus_data();
     void everyControlMarksItsFocus();
@@ -50,8 +48,6 @@ private:
     void startLoaded();
     QScrollBar *selector() const { return m_ui.window->findChild<QScrollBar *>(u"hsPortNo"_s); }
     QLineEdit *nameBox() const { return m_ui.window->findChild<QLineEdit *>(u"txtPort"_s); }
-
-    WindowUnderTest<PortWindow> m_ui;
 };
 
 void PortAccessTest::init()

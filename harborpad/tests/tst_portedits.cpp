@@ -1,9 +1,9 @@
 #include "messagesink.h"
 #include "portstates.h"
 #include "portwindow.h"
-#include "sharedstatetest.h"
 #include "testsupport.h"
 #include "windowcontract.h"
+#include "windowtest.h"
 
 #include <QCheckBox>
 #include <QScrollBar>

@@ -1,9 +1,9 @@
 #include "controltable.h"
 #include "portstates.h"
 #include "portwindow.h"
-#include "startup.h"
 #include "testsupport.h"
 #include "windowcontract.h"
+#include "windowtest.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -20,14 +20,12 @@
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
 
-class PortWindowTest : public QObject
+class PortWindowTest : public WindowTest<PortWindow>
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
     void init();
-    void cleanup() { m_ui.stop(); }
 
     void startsWithTheSelectorDisabled();
     void layoutMatchesTheWindowTable_data();
@@ -68,8 +66,6 @@ private:
     void clickTrough(QStyle::SubControl part);
     // What the player sees, to compare across a failed load.
     QStringList seen() const;
-
-    WindowUnderTest<PortWindow> m_ui;
 };
 
 void PortWindowTest::init()

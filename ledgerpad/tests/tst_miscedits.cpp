@@ -1,9 +1,9 @@
 #include "messagesink.h"
 #include "miscfields.h"
 #include "miscwindow.h"
-#include "sharedstatetest.h"
 #include "testsupport.h"
 #include "windowcontract.h"
+#include "windowtest.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "focussupport.h"
 #include "miscfields.h"
 #include "miscwindow.h"
-#include "startup.h"
 #include "testsupport.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -12,21 +12,15 @@ using namespace Qt::StringLiterals;
 using namespace FocusSupport;
 
 // How ledgerpad's boxes look in each style: focused, and holding their widest values.
-class MiscFocusTest : public QObject
+class MiscFocusTest : public WindowTest<MiscWindow>
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
-    void cleanup() { m_ui.stop(); }
-
     void everyBoxMarksItsFocus_data();
     void everyBoxMarksItsFocus();
     void everyBoxShowsItsWidestValueWhole_data();
     void everyBoxShowsItsWidestValueWhole();
-
-private:
-    WindowUnderTest<MiscWindow> m_ui;
 };
 
 void MiscFocusTest::everyBoxMarksItsFocus_data()

@@ -2,9 +2,9 @@
 #include "miscfieldoffsets.h"
 #include "miscfields.h"
 #include "miscwindow.h"
-#include "startup.h"
 #include "testsupport.h"
 #include "windowcontract.h"
+#include "windowtest.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -23,14 +23,12 @@ constexpr qsizetype StateSize = 40000;
 
 } // namespace
 
-class MiscWindowTest : public QObject
+class MiscWindowTest : public WindowTest<MiscWindow>
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
     void init();
-    void cleanup() { m_ui.stop(); }
 
     void startsEmptyWithSaveEnabled();
     void loadedValuesAreShownClampedAndSavedAsShown_data();
@@ -61,8 +59,6 @@ private:
 
     // What the player sees, to compare across a failed load.
     QStringList seen() const;
-
-    WindowUnderTest<MiscWindow> m_ui;
 };
 
 void MiscWindowTest::init()

@@ -1,9 +1,9 @@
 #include "memberstrip.h"
 #include "partystates.h"
 #include "partywindow.h"
-#include "sharedstatetest.h"
 #include "testsupport.h"
 #include "windowcontract.h"
+#include "windowtest.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -2,8 +2,8 @@
 #include "memberstrip.h"
 #include "partystates.h"
 #include "partywindow.h"
-#include "startup.h"
 #include "testsupport.h"
+#include "windowtest.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -61,14 +61,11 @@ QByteArray namedPartyState()
 
 // rosterpad's focus as the player sees it and as a screen reader is told it, and the strip's
 // type-ahead.
-class PartyFocusTest : public QObject
+class PartyFocusTest : public WindowTest<PartyWindow>
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
-    void cleanup() { m_ui.stop(); }
-
     void everyBoxMarksItsFocus_data();
     void everyBoxMarksItsFocus();
     void theSelectedTabMarksItsFocus_data();
@@ -85,8 +82,6 @@ private:
     void startLoaded();
     QLineEdit *box(const QString &name) const { return m_ui.window->findChild<QLineEdit *>(name); }
     MemberStrip *tabs() const { return m_ui.window->findChild<MemberStrip *>(u"tbsOptions"_s); }
-
-    WindowUnderTest<PartyWindow> m_ui;
 };
 
 void PartyFocusTest::startLoaded()

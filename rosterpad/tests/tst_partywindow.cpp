@@ -2,9 +2,9 @@
 #include "memberstrip.h"
 #include "partystates.h"
 #include "partywindow.h"
-#include "startup.h"
 #include "testsupport.h"
 #include "windowcontract.h"
+#include "windowtest.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -18,14 +18,12 @@
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
 
-class PartyWindowTest : public QObject
+class PartyWindowTest : public WindowTest<PartyWindow>
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
     void init();
-    void cleanup() { m_ui.stop(); }
 
     void startsWithCaptionsAndNothingShown();
     void layoutMatchesTheWindowTable_data();
@@ -68,8 +66,6 @@ private:
     void load(const QString &name) { m_ui.load(name); }
     // What the player sees, to compare across a failed load.
     QStringList seen() const;
-
-    WindowUnderTest<PartyWindow> m_ui;
 };
 
 void PartyWindowTest::init()

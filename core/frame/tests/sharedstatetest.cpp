@@ -1,8 +1,0 @@
-#include "sharedstatetest.h"
-
-#include "startup.h"
-
-void SharedStateTest::initTestCase()
-{
-    Startup::setUpApplication();
-}
