@@ -1,7 +1,8 @@
 #include "focussupport.h"
+#include "portstates.h"
 #include "portwindow.h"
-#include "startup.h"
 #include "testsupport.h"
+#include "windowtest.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -19,12 +20,7 @@ namespace {
 // Ports with names as players know them, port 9 without one; none found.
 QByteArray namedPortState()
 {
-    QByteArray bytes = stateBytes(PortTable::End + 200, 77);
-    for (int port = 1; port <= PortTable::Count; ++port) {
-        bytes.replace(PortTable::offsetOf(port), 13,
-                      QByteArray("Port " + QByteArray::number(port)).leftJustified(13, '\0'));
-        bytes[PortTable::offsetOf(port) + 17] = '\0';
-    }
+    QByteArray bytes = numberedPortState(77);
     bytes.replace(PortTable::offsetOf(6), 13, QByteArray("Sevilla  ").leftJustified(13, '\0'));
     bytes.replace(PortTable::offsetOf(9), 13, QByteArray(13, '\0'));
     return bytes;
@@ -33,14 +29,12 @@ QByteArray namedPortState()
 } // namespace
 
 // harborpad's focus as the player sees it and as a screen reader is told it.
-class PortAccessTest : public QObject
+class PortAccessTest : public WindowTest<PortWindow>
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
     void init();
-    void cleanup() { m_ui.stop(); }
 
     void everyControlMarksItsFocus_data();
     void everyControlMarksItsFocus();
@@ -54,8 +48,6 @@ private:
     void startLoaded();
     QScrollBar *selector() const { return m_ui.window->findChild<QScrollBar *>(u"hsPortNo"_s); }
     QLineEdit *nameBox() const { return m_ui.window->findChild<QLineEdit *>(u"txtPort"_s); }
-
-    WindowUnderTest<PortWindow> m_ui;
 };
 
 void PortAccessTest::init()
@@ -84,12 +76,9 @@ void PortAccessTest::everyControlMarksItsFocus()
     VERIFY_STYLE_INSTALLED(style);
     const StyleInUse inUse(style);
     startLoaded();
-    for (const QString &name : {u"txtPort"_s, u"chkPort"_s, u"hsPortNo"_s, u"txtPos"_s}) {
-        auto *control = m_ui.window->findChild<QWidget *>(name);
-        const QPalette palette = control->palette();
-        VERIFY_MARKS_FOCUS(control);
-        QCOMPARE(control->palette(), palette);
-    }
+    verifyEachMarksItsFocus(
+        m_ui.window.get(),
+        {{u"txtPort"_s, {}}, {u"chkPort"_s, {}}, {u"hsPortNo"_s, {}}, {u"txtPos"_s, {}}});
     m_ui.stop();
 }
 
@@ -104,8 +93,8 @@ void PortAccessTest::everyBoxShowsItsWidestTextWhole()
     VERIFY_STYLE_INSTALLED(style);
     const StyleInUse inUse(style);
     startLoaded();
-    QVERIFY(showsWhole(nameBox(), u"Constantinopl"_s));
-    QVERIFY(showsWhole(m_ui.window->findChild<QLineEdit *>(u"txtPos"_s), u"130"_s));
+    verifyEachShowsItsTextWhole(m_ui.window.get(),
+                                {{u"txtPort"_s, u"Constantinopl"_s}, {u"txtPos"_s, u"130"_s}});
     m_ui.stop();
 }
 

@@ -1,40 +1,21 @@
 #include "documentcontract.h"
 #include "portdocument.h"
-#include "statefixtures.h"
-
-#include <QTest>
+#include "portstates.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-PortDocument &ports(StateDocument &document)
-{
-    return static_cast<PortDocument &>(document);
-}
-
-QByteArray portState()
-{
-    QByteArray bytes = TestSupport::stateBytes(PortTable::End + 200, 51);
-    for (int port = 1; port <= PortTable::Count; ++port) {
-        bytes.replace(PortTable::offsetOf(port), 13,
-                      QByteArray("Port " + QByteArray::number(port)).leftJustified(13, '\0'));
-        bytes[PortTable::offsetOf(port) + 17] = port % 3 == 1 ? '\x16' : '\0';
-    }
-    bytes[PortTable::offsetOf(5) + 17] = 5;
-    return bytes;
-}
 
 ContractProgram portProgram()
 {
     const QByteArray edited("Edited\0\0\0\0\0\0\0", 13);
     return {
         [] { return std::make_unique<PortDocument>(); },
-        portState(),
+        markedPortState(),
         // Showing a port changes none of its values.
         [](StateDocument &) {},
         [](StateDocument &document, bool back) {
-            ports(document).change(3, [back](PortRecord &port) {
+            ownDocument<PortDocument>(document).change(3, [back](PortRecord &port) {
                 FieldKinds::setFixedText(port.Name, back ? u"Port 3"_s : u"Edited"_s);
             });
         },
@@ -59,8 +40,4 @@ ContractProgram portProgram()
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
-    DocumentContract contract(portProgram());
-    return QTest::qExec(&contract, argc, argv);
-}
+DOCUMENT_CONTRACT_MAIN(portProgram())

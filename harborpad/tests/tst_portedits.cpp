@@ -1,16 +1,16 @@
 #include "messagesink.h"
+#include "portstates.h"
 #include "portwindow.h"
-#include "startup.h"
 #include "testsupport.h"
+#include "windowcontract.h"
+#include "windowtest.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
-using Answer = MessageSink::SaveAnswer;
 
 namespace {
 
@@ -28,15 +28,11 @@ struct Harborpad : WindowOnState<PortWindow>
     }
 };
 
-// Ports named "Port 1" to "Port 130", none found but port 5, whose mark is the odd value 5.
+// None found but port 5, whose mark is the odd value 5.
 QByteArray portState()
 {
-    QByteArray bytes = stateBytes(PortTable::End + 200, 71);
-    for (int port = 1; port <= PortTable::Count; ++port) {
-        bytes.replace(PortTable::offsetOf(port), 13,
-                      QByteArray("Port " + QByteArray::number(port)).leftJustified(13, '\0'));
-        bytes[PortTable::offsetOf(port) + 17] = port == 5 ? 5 : 0;
-    }
+    QByteArray bytes = numberedPortState(71);
+    bytes[PortTable::offsetOf(5) + 17] = 5;
     return bytes;
 }
 
@@ -46,28 +42,19 @@ enum class Step { Nothing, Rename, RenameBack, RenameLonger, MarkAndClear, MarkA
 
 Q_DECLARE_METATYPE(Step)
 
-class PortEditsTest : public QObject
+class PortEditsTest : public SharedStateTest
 {
     Q_OBJECT
+public:
+    PortEditsTest() : SharedStateTest(portState) {}
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
-    void init();
     void whatCountsAsAnEdit_data();
     void whatCountsAsAnEdit();
     void twoHarborpadsMergeFieldByField_data();
     void twoHarborpadsMergeFieldByField();
     void shortStateIsTold();
-
-private:
-    QString state() const { return m_state.path(); }
-    SharedState m_state;
 };
-
-void PortEditsTest::init()
-{
-    m_state.start(portState());
-}
 
 void PortEditsTest::whatCountsAsAnEdit_data()
 {
@@ -113,9 +100,7 @@ void PortEditsTest::whatCountsAsAnEdit()
         pad.found()->click();
         break;
     }
-    pad.sink.saveAnswers = {Answer::Cancel};
-    QCOMPARE(pad.closes(), !asks);
-    QCOMPARE(pad.sink.saveQuestions, asks ? 1 : 0);
+    WindowContract::verifyExitAsks(pad, asks);
 }
 
 void PortEditsTest::twoHarborpadsMergeFieldByField_data()
@@ -138,17 +123,11 @@ void PortEditsTest::twoHarborpadsMergeFieldByField()
     first.show(8);
     first.found()->click();
     second.rename(secondPort, u"Lisboa"_s);
-    QVERIFY(first.window->saveCommand());
-    const QByteArray afterFirst = readFile(state());
-
-    QCOMPARE(second.window->saveCommand(), !asks);
-    QCOMPARE(second.sink.questions.size(), asks ? 1 : 0);
-    const QByteArray now = readFile(state());
-    if (asks) {
-        QVERIFY(second.sink.questions.constFirst().contains(u"here and there: port 7's Name."_s));
-        QCOMPARE(now, afterFirst);
+    VERIFY_CONTRACT(WindowContract::verifyLaterSaveMerges(first, second, state(), asks,
+                                                          u"here and there: port 7's Name."_s));
+    if (asks)
         return;
-    }
+    const QByteArray now = readFile(state());
     QCOMPARE(now.mid(PortTable::offsetOf(7), 13), QByteArray("Havana").leftJustified(13, '\0'));
     QCOMPARE(now.at(PortTable::offsetOf(8) + 17), '\x16');
     QCOMPARE(now.mid(PortTable::offsetOf(9), 13), QByteArray("Lisboa").leftJustified(13, '\0'));
@@ -158,14 +137,7 @@ void PortEditsTest::twoHarborpadsMergeFieldByField()
 
 void PortEditsTest::shortStateIsTold()
 {
-    writeFile(state(), asState(QByteArray(33000, '\x01')));
-    Harborpad pad(state());
-    QCOMPARE(pad.sink.titles, QStringList{u"Short save state"_s});
-    QVERIFY2(pad.sink.texts.constFirst().contains(u"is 33021 bytes long, but the values that "
-                                                  "this program edits run to byte 35487"_s),
-             qPrintable(pad.sink.texts.constFirst()));
-    QVERIFY(pad.window->saveCommand());
-    QCOMPARE(readFile(state()).size(), PortTable::End);
+    WindowContract::verifyShortStateIsTold<Harborpad>(state(), {33021, 35487, PortTable::End});
 }
 
 QTEST_MAIN(PortEditsTest)

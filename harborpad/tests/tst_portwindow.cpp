@@ -1,16 +1,16 @@
+#include "controltable.h"
+#include "portstates.h"
 #include "portwindow.h"
-#include "startup.h"
 #include "testsupport.h"
-#include "twips.h"
+#include "windowcontract.h"
+#include "windowtest.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaEnum>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -20,31 +20,12 @@
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
 
-namespace {
-
-// Ports named "Port 1" to "Port 130"; every third one found; port 5 with a mark of 5.
-QByteArray portState()
-{
-    QByteArray bytes = stateBytes(PortTable::End + 200, 51);
-    for (int port = 1; port <= PortTable::Count; ++port) {
-        bytes.replace(PortTable::offsetOf(port), 13,
-                      QByteArray("Port " + QByteArray::number(port)).leftJustified(13, '\0'));
-        bytes[PortTable::offsetOf(port) + 17] = port % 3 == 1 ? '\x16' : '\0';
-    }
-    bytes[PortTable::offsetOf(5) + 17] = 5;
-    return bytes;
-}
-
-} // namespace
-
-class PortWindowTest : public QObject
+class PortWindowTest : public WindowTest<PortWindow>
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
     void init();
-    void cleanup() { m_ui.stop(); }
 
     void startsWithTheSelectorDisabled();
     void layoutMatchesTheWindowTable_data();
@@ -83,14 +64,14 @@ private:
     QScrollBar *selector() const { return m_ui.window->findChild<QScrollBar *>(u"hsPortNo"_s); }
     void load(const QString &name) { m_ui.load(name); }
     void clickTrough(QStyle::SubControl part);
-
-    WindowUnderTest<PortWindow> m_ui;
+    // What the player sees, to compare across a failed load.
+    QStringList seen() const;
 };
 
 void PortWindowTest::init()
 {
     m_ui.start();
-    writeFile(path(u"game.zst"_s), portState());
+    writeFile(path(u"game.zst"_s), markedPortState());
 }
 
 void PortWindowTest::clickTrough(QStyle::SubControl part)
@@ -139,65 +120,37 @@ void PortWindowTest::startsWithTheSelectorDisabled()
 
 void PortWindowTest::layoutMatchesTheWindowTable_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("twipsGeometry");
-    QTest::addColumn<bool>("boldArial");
-    QTest::addColumn<bool>("whiteOnBlack"); // else the system's colours
-
-    QTest::newRow("Label1") << u"Label1"_s << QRect(120, 240, 900, 210) << true << true;
-    QTest::newRow("txtPort") << u"txtPort"_s << QRect(1200, 240, 2775, 255) << true << false;
-    QTest::newRow("chkPort") << u"chkPort"_s << QRect(1200, 600, 1455, 255) << true << true;
-    QTest::newRow("hsPortNo") << u"hsPortNo"_s << QRect(120, 1080, 3375, 255) << false << false;
-    QTest::newRow("txtPos") << u"txtPos"_s << QRect(3600, 1080, 375, 255) << true << false;
+    using ControlTable::Colours;
+    // Bold Arial of 8.25 points where `bold`; the label is sized to its text.
+    const auto at = [](const char *name, QRect twips, bool bold, Colours colours) {
+        ControlTable::Place place;
+        place.name = QString::fromLatin1(name);
+        place.twips = twips;
+        if (bold) {
+            place.points = 8.25;
+            place.bold = true;
+        }
+        place.colours = colours;
+        if (place.name.startsWith(u"txt"_s))
+            place.framed = false;
+        return place;
+    };
+    ControlTable::Place label =
+        at("Label1", QRect(120, 240, 900, 210), true, Colours::WhiteOnBlack);
+    label.sizedToText = true;
+    label.text = u"Port Name:"_s;
+    ControlTable::addPlaceRows({
+        label,
+        at("txtPort", QRect(1200, 240, 2775, 255), true, Colours::System),
+        at("chkPort", QRect(1200, 600, 1455, 255), true, Colours::WhiteOnBlack),
+        at("hsPortNo", QRect(120, 1080, 3375, 255), false, Colours::System),
+        at("txtPos", QRect(3600, 1080, 375, 255), true, Colours::System),
+    });
 }
 
-// Controls stand exactly where the table puts them, but for the label, which is sized to its
-// text and so to the font in use.
 void PortWindowTest::layoutMatchesTheWindowTable()
 {
-    QFETCH(QString, name);
-    QFETCH(QRect, twipsGeometry);
-    QFETCH(bool, boldArial);
-    QFETCH(bool, whiteOnBlack);
-
-    QWidget *client = m_ui.window->centralWidget();
-    verifyBlackClientArea(client, QSize(4125, 1560));
-
-    auto *control = client->findChild<QWidget *>(name);
-    QVERIFY(control);
-    QCOMPARE(control->parentWidget(), client);
-    const QRect expected = twipsRect(twipsGeometry.x(), twipsGeometry.y(), twipsGeometry.width(),
-                                     twipsGeometry.height());
-    if (auto *label = qobject_cast<QLabel *>(control)) {
-        verifyLabelPlacement(label, expected);
-        QCOMPARE(label->text(), u"Port Name:"_s);
-    } else {
-        QCOMPARE(control->geometry(), expected);
-    }
-    if (boldArial) {
-        QCOMPARE(control->font().pointSizeF(), 8.25);
-        QVERIFY(control->font().bold());
-    }
-    if (auto *edit = qobject_cast<QLineEdit *>(control))
-        QVERIFY(!edit->hasFrame());
-
-    const QPalette system = QApplication::palette(control);
-    const QPalette &palette = control->palette();
-    if (whiteOnBlack) {
-        QCOMPARE(palette.color(QPalette::WindowText), QColor(Qt::white));
-        QCOMPARE(palette.color(QPalette::Window), QColor(Qt::black));
-    } else {
-        // The roles the control paints with: a box its base and text, a scroll bar the rest.
-        const auto roles = qobject_cast<QLineEdit *>(control)
-                               ? QList<QPalette::ColorRole>{QPalette::Base, QPalette::Text}
-                               : QList<QPalette::ColorRole>{QPalette::Window, QPalette::WindowText,
-                                                            QPalette::Button, QPalette::Base};
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            for (auto role : roles)
-                QVERIFY2(palette.color(group, role) == system.color(group, role),
-                         QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(role));
-        }
-    }
+    ControlTable::verifyPlace(m_ui.window.get(), QSize(4125, 1560));
 }
 
 void PortWindowTest::loadShowsPortOneAndEnablesTheSelector()
@@ -248,7 +201,7 @@ void PortWindowTest::showingAPortNeverChangesItsMark()
     QCOMPARE(saved.at(PortTable::offsetOf(5) + 17), '\x05');
     for (int port = 1; port <= PortTable::Count; ++port)
         QCOMPARE(saved.at(PortTable::offsetOf(port) + 17),
-                 portState().at(PortTable::offsetOf(port) + 17));
+                 markedPortState().at(PortTable::offsetOf(port) + 17));
 }
 
 void PortWindowTest::togglingAnOddMarkSetsItToZero()
@@ -315,59 +268,49 @@ void PortWindowTest::controlPageKeysMoveAPortFromAnyControl()
     QCOMPARE(positionBox()->text(), u"2"_s);
 }
 
+namespace {
+
+QList<std::pair<const char *, ControlTable::Named>> portNamedControls()
+{
+    return {
+        {"name box",
+         {u"txtPort"_s, u"Port Name:"_s,
+          u"Port Name, the name of the port shown; its first 13 characters are kept"_s,
+          QAccessible::EditableText, u"Label1"_s}},
+        {"check box",
+         {u"chkPort"_s, u"Port Found!"_s, u"Port Found!, ticked once the port has been found"_s,
+          QAccessible::CheckBox}},
+        {"selector",
+         {u"hsPortNo"_s, u"Port chooser"_s, u"Port chooser, 1 to 130"_s, QAccessible::ScrollBar}},
+        {"position box",
+         {u"txtPos"_s, u"Port number"_s, u"Port number, 1 to 130; a larger number becomes 130"_s,
+          QAccessible::EditableText}},
+    };
+}
+
+} // namespace
+
 void PortWindowTest::everyControlIsNamedAndExplained_data()
 {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("toolTip");
-    QTest::addColumn<QAccessible::Role>("role");
-    QTest::newRow("name box") << u"txtPort"_s << u"Port Name:"_s
-                              << u"Port Name, the name of the port shown; its first 13 "
-                                 "characters are kept"_s
-                              << QAccessible::EditableText;
-    QTest::newRow("check box") << u"chkPort"_s << u"Port Found!"_s
-                               << u"Port Found!, ticked once the port has been found"_s
-                               << QAccessible::CheckBox;
-    QTest::newRow("selector") << u"hsPortNo"_s << u"Port chooser"_s << u"Port chooser, 1 to 130"_s
-                              << QAccessible::ScrollBar;
-    QTest::newRow("position box") << u"txtPos"_s << u"Port number"_s
-                                  << u"Port number, 1 to 130; a larger number becomes 130"_s
-                                  << QAccessible::EditableText;
+    ControlTable::addNamedRows(portNamedControls());
 }
 
 void PortWindowTest::everyControlIsNamedAndExplained()
 {
-    QFETCH(QString, control);
-    QFETCH(QString, name);
-    QFETCH(QString, toolTip);
-    QFETCH(QAccessible::Role, role);
-    auto *widget = m_ui.window->findChild<QWidget *>(control);
-    QVERIFY(widget);
-    QCOMPARE(widget->toolTip(), toolTip);
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
-    QVERIFY(accessible);
-    QCOMPARE(accessible->text(QAccessible::Name), name);
-    QCOMPARE(accessible->role(), role);
+    ControlTable::verifyNamed(m_ui.window.get());
 }
 
-// The name box takes its name from its label, and the two say so to each other.
+// Once loaded too, the name box takes its name from its label, the two say so to each other,
+// and no control claims to control the window.
 void PortWindowTest::theNameBoxIsNoControllerOfTheWindow()
 {
     load(u"game.zst"_s);
-    auto *label = m_ui.window->findChild<QLabel *>(u"Label1"_s);
-    QCOMPARE(label->buddy(), nameBox());
-    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(nameBox());
-    const auto labels = box->relations(QAccessible::Label);
-    QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.first().first->object(), label);
-    for (QWidget *control :
-         {static_cast<QWidget *>(nameBox()), static_cast<QWidget *>(foundBox()),
-          static_cast<QWidget *>(selector()), static_cast<QWidget *>(positionBox())}) {
-        const auto controlled =
-            QAccessible::queryAccessibleInterface(control)->relations(QAccessible::Controlled);
-        for (const auto &relation : controlled)
-            QVERIFY2(relation.first->object() != m_ui.window.get(),
-                     qPrintable(control->objectName()));
+    for (const auto &[row, named] : portNamedControls()) {
+        ControlTable::verifyNamed(m_ui.window.get(), named);
+        if (QTest::currentTestFailed()) {
+            qWarning("in the row \"%s\"", row);
+            return;
+        }
     }
 }
 
@@ -395,7 +338,7 @@ void PortWindowTest::controlsAreInertUntilTheFirstLoad()
 
 void PortWindowTest::filledBoxesShowTheStartOfTheirText()
 {
-    QByteArray bytes = portState();
+    QByteArray bytes = markedPortState();
     bytes.replace(PortTable::offsetOf(2), 13, "ConstantinoplW");
     writeFile(path(u"long.zst"_s), bytes);
     load(u"long.zst"_s);
@@ -431,7 +374,7 @@ void PortWindowTest::showingANameAlwaysRunsItsRule()
     QFETCH(int, shown);
     QFETCH(QByteArray, held);
 
-    QByteArray bytes = portState();
+    QByteArray bytes = markedPortState();
     bytes.replace(PortTable::offsetOf(1), 13, first.leftJustified(13, '\0'));
     bytes.replace(PortTable::offsetOf(2), 13, second.leftJustified(13, '\0'));
     writeFile(path(u"names.zst"_s), bytes);
@@ -482,9 +425,7 @@ void PortWindowTest::positionBoxSelectsAPort()
     QFETCH(int, port);
     load(u"game.zst"_s);
     selector()->setValue(40);
-    positionBox()->selectAll();
-    QTest::keyClick(positionBox(), Qt::Key_Delete);
-    QTest::keyClicks(positionBox(), typed);
+    retype(positionBox(), typed);
     QCOMPARE(positionBox()->text(), textAfter);
     QCOMPARE(m_ui.window->selectedPort(), port);
     QCOMPARE(nameBox()->text(), u"Port "_s + QString::number(port));
@@ -597,10 +538,21 @@ void PortWindowTest::saveWithoutEditsChangesOnlyNamePadding()
     QCOMPARE(readFile(path(u"random.zst"_s)), expected);
 }
 
+QStringList PortWindowTest::seen() const
+{
+    return {QString::fromLatin1(m_ui.window->table().toBytes().toHex()),
+            QString::number(m_ui.window->selectedPort()),
+            nameBox()->text(),
+            positionBox()->text(),
+            QVariant(foundBox()->isChecked()).toString(),
+            QVariant(selector()->isEnabled()).toString(),
+            QVariant(positionBox()->isEnabled()).toString()};
+}
+
 void PortWindowTest::failedLoadLeavesEverythingAsItWas()
 {
-    load(u"missing.zst"_s);
-    QCOMPARE(m_ui.sink.texts.size(), 1);
+    VERIFY_CONTRACT(
+        WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); }));
     QVERIFY(!selector()->isEnabled());
     QVERIFY(!positionBox()->isEnabled());
     QVERIFY(m_ui.window->currentFile().isEmpty());
@@ -609,11 +561,8 @@ void PortWindowTest::failedLoadLeavesEverythingAsItWas()
     selector()->setValue(9);
     nameBox()->selectAll();
     QTest::keyClicks(nameBox(), u"Edited"_s);
-    const QByteArray before = m_ui.window->table().toBytes();
-    m_ui.sink.saveAnswers = {MessageSink::SaveAnswer::Discard};
-    load(u"."_s);
-    QCOMPARE(m_ui.sink.texts.size(), 2);
-    QCOMPARE(m_ui.window->table().toBytes(), before);
+    VERIFY_CONTRACT(
+        WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); }));
     QCOMPARE(m_ui.window->selectedPort(), 9);
     QCOMPARE(nameBox()->text(), u"Edited"_s);
     QCOMPARE(m_ui.window->currentFile(), path(u"game.zst"_s));

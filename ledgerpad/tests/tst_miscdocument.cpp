@@ -3,16 +3,9 @@
 #include "miscshown.h"
 #include "statefixtures.h"
 
-#include <QTest>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-MiscDocument &misc(StateDocument &document)
-{
-    return static_cast<MiscDocument &>(document);
-}
 
 constexpr int Spain = 5;
 
@@ -35,9 +28,9 @@ ContractProgram miscProgram()
     return {
         [] { return std::make_unique<MiscDocument>(); },
         miscState(),
-        [](StateDocument &document) { showAsTheWindowDoes(misc(document)); },
+        [](StateDocument &document) { showAsTheWindowDoes(ownDocument<MiscDocument>(document)); },
         [](StateDocument &document, bool back) {
-            misc(document).setNumber(Spain, back ? 50 : 123);
+            ownDocument<MiscDocument>(document).setNumber(Spain, back ? 50 : 123);
         },
         12730,
         "\x7b",
@@ -58,8 +51,4 @@ ContractProgram miscProgram()
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
-    DocumentContract contract(miscProgram());
-    return QTest::qExec(&contract, argc, argv);
-}
+DOCUMENT_CONTRACT_MAIN(miscProgram())

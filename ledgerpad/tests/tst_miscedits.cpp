@@ -1,16 +1,15 @@
 #include "messagesink.h"
 #include "miscfields.h"
 #include "miscwindow.h"
-#include "startup.h"
 #include "testsupport.h"
+#include "windowcontract.h"
+#include "windowtest.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
-using Answer = MessageSink::SaveAnswer;
 
 namespace {
 
@@ -29,28 +28,19 @@ QByteArray miscState()
 
 } // namespace
 
-class MiscEditsTest : public QObject
+class MiscEditsTest : public SharedStateTest
 {
     Q_OBJECT
+public:
+    MiscEditsTest() : SharedStateTest(miscState) {}
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
-    void init();
     void whatCountsAsAnEdit_data();
     void whatCountsAsAnEdit();
     void twoLedgerpadsMergeFieldByField_data();
     void twoLedgerpadsMergeFieldByField();
     void shortStateIsTold();
-
-private:
-    QString state() const { return m_state.path(); }
-    SharedState m_state;
 };
-
-void MiscEditsTest::init()
-{
-    m_state.start(miscState());
-}
 
 void MiscEditsTest::whatCountsAsAnEdit_data()
 {
@@ -82,9 +72,7 @@ void MiscEditsTest::whatCountsAsAnEdit()
         pad.type(typed.at(i), typed.at(i + 1));
     if (saved)
         QVERIFY(pad.window->saveCommand());
-    pad.sink.saveAnswers = {Answer::Cancel};
-    QCOMPARE(pad.closes(), !asks);
-    QCOMPARE(pad.sink.saveQuestions, asks ? 1 : 0);
+    WindowContract::verifyExitAsks(pad, asks);
 }
 
 void MiscEditsTest::twoLedgerpadsMergeFieldByField_data()
@@ -106,17 +94,11 @@ void MiscEditsTest::twoLedgerpadsMergeFieldByField()
     first.type(u"txtGold"_s, u"1000"_s);
     first.type(u"txtPort"_s, u"Lisboa"_s);
     second.type(secondBox, u"12"_s);
-    QVERIFY(first.window->saveCommand());
-    const QByteArray afterFirst = readFile(state());
-
-    QCOMPARE(second.window->saveCommand(), !asks);
-    QCOMPARE(second.sink.questions.size(), asks ? 1 : 0);
-    const QByteArray now = readFile(state());
-    if (asks) {
-        QVERIFY(second.sink.questions.constFirst().contains(u"here and there: Gold."_s));
-        QCOMPARE(now, afterFirst);
+    VERIFY_CONTRACT(WindowContract::verifyLaterSaveMerges(first, second, state(), asks,
+                                                          u"here and there: Gold."_s));
+    if (asks)
         return;
-    }
+    const QByteArray now = readFile(state());
     QCOMPARE(now.mid(12807, 4), QByteArray("\xe8\x03\0\0", 4));
     QCOMPARE(now.mid(32627, 13), QByteArray("Lisboa       "));
     QCOMPARE(now.at(19825), '\x0c');
@@ -127,14 +109,7 @@ void MiscEditsTest::twoLedgerpadsMergeFieldByField()
 
 void MiscEditsTest::shortStateIsTold()
 {
-    writeFile(state(), asState(QByteArray(12000, '\x01')));
-    Ledgerpad pad(state());
-    QCOMPARE(pad.sink.titles, QStringList{u"Short save state"_s});
-    QVERIFY2(pad.sink.texts.constFirst().contains(u"is 12021 bytes long, but the values that "
-                                                  "this program edits run to byte 32640"_s),
-             qPrintable(pad.sink.texts.constFirst()));
-    QVERIFY(pad.window->saveCommand());
-    QCOMPARE(readFile(state()).size(), MiscFields::end());
+    WindowContract::verifyShortStateIsTold<Ledgerpad>(state(), {12021, 32640, MiscFields::end()});
 }
 
 QTEST_MAIN(MiscEditsTest)

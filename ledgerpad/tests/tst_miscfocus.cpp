@@ -1,11 +1,10 @@
 #include "focussupport.h"
 #include "miscfields.h"
 #include "miscwindow.h"
-#include "startup.h"
 #include "testsupport.h"
+#include "windowtest.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QStyleFactory>
 #include <QTest>
 
@@ -13,26 +12,15 @@ using namespace Qt::StringLiterals;
 using namespace FocusSupport;
 
 // How ledgerpad's boxes look in each style: focused, and holding their widest values.
-class MiscFocusTest : public QObject
+class MiscFocusTest : public WindowTest<MiscWindow>
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
-    void cleanup() { m_ui.stop(); }
-
     void everyBoxMarksItsFocus_data();
     void everyBoxMarksItsFocus();
     void everyBoxShowsItsWidestValueWhole_data();
     void everyBoxShowsItsWidestValueWhole();
-
-private:
-    QLineEdit *box(const MiscField &field) const
-    {
-        return m_ui.window->findChild<QLineEdit *>(QString::fromLatin1(field.box));
-    }
-
-    WindowUnderTest<MiscWindow> m_ui;
 };
 
 void MiscFocusTest::everyBoxMarksItsFocus_data()
@@ -49,11 +37,11 @@ void MiscFocusTest::everyBoxMarksItsFocus()
     const StyleInUse inUse(style);
     m_ui.start();
     m_ui.activate();
-    for (const MiscField &field : MiscFields::all()) {
-        QLineEdit *control = box(field);
-        control->setText(field.kind == MiscField::Kind::Name ? u"Lisboa"_s : u"12"_s);
-        VERIFY_MARKS_FOCUS(control);
-    }
+    QList<ControlText> boxes;
+    for (const MiscField &field : MiscFields::all())
+        boxes.append({QString::fromLatin1(field.box),
+                      field.kind == MiscField::Kind::Name ? u"Lisboa"_s : u"12"_s});
+    verifyEachMarksItsFocus(m_ui.window.get(), boxes);
     m_ui.stop();
 }
 
@@ -73,12 +61,12 @@ void MiscFocusTest::everyBoxShowsItsWidestValueWhole()
     VERIFY_STYLE_INSTALLED(style);
     const StyleInUse inUse(style);
     m_ui.start();
-    for (const MiscField &field : MiscFields::all()) {
-        const QString widest =
-            field.kind == MiscField::Kind::Name ? u"Lisboa"_s : QString::number(field.max);
-        QVERIFY2(showsWhole(box(field), widest),
-                 qPrintable(u"%1 cuts %2"_s.arg(QString::fromLatin1(field.box), widest)));
-    }
+    QList<ControlText> boxes;
+    for (const MiscField &field : MiscFields::all())
+        boxes.append({QString::fromLatin1(field.box), field.kind == MiscField::Kind::Name
+                                                          ? u"Lisboa"_s
+                                                          : QString::number(field.max)});
+    verifyEachShowsItsTextWhole(m_ui.window.get(), boxes);
     m_ui.stop();
 }
 

@@ -1,13 +1,13 @@
+#include "controltable.h"
 #include "miscfieldoffsets.h"
 #include "miscfields.h"
 #include "miscwindow.h"
-#include "startup.h"
 #include "testsupport.h"
-#include "twips.h"
+#include "windowcontract.h"
+#include "windowtest.h"
 
 #include <QAccessible>
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -23,14 +23,12 @@ constexpr qsizetype StateSize = 40000;
 
 } // namespace
 
-class MiscWindowTest : public QObject
+class MiscWindowTest : public WindowTest<MiscWindow>
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
     void init();
-    void cleanup() { m_ui.stop(); }
 
     void startsEmptyWithSaveEnabled();
     void loadedValuesAreShownClampedAndSavedAsShown_data();
@@ -57,14 +55,10 @@ private:
     QString path(const QString &name) const { return m_ui.path(name); }
     QLineEdit *box(const QString &name) const { return m_ui.window->findChild<QLineEdit *>(name); }
     void load(const QString &name) { m_ui.load(name); }
-    void retype(const QString &name, const QString &text)
-    {
-        box(name)->selectAll();
-        QTest::keyClick(box(name), Qt::Key_Delete);
-        QTest::keyClicks(box(name), text);
-    }
+    void retype(const QString &name, const QString &text) { TestSupport::retype(box(name), text); }
 
-    WindowUnderTest<MiscWindow> m_ui;
+    // What the player sees, to compare across a failed load.
+    QStringList seen() const;
 };
 
 void MiscWindowTest::init()
@@ -238,89 +232,60 @@ void MiscWindowTest::saveShowsWhatTheFileHolds()
 
 void MiscWindowTest::layoutMatchesTheWindowTable_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("twipsGeometry");
-    QTest::addColumn<qreal>("points");
-    QTest::addColumn<bool>("bold");
-
-    const auto heading = [](const char *name, int left, int width) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QRect(left, 120, width, 285)
-                            << qreal(12) << true;
+    using ControlTable::Colours;
+    using ControlTable::Place;
+    // Labels are sized to their text, white on black, and only headings centred.
+    const auto caption = [](const char *name, QRect twips, qreal points) {
+        Place place;
+        place.name = QString::fromLatin1(name);
+        place.twips = twips;
+        place.sizedToText = true;
+        place.points = points;
+        place.bold = true;
+        place.colours = Colours::WhiteOnBlack;
+        place.centred = points > 10;
+        return place;
     };
-    const auto label = [](const char *name, int left, int top, int width) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QRect(left, top, width, 210)
-                            << qreal(8.25) << true;
+    const auto heading = [&caption](const char *name, int left, int width) {
+        return caption(name, QRect(left, 120, width, 285), 12);
     };
+    const auto label = [&caption](const char *name, int left, int top, int width) {
+        return caption(name, QRect(left, top, width, 210), 8.25);
+    };
+    // Boxes stand exactly where the table puts them, framed, in the system's colours.
     const auto field = [](const char *name, int left, int top, int width) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QRect(left, top, width, 255)
-                            << qreal(8.25) << false;
+        Place place;
+        place.name = QString::fromLatin1(name);
+        place.twips = QRect(left, top, width, 255);
+        place.points = 8.25;
+        place.bold = false;
+        place.colours = Colours::System;
+        place.framed = true;
+        place.maxLength = place.name == u"txtPort"_s ? 13 : QLineEdit().maxLength();
+        return place;
     };
-    heading("Label1(11)", 120, 555);
-    label("Label1(0)", 120, 600, 450);
-    field("txtWind", 840, 600, 495);
-    label("Label1(1)", 120, 1080, 540);
-    field("txtCargo", 840, 1080, 495);
-    label("Label1(2)", 120, 1560, 570);
-    field("txtFlag", 840, 1560, 495);
-    label("Label1(3)", 120, 2040, 690);
-    field("txtChest", 840, 2040, 495);
-    heading("Label1(5)", 1560, 645);
-    label("Label1(4)", 1560, 600, 735);
-    field("txtPortugal", 2400, 600, 615);
-    label("Label1(6)", 1560, 960, 495);
-    field("txtSpain", 2400, 960, 615);
-    label("Label1(7)", 1560, 1320, 630);
-    field("txtTurkey", 2400, 1320, 615);
-    label("Label1(8)", 1560, 1680, 690);
-    field("txtEngland", 2400, 1680, 615);
-    label("Label1(9)", 1560, 2040, 375);
-    field("txtItaly", 2400, 2040, 615);
-    label("Label1(10)", 1560, 2400, 645);
-    field("txtHolland", 2400, 2400, 615);
-    heading("Label1(12)", 3240, 645);
-    label("Label1(13)", 3240, 600, 420);
-    field("txtGold", 3720, 600, 975);
-    label("Label1(14)", 3240, 1080, 975);
-    field("txtDays", 4320, 1080, 375);
-    label("Label1(15)", 3240, 1560, 705);
-    field("txtPort", 3960, 1560, 735);
+    ControlTable::addPlaceRows({
+        heading("Label1(11)", 120, 555),      label("Label1(0)", 120, 600, 450),
+        field("txtWind", 840, 600, 495),      label("Label1(1)", 120, 1080, 540),
+        field("txtCargo", 840, 1080, 495),    label("Label1(2)", 120, 1560, 570),
+        field("txtFlag", 840, 1560, 495),     label("Label1(3)", 120, 2040, 690),
+        field("txtChest", 840, 2040, 495),    heading("Label1(5)", 1560, 645),
+        label("Label1(4)", 1560, 600, 735),   field("txtPortugal", 2400, 600, 615),
+        label("Label1(6)", 1560, 960, 495),   field("txtSpain", 2400, 960, 615),
+        label("Label1(7)", 1560, 1320, 630),  field("txtTurkey", 2400, 1320, 615),
+        label("Label1(8)", 1560, 1680, 690),  field("txtEngland", 2400, 1680, 615),
+        label("Label1(9)", 1560, 2040, 375),  field("txtItaly", 2400, 2040, 615),
+        label("Label1(10)", 1560, 2400, 645), field("txtHolland", 2400, 2400, 615),
+        heading("Label1(12)", 3240, 645),     label("Label1(13)", 3240, 600, 420),
+        field("txtGold", 3720, 600, 975),     label("Label1(14)", 3240, 1080, 975),
+        field("txtDays", 4320, 1080, 375),    label("Label1(15)", 3240, 1560, 705),
+        field("txtPort", 3960, 1560, 735),
+    });
 }
 
-// Boxes stand exactly where the table puts them; labels are sized to their text, so their
-// size follows the font in use and only comes near the table's.
 void MiscWindowTest::layoutMatchesTheWindowTable()
 {
-    QFETCH(QString, name);
-    QFETCH(QRect, twipsGeometry);
-    QFETCH(qreal, points);
-    QFETCH(bool, bold);
-
-    QWidget *client = m_ui.window->centralWidget();
-    verifyBlackClientArea(client, QSize(4785, 2820));
-
-    auto *control = client->findChild<QWidget *>(name);
-    QVERIFY(control);
-    QCOMPARE(control->parentWidget(), client);
-    const QRect expected = twipsRect(twipsGeometry.x(), twipsGeometry.y(), twipsGeometry.width(),
-                                     twipsGeometry.height());
-    QCOMPARE(control->font().pointSizeF(), points);
-    QCOMPARE(control->font().bold(), bold);
-    if (auto *label = qobject_cast<QLabel *>(control)) {
-        verifyLabelPlacement(label, expected);
-        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
-        QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::black));
-        QCOMPARE(label->alignment() & Qt::AlignHCenter,
-                 points > 10 ? Qt::AlignHCenter : Qt::Alignment());
-    } else {
-        auto *edit = qobject_cast<QLineEdit *>(control);
-        QVERIFY(edit);
-        QCOMPARE(edit->geometry(), expected);
-        QVERIFY(edit->hasFrame());
-        const QPalette system = QApplication::palette(edit);
-        QCOMPARE(edit->palette().color(QPalette::Base), system.color(QPalette::Base));
-        QCOMPARE(edit->palette().color(QPalette::Text), system.color(QPalette::Text));
-        QCOMPARE(edit->maxLength(), name == u"txtPort"_s ? 13 : QLineEdit().maxLength());
-    }
+    ControlTable::verifyPlace(m_ui.window.get(), QSize(4785, 2820));
 }
 
 void MiscWindowTest::typedValuesAreClampedAtOnce_data()
@@ -391,25 +356,29 @@ void MiscWindowTest::fieldsBeyondAShortFileReadZeroAndSaveExtendsIt()
     QCOMPARE(saved.sliced(32627), QByteArray(13, ' '));
 }
 
+QStringList MiscWindowTest::seen() const
+{
+    QStringList texts;
+    for (const MiscField &field : MiscFields::all()) {
+        const QLineEdit *edit = box(QString::fromLatin1(field.box));
+        texts << edit->text() << QVariant(edit->isEnabled()).toString();
+    }
+    return texts;
+}
+
 void MiscWindowTest::failedLoadLeavesEverythingAsItWas()
 {
+    VERIFY_CONTRACT(
+        WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); }));
+    QVERIFY(m_ui.window->currentFile().isEmpty());
+
     writeFile(path(u"game.zst"_s), stateBytes(StateSize, 36));
     load(u"game.zst"_s);
     retype(u"txtWind"_s, u"9"_s);
-    QStringList before;
-    for (const MiscField &field : MiscFields::all())
-        before.append(box(QString::fromLatin1(field.box))->text());
-
-    for (const QString &bad : {u"missing.zst"_s, u"."_s, u"game.zst/inner"_s}) {
-        m_ui.sink.saveAnswers = {MessageSink::SaveAnswer::Discard};
-        load(bad);
-        QStringList after;
-        for (const MiscField &field : MiscFields::all())
-            after.append(box(QString::fromLatin1(field.box))->text());
-        QCOMPARE(after, before);
-        QCOMPARE(m_ui.window->currentFile(), path(u"game.zst"_s));
-    }
-    QCOMPARE(m_ui.sink.texts.size(), 3);
+    VERIFY_CONTRACT(
+        WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); }));
+    QCOMPARE(box(u"txtWind"_s)->text(), u"9"_s);
+    QCOMPARE(m_ui.window->currentFile(), path(u"game.zst"_s));
 }
 
 void MiscWindowTest::failedSaveKeepsTheBoxes()
@@ -426,70 +395,46 @@ void MiscWindowTest::failedSaveKeepsTheBoxes()
 
 void MiscWindowTest::everyControlIsNamedAndExplained_data()
 {
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("toolTip");
+    // Each box takes its label's caption as its name.
     const auto number = [](const char *row, const char *box, const char *label, QString name,
                            QString toolTip) {
-        QTest::newRow(row) << QString::fromLatin1(box) << QString::fromLatin1(label) << name
-                           << toolTip;
+        return std::pair{row, ControlTable::Named{QString::fromLatin1(box), name, toolTip,
+                                                  QAccessible::EditableText,
+                                                  QString::fromLatin1(label)}};
     };
-    number("wind", "txtWind", "Label1(0)", u"Wind:"_s,
-           u"Wind, 0 to 255; a larger number becomes 255"_s);
-    number("cargo", "txtCargo", "Label1(1)", u"Cargo:"_s,
-           u"Cargo, 0 to 9999; a larger number becomes 9999"_s);
-    number("flag", "txtFlag", "Label1(2)", u"P Flag.:"_s,
-           u"P Flag., 0 to 9999; a larger number becomes 9999"_s);
-    number("chest", "txtChest", "Label1(3)", u"T Chest:"_s,
-           u"T Chest, 0 to 9999; a larger number becomes 9999"_s);
-    number("portugal", "txtPortugal", "Label1(4)", u"Portugal:"_s,
-           u"Portugal, 0 to 200; a larger number becomes 200"_s);
-    number("spain", "txtSpain", "Label1(6)", u"Spain:"_s,
-           u"Spain, 0 to 200; a larger number becomes 200"_s);
-    number("turkey", "txtTurkey", "Label1(7)", u"Turkey:"_s,
-           u"Turkey, 0 to 200; a larger number becomes 200"_s);
-    number("england", "txtEngland", "Label1(8)", u"England:"_s,
-           u"England, 0 to 200; a larger number becomes 200"_s);
-    number("italy", "txtItaly", "Label1(9)", u"Italy:"_s,
-           u"Italy, 0 to 200; a larger number becomes 200"_s);
-    number("holland", "txtHolland", "Label1(10)", u"Holland:"_s,
-           u"Holland, 0 to 200; a larger number becomes 200"_s);
-    number("gold", "txtGold", "Label1(13)", u"Gold:"_s,
-           u"Gold, 0 to 999999999; a larger number becomes 999999999"_s);
-    number("days", "txtDays", "Label1(14)", u"Days at Sea:"_s,
-           u"Days at Sea, 0 to 255; a larger number becomes 255"_s);
-    number("port name", "txtPort", "Label1(15)", u"Port Nm:"_s,
-           u"Port Nm, the name of the first port, at most 13 characters"_s);
+    ControlTable::addNamedRows({
+        number("wind", "txtWind", "Label1(0)", u"Wind:"_s,
+               u"Wind, 0 to 255; a larger number becomes 255"_s),
+        number("cargo", "txtCargo", "Label1(1)", u"Cargo:"_s,
+               u"Cargo, 0 to 9999; a larger number becomes 9999"_s),
+        number("flag", "txtFlag", "Label1(2)", u"P Flag.:"_s,
+               u"P Flag., 0 to 9999; a larger number becomes 9999"_s),
+        number("chest", "txtChest", "Label1(3)", u"T Chest:"_s,
+               u"T Chest, 0 to 9999; a larger number becomes 9999"_s),
+        number("portugal", "txtPortugal", "Label1(4)", u"Portugal:"_s,
+               u"Portugal, 0 to 200; a larger number becomes 200"_s),
+        number("spain", "txtSpain", "Label1(6)", u"Spain:"_s,
+               u"Spain, 0 to 200; a larger number becomes 200"_s),
+        number("turkey", "txtTurkey", "Label1(7)", u"Turkey:"_s,
+               u"Turkey, 0 to 200; a larger number becomes 200"_s),
+        number("england", "txtEngland", "Label1(8)", u"England:"_s,
+               u"England, 0 to 200; a larger number becomes 200"_s),
+        number("italy", "txtItaly", "Label1(9)", u"Italy:"_s,
+               u"Italy, 0 to 200; a larger number becomes 200"_s),
+        number("holland", "txtHolland", "Label1(10)", u"Holland:"_s,
+               u"Holland, 0 to 200; a larger number becomes 200"_s),
+        number("gold", "txtGold", "Label1(13)", u"Gold:"_s,
+               u"Gold, 0 to 999999999; a larger number becomes 999999999"_s),
+        number("days", "txtDays", "Label1(14)", u"Days at Sea:"_s,
+               u"Days at Sea, 0 to 255; a larger number becomes 255"_s),
+        number("port name", "txtPort", "Label1(15)", u"Port Nm:"_s,
+               u"Port Nm, the name of the first port, at most 13 characters"_s),
+    });
 }
 
-// Each box takes its label's caption as its name, and the two point at each other.
 void MiscWindowTest::everyControlIsNamedAndExplained()
 {
-    QFETCH(QString, box);
-    QFETCH(QString, label);
-    QFETCH(QString, name);
-    QFETCH(QString, toolTip);
-    QLineEdit *edit = this->box(box);
-    auto *caption = m_ui.window->findChild<QLabel *>(label);
-    QVERIFY(edit);
-    QVERIFY(caption);
-    QCOMPARE(caption->buddy(), edit);
-    QCOMPARE(edit->toolTip(), toolTip);
-
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
-    QCOMPARE(accessible->role(), QAccessible::EditableText);
-    QCOMPARE(accessible->text(QAccessible::Name), name);
-    QCOMPARE(accessible->text(QAccessible::Description), toolTip);
-    const auto labelledBy = accessible->relations(QAccessible::Label);
-    QCOMPARE(labelledBy.size(), 1);
-    QCOMPARE(labelledBy.first().first->object(), caption);
-    const auto labelFor =
-        QAccessible::queryAccessibleInterface(caption)->relations(QAccessible::Labelled);
-    QCOMPARE(labelFor.size(), 1);
-    QCOMPARE(labelFor.first().first->object(), edit);
-    for (const auto &relation : accessible->relations(QAccessible::Controlled))
-        QVERIFY(relation.first->object() != m_ui.window.get());
+    ControlTable::verifyNamed(m_ui.window.get());
 }
 
 // A name as long as the box holds would otherwise show its last letters.

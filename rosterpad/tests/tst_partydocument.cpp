@@ -2,16 +2,9 @@
 #include "partydocument.h"
 #include "partystates.h"
 
-#include <QTest>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-PartyDocument &party(StateDocument &document)
-{
-    return static_cast<PartyDocument &>(document);
-}
 
 ContractProgram partyProgram()
 {
@@ -21,9 +14,9 @@ ContractProgram partyProgram()
         [] { return std::make_unique<PartyDocument>(); },
         plainPartyState(),
         // The window shows member 1 once loaded.
-        [](StateDocument &document) { party(document).settle(1); },
+        [](StateDocument &document) { ownDocument<PartyDocument>(document).settle(1); },
         [](StateDocument &document, bool back) {
-            party(document).change(1, [back](PartyRecord &member) {
+            ownDocument<PartyDocument>(document).change(1, [back](PartyRecord &member) {
                 FieldKinds::setFixedText(member.FName, back ? u"Ana"_s : u"Edited"_s);
             });
         },
@@ -47,8 +40,4 @@ ContractProgram partyProgram()
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
-    DocumentContract contract(partyProgram());
-    return QTest::qExec(&contract, argc, argv);
-}
+DOCUMENT_CONTRACT_MAIN(partyProgram())

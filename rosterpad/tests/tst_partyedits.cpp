@@ -1,16 +1,15 @@
 #include "memberstrip.h"
 #include "partystates.h"
 #include "partywindow.h"
-#include "startup.h"
 #include "testsupport.h"
+#include "windowcontract.h"
+#include "windowtest.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
-using Answer = MessageSink::SaveAnswer;
 
 namespace {
 
@@ -44,17 +43,24 @@ enum class Step {
 // Where the state holds a Flag above its box's maximum.
 constexpr int ClampedMember = 3;
 
+QByteArray clampedPartyState()
+{
+    QByteArray bytes = plainPartyState();
+    bytes[PartyTable::offsetOf(ClampedMember) + 28] = char(150);
+    return bytes;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
 
-class PartyEditsTest : public QObject
+class PartyEditsTest : public SharedStateTest
 {
     Q_OBJECT
+public:
+    PartyEditsTest() : SharedStateTest(clampedPartyState) {}
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
-    void init();
     void whatCountsAsAnEdit_data();
     void whatCountsAsAnEdit();
     void twoRosterpadsOnDifferentMembersBothLand();
@@ -63,17 +69,8 @@ private Q_SLOTS:
     void shortStateIsTold();
 
 private:
-    QString state() const { return m_state.path(); }
     qint64 at(int member, qint64 offset) const { return PartyTable::offsetOf(member) + offset; }
-    SharedState m_state;
 };
-
-void PartyEditsTest::init()
-{
-    QByteArray bytes = plainPartyState();
-    bytes[at(ClampedMember, 28)] = char(150);
-    m_state.start(bytes);
-}
 
 void PartyEditsTest::whatCountsAsAnEdit_data()
 {
@@ -141,9 +138,7 @@ void PartyEditsTest::whatCountsAsAnEdit()
         pad.show(ClampedMember);
         break;
     }
-    pad.sink.saveAnswers = {Answer::Cancel};
-    QCOMPARE(pad.closes(), !asks);
-    QCOMPARE(pad.sink.saveQuestions, asks ? 1 : 0);
+    WindowContract::verifyExitAsks(pad, asks);
 }
 
 // Two windows of one kind on one state, each saving its own members in turn: every edit of
@@ -195,20 +190,12 @@ void PartyEditsTest::twoRosterpadsOnTheSameFieldAsk()
     second.type(7, u"txtFlag"_s, u"33"_s);
     second.type(7, u"txtSkills"_s, u"44"_s);
     second.type(9, u"txtAnchor"_s, u"55"_s);
-    QVERIFY(first.window->saveCommand());
-    const QByteArray afterFirst = readFile(state());
-
-    second.sink.answers = {saveAnyway};
-    QCOMPARE(second.window->saveCommand(), saveAnyway);
-    QCOMPARE(second.sink.questions.size(), 1);
-    const QString question = second.sink.questions.constFirst();
-    QVERIFY2(question.contains(u"Changed both here and there: member 7's Flag."_s),
-             qPrintable(question));
-    const QByteArray now = readFile(state());
-    if (!saveAnyway) {
-        QCOMPARE(now, afterFirst);
+    VERIFY_CONTRACT(WindowContract::verifyLaterSaveMerges(
+        first, second, state(), true, u"Changed both here and there: member 7's Flag."_s,
+        saveAnyway));
+    if (!saveAnyway)
         return;
-    }
+    const QByteArray now = readFile(state());
     QCOMPARE(int(now.at(at(7, 28))), 33);
     QCOMPARE(int(now.at(at(7, 48))), 44);
     QCOMPARE(int(now.at(at(8, 34))), 22);
@@ -217,19 +204,7 @@ void PartyEditsTest::twoRosterpadsOnTheSameFieldAsk()
 
 void PartyEditsTest::shortStateIsTold()
 {
-    writeFile(state(), asState(QByteArray(5000 - 21, '\x01')));
-    Rosterpad pad(state());
-    QCOMPARE(pad.sink.titles, QStringList{u"Short save state"_s});
-    QCOMPARE(pad.sink.texts.constFirst(),
-             u"\u201c%1\u201d is 5000 bytes long, but the values that this program edits run to "
-             "byte 18815, so those past its end show as 0. Save lengthens it to 18815 bytes, "
-             "filling what it lacked with those values."_s.arg(QDir::toNativeSeparators(state())));
-    QVERIFY(pad.window->saveCommand());
-    QCOMPARE(readFile(state()).size(), PartyTable::End);
-    pad.sink.titles.clear();
-    pad.chooser.answers = {state()};
-    pad.window->loadCommand();
-    QVERIFY(pad.sink.titles.isEmpty());
+    WindowContract::verifyShortStateIsTold<Rosterpad>(state(), {5000, 18815, PartyTable::End});
 }
 
 QTEST_MAIN(PartyEditsTest)

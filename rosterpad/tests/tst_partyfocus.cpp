@@ -2,8 +2,8 @@
 #include "memberstrip.h"
 #include "partystates.h"
 #include "partywindow.h"
-#include "startup.h"
 #include "testsupport.h"
+#include "windowtest.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,9 +18,9 @@ using namespace TestSupport;
 namespace {
 
 // The boxes in the order Tab reaches them, with the widest text each must show whole.
-const QList<std::pair<QString, QString>> &boxesInTabOrder()
+const QList<ControlText> &boxesInTabOrder()
 {
-    static const QList<std::pair<QString, QString>> boxes = {
+    static const QList<ControlText> boxes = {
         {u"txtFName"_s, u"Constantinopl"_s},
         {u"txtLName"_s, u"Wenceslao MMW"_s},
         {u"txtFlag"_s, u"100"_s},
@@ -61,14 +61,11 @@ QByteArray namedPartyState()
 
 // rosterpad's focus as the player sees it and as a screen reader is told it, and the strip's
 // type-ahead.
-class PartyFocusTest : public QObject
+class PartyFocusTest : public WindowTest<PartyWindow>
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
-    void cleanup() { m_ui.stop(); }
-
     void everyBoxMarksItsFocus_data();
     void everyBoxMarksItsFocus();
     void theSelectedTabMarksItsFocus_data();
@@ -85,8 +82,6 @@ private:
     void startLoaded();
     QLineEdit *box(const QString &name) const { return m_ui.window->findChild<QLineEdit *>(name); }
     MemberStrip *tabs() const { return m_ui.window->findChild<MemberStrip *>(u"tbsOptions"_s); }
-
-    WindowUnderTest<PartyWindow> m_ui;
 };
 
 void PartyFocusTest::startLoaded()
@@ -107,8 +102,10 @@ void PartyFocusTest::everyBoxMarksItsFocus()
     VERIFY_STYLE_INSTALLED(style);
     const StyleInUse inUse(style);
     startLoaded();
+    QList<ControlText> boxes;
     for (const auto &[name, text] : boxesInTabOrder())
-        VERIFY_MARKS_FOCUS(box(name));
+        boxes.append({name, QString()});
+    verifyEachMarksItsFocus(m_ui.window.get(), boxes);
     m_ui.stop();
 }
 
@@ -148,8 +145,7 @@ void PartyFocusTest::everyBoxShowsItsWidestTextWhole()
     VERIFY_STYLE_INSTALLED(style);
     const StyleInUse inUse(style);
     startLoaded();
-    for (const auto &[name, text] : boxesInTabOrder())
-        QVERIFY2(showsWhole(box(name), text), qPrintable(u"%1 cuts %2"_s.arg(name, text)));
+    verifyEachShowsItsTextWhole(m_ui.window.get(), boxesInTabOrder());
     m_ui.stop();
 }
 

@@ -1,13 +1,13 @@
+#include "controltable.h"
 #include "memberstrip.h"
 #include "partystates.h"
 #include "partywindow.h"
-#include "startup.h"
 #include "testsupport.h"
+#include "windowcontract.h"
+#include "windowtest.h"
 
 #include <QAccessible>
 #include <QAction>
-#include <QApplication>
-#include <QDir>
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
@@ -18,14 +18,12 @@
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
 
-class PartyWindowTest : public QObject
+class PartyWindowTest : public WindowTest<PartyWindow>
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Startup::setUpApplication(); }
     void init();
-    void cleanup() { m_ui.stop(); }
 
     void startsWithCaptionsAndNothingShown();
     void layoutMatchesTheWindowTable_data();
@@ -66,8 +64,8 @@ private:
     QWidget *panel() const { return m_ui.window->findChild<QWidget *>(u"picOptions"_s); }
     QAction *saveAction() const { return m_ui.window->findChild<QAction *>(u"mnuFileSave"_s); }
     void load(const QString &name) { m_ui.load(name); }
-
-    WindowUnderTest<PartyWindow> m_ui;
+    // What the player sees, to compare across a failed load.
+    QStringList seen() const;
 };
 
 void PartyWindowTest::init()
@@ -94,65 +92,52 @@ void PartyWindowTest::startsWithCaptionsAndNothingShown()
 
 void PartyWindowTest::layoutMatchesTheWindowTable_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("container");
-    QTest::addColumn<QRect>("twipsAt"); // a width of 0: sized to its text
-
-    const auto row = [](const char *name, const char *container, QRect at) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(container) << at;
+    // A label's width of 0: sized to its text.
+    const auto at = [](const char *name, const char *container, QRect twips) {
+        ControlTable::Place place;
+        place.name = QString::fromLatin1(name);
+        place.container = QString::fromLatin1(container);
+        place.twips = twips;
+        place.sizedToText = twips.width() == 0;
+        return place;
     };
-    row("tbsOptions", "", QRect(120, 120, 4695, 7335));
-    row("picOptions", "", QRect(240, 3480, 4455, 3855));
-    row("Label1(0)", "picOptions", QRect(0, 0, 0, 0));
-    row("txtFName", "picOptions", QRect(960, 0, 3375, 255));
-    row("Label1(1)", "picOptions", QRect(0, 360, 0, 0));
-    row("txtLName", "picOptions", QRect(960, 360, 3375, 255));
-    row("Picture1", "picOptions", QRect(0, 1080, 4455, 1575));
-    row("Label1(2)", "picOptions", QRect(0, 3120, 0, 0));
-    row("txtShipL", "picOptions", QRect(480, 3120, 615, 255));
-    row("txtShipR", "picOptions", QRect(1320, 3120, 615, 255));
-    row("Label1(3)", "picOptions", QRect(2400, 3120, 0, 0));
-    row("txtSwordL", "picOptions", QRect(3000, 3120, 615, 255));
-    row("txtSwordR", "picOptions", QRect(3840, 3120, 615, 255));
-    row("Label1(4)", "picOptions", QRect(0, 3600, 0, 0));
-    row("txtSkills", "picOptions", QRect(480, 3600, 615, 255));
-    row("Image1(1)", "Picture1", QRect(120, 120, 360, 240));
-    row("txtFlag", "Picture1", QRect(600, 120, 615, 255));
-    row("Image1(0)", "Picture1", QRect(120, 600, 360, 240));
-    row("txtAnchor", "Picture1", QRect(600, 600, 615, 255));
-    row("Image1(2)", "Picture1", QRect(120, 1080, 360, 240));
-    row("txtBookNPen", "Picture1", QRect(600, 1080, 615, 255));
-    row("Image1(3)", "Picture1", QRect(1560, 120, 360, 240));
-    row("txtSymbol", "Picture1", QRect(2040, 120, 615, 255));
-    row("Image1(4)", "Picture1", QRect(1560, 600, 360, 240));
-    row("txtHand", "Picture1", QRect(2040, 600, 615, 255));
-    row("Image1(6)", "Picture1", QRect(3120, 120, 360, 225));
-    row("txtSword", "Picture1", QRect(3720, 120, 615, 255));
-    row("Image1(5)", "Picture1", QRect(3120, 600, 345, 240));
-    row("txtHeart", "Picture1", QRect(3720, 600, 615, 255));
-    row("Label2", "Picture1", QRect(2160, 1200, 0, 0));
+    ControlTable::addPlaceRows({
+        at("tbsOptions", "", QRect(120, 120, 4695, 7335)),
+        at("picOptions", "", QRect(240, 3480, 4455, 3855)),
+        at("Label1(0)", "picOptions", QRect(0, 0, 0, 0)),
+        at("txtFName", "picOptions", QRect(960, 0, 3375, 255)),
+        at("Label1(1)", "picOptions", QRect(0, 360, 0, 0)),
+        at("txtLName", "picOptions", QRect(960, 360, 3375, 255)),
+        at("Picture1", "picOptions", QRect(0, 1080, 4455, 1575)),
+        at("Label1(2)", "picOptions", QRect(0, 3120, 0, 0)),
+        at("txtShipL", "picOptions", QRect(480, 3120, 615, 255)),
+        at("txtShipR", "picOptions", QRect(1320, 3120, 615, 255)),
+        at("Label1(3)", "picOptions", QRect(2400, 3120, 0, 0)),
+        at("txtSwordL", "picOptions", QRect(3000, 3120, 615, 255)),
+        at("txtSwordR", "picOptions", QRect(3840, 3120, 615, 255)),
+        at("Label1(4)", "picOptions", QRect(0, 3600, 0, 0)),
+        at("txtSkills", "picOptions", QRect(480, 3600, 615, 255)),
+        at("Image1(1)", "Picture1", QRect(120, 120, 360, 240)),
+        at("txtFlag", "Picture1", QRect(600, 120, 615, 255)),
+        at("Image1(0)", "Picture1", QRect(120, 600, 360, 240)),
+        at("txtAnchor", "Picture1", QRect(600, 600, 615, 255)),
+        at("Image1(2)", "Picture1", QRect(120, 1080, 360, 240)),
+        at("txtBookNPen", "Picture1", QRect(600, 1080, 615, 255)),
+        at("Image1(3)", "Picture1", QRect(1560, 120, 360, 240)),
+        at("txtSymbol", "Picture1", QRect(2040, 120, 615, 255)),
+        at("Image1(4)", "Picture1", QRect(1560, 600, 360, 240)),
+        at("txtHand", "Picture1", QRect(2040, 600, 615, 255)),
+        at("Image1(6)", "Picture1", QRect(3120, 120, 360, 225)),
+        at("txtSword", "Picture1", QRect(3720, 120, 615, 255)),
+        at("Image1(5)", "Picture1", QRect(3120, 600, 345, 240)),
+        at("txtHeart", "Picture1", QRect(3720, 600, 615, 255)),
+        at("Label2", "Picture1", QRect(2160, 1200, 0, 0)),
+    });
 }
 
-// Twips are 15 to a logical pixel; a place of 7.5 pixels or more goes to the next pixel.
 void PartyWindowTest::layoutMatchesTheWindowTable()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, container);
-    QFETCH(QRect, twipsAt);
-
-    const auto pixels = [](int twips) {
-        return (twips + 7) / 15;
-    };
-    QWidget *control = m_ui.window->findChild<QWidget *>(name);
-    QVERIFY(control);
-    QWidget *expectedParent = container.isEmpty() ? m_ui.window->centralWidget()
-                                                  : m_ui.window->findChild<QWidget *>(container);
-    QCOMPARE(control->parentWidget(), expectedParent);
-    QCOMPARE(control->pos(), QPoint(pixels(twipsAt.x()), pixels(twipsAt.y())));
-    if (twipsAt.width() > 0)
-        QCOMPARE(control->size(), QSize(pixels(twipsAt.width()), pixels(twipsAt.height())));
-    else
-        QCOMPARE(control->size(), control->sizeHint());
+    ControlTable::verifyPlace(m_ui.window.get());
 }
 
 void PartyWindowTest::attributeControlsKeepTheirColoursAndFont_data()
@@ -242,82 +227,55 @@ void PartyWindowTest::attributeTextGrowsWithTheScreenScale()
 
 void PartyWindowTest::everyControlIsNamedAndExplained_data()
 {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("toolTip");
-    QTest::addColumn<QAccessible::Role>("role");
-    QTest::addColumn<QString>("label"); // the label that names the control, if any
-
+    using ControlTable::Named;
     const auto picture = [](const char *row, const char *control, const QString &title) {
-        QTest::newRow(row) << QString::fromLatin1(control) << title << title << QAccessible::Graphic
-                           << QString();
+        return std::pair{row,
+                         Named{QString::fromLatin1(control), title, title, QAccessible::Graphic}};
     };
     const auto number = [](const char *row, const char *control, const QString &name, int max,
                            const QString &label = {}) {
-        QTest::newRow(row) << QString::fromLatin1(control) << name
-                           << u"%1, 0 to %2; a larger number becomes %2"_s.arg(name).arg(max)
-                           << QAccessible::EditableText << label;
+        return std::pair{row, Named{QString::fromLatin1(control), name,
+                                    u"%1, 0 to %2; a larger number becomes %2"_s.arg(name).arg(max),
+                                    QAccessible::EditableText, label}};
     };
-    picture("flag picture", "Image1(1)", u"Flag"_s);
-    picture("anchor picture", "Image1(0)", u"Anchor"_s);
-    picture("book picture", "Image1(2)", u"Book and quill"_s);
-    picture("symbol picture", "Image1(3)", u"Symbol"_s);
-    picture("hand picture", "Image1(4)", u"Hand"_s);
-    picture("sword picture", "Image1(6)", u"Sword"_s);
-    picture("heart picture", "Image1(5)", u"Heart"_s);
-    number("flag", "txtFlag", u"Flag"_s, 100);
-    number("anchor", "txtAnchor", u"Anchor"_s, 100);
-    number("book", "txtBookNPen", u"Book and quill"_s, 100);
-    number("symbol", "txtSymbol", u"Symbol"_s, 100);
-    number("hand", "txtHand", u"Hand"_s, 100);
-    number("sword", "txtSword", u"Sword"_s, 100);
-    number("heart", "txtHeart", u"Heart"_s, 100);
-    number("ship left", "txtShipL", u"Ship, left"_s, 100, u"Label1(2)"_s);
-    number("ship right", "txtShipR", u"Ship, right"_s, 9999);
-    number("sword left", "txtSwordL", u"Sword, left"_s, 100, u"Label1(3)"_s);
-    number("sword right", "txtSwordR", u"Sword, right"_s, 9999);
-    number("skills", "txtSkills", u"Skills"_s, 255, u"Label1(4)"_s);
-    QTest::newRow("first name") << u"txtFName"_s << u"First Name:"_s
-                                << u"First Name, the member's first name, at most 13 characters"_s
-                                << QAccessible::EditableText << u"Label1(0)"_s;
-    QTest::newRow("last name") << u"txtLName"_s << u"Last Name:"_s
-                               << u"Last Name, the member's last name, at most 13 characters"_s
-                               << QAccessible::EditableText << u"Label1(1)"_s;
-    QTest::newRow("member strip") << u"tbsOptions"_s << u"Party members"_s << QString()
-                                  << QAccessible::PageTabList << QString();
-    QTest::newRow("first line") << u"Line1(0)"_s << QString() << QString() << QAccessible::Separator
-                                << QString();
-    QTest::newRow("second line") << u"Line1(1)"_s << QString() << QString()
-                                 << QAccessible::Separator << QString();
+    ControlTable::addNamedRows({
+        picture("flag picture", "Image1(1)", u"Flag"_s),
+        picture("anchor picture", "Image1(0)", u"Anchor"_s),
+        picture("book picture", "Image1(2)", u"Book and quill"_s),
+        picture("symbol picture", "Image1(3)", u"Symbol"_s),
+        picture("hand picture", "Image1(4)", u"Hand"_s),
+        picture("sword picture", "Image1(6)", u"Sword"_s),
+        picture("heart picture", "Image1(5)", u"Heart"_s),
+        number("flag", "txtFlag", u"Flag"_s, 100),
+        number("anchor", "txtAnchor", u"Anchor"_s, 100),
+        number("book", "txtBookNPen", u"Book and quill"_s, 100),
+        number("symbol", "txtSymbol", u"Symbol"_s, 100),
+        number("hand", "txtHand", u"Hand"_s, 100),
+        number("sword", "txtSword", u"Sword"_s, 100),
+        number("heart", "txtHeart", u"Heart"_s, 100),
+        number("ship left", "txtShipL", u"Ship, left"_s, 100, u"Label1(2)"_s),
+        number("ship right", "txtShipR", u"Ship, right"_s, 9999),
+        number("sword left", "txtSwordL", u"Sword, left"_s, 100, u"Label1(3)"_s),
+        number("sword right", "txtSwordR", u"Sword, right"_s, 9999),
+        number("skills", "txtSkills", u"Skills"_s, 255, u"Label1(4)"_s),
+        {"first name",
+         {u"txtFName"_s, u"First Name:"_s,
+          u"First Name, the member's first name, at most 13 characters"_s,
+          QAccessible::EditableText, u"Label1(0)"_s}},
+        {"last name",
+         {u"txtLName"_s, u"Last Name:"_s,
+          u"Last Name, the member's last name, at most 13 characters"_s, QAccessible::EditableText,
+          u"Label1(1)"_s}},
+        {"member strip",
+         {u"tbsOptions"_s, u"Party members"_s, QString(), QAccessible::PageTabList}},
+        {"first line", {u"Line1(0)"_s, QString(), QString(), QAccessible::Separator}},
+        {"second line", {u"Line1(1)"_s, QString(), QString(), QAccessible::Separator}},
+    });
 }
 
-// Every control says what it is, and a label and the box it names point at each other; no
-// box claims to control the window.
 void PartyWindowTest::everyControlIsNamedAndExplained()
 {
-    QFETCH(QString, control);
-    QFETCH(QString, name);
-    QFETCH(QString, toolTip);
-    QFETCH(QAccessible::Role, role);
-    QFETCH(QString, label);
-
-    QWidget *widget = m_ui.window->findChild<QWidget *>(control);
-    QVERIFY(widget);
-    QCOMPARE(widget->toolTip(), toolTip);
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
-    QVERIFY(accessible);
-    QCOMPARE(accessible->text(QAccessible::Name), name);
-    QCOMPARE(accessible->role(), role);
-    for (const auto &relation : accessible->relations(QAccessible::Controlled))
-        QVERIFY(relation.first->object() != m_ui.window.get());
-    if (label.isEmpty())
-        return;
-    auto *caption = m_ui.window->findChild<QLabel *>(label);
-    QVERIFY(caption);
-    QCOMPARE(caption->buddy(), widget);
-    const auto labelledBy = accessible->relations(QAccessible::Label);
-    QCOMPARE(labelledBy.size(), 1);
-    QCOMPARE(labelledBy.first().first->object(), caption);
+    ControlTable::verifyNamed(m_ui.window.get());
 }
 
 void PartyWindowTest::theStripsFocusMarkStandsOut_data()
@@ -475,9 +433,7 @@ void PartyWindowTest::boxTextsAndTheValuesTheyStore()
     load(u"game.zst"_s);
     QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(7).center());
     QLineEdit *edited = box(name);
-    edited->selectAll();
-    QTest::keyClick(edited, Qt::Key_Delete);
-    QTest::keyClicks(edited, typed);
+    retype(edited, typed);
     QCOMPARE(edited->text(), shown);
 
     m_ui.window->saveCommand();
@@ -529,9 +485,7 @@ void PartyWindowTest::everyBoxHoldsItsFieldUpToItsMaximum()
 
     for (int typed : {max, max + 1}) {
         QLineEdit *edited = box(name);
-        edited->selectAll();
-        QTest::keyClick(edited, Qt::Key_Delete);
-        QTest::keyClicks(edited, QString::number(typed));
+        retype(edited, QString::number(typed));
         QCOMPARE(edited->text(), QString::number(max));
 
         m_ui.window->saveCommand();
@@ -715,11 +669,18 @@ void PartyWindowTest::afterSaveBoxesKeepTextsAndASwitchShowsTheFile()
     QCOMPARE(box(u"txtFName"_s)->text(), u"Bob"_s);
 }
 
+QStringList PartyWindowTest::seen() const
+{
+    return {QString::fromLatin1(m_ui.window->table().toBytes().toHex()),
+            QString::number(m_ui.window->currentMember()), box(u"txtHeart"_s)->text(),
+            QVariant(panel()->isEnabled()).toString(),
+            QVariant(saveAction()->isEnabled()).toString()};
+}
+
 void PartyWindowTest::failedFirstLoadLeavesEditingDisabled()
 {
-    load(u"missing.zst"_s);
-    QCOMPARE(m_ui.sink.texts.size(), 1);
-    QVERIFY(m_ui.sink.texts.first().contains(QDir::toNativeSeparators(path(u"missing.zst"_s))));
+    VERIFY_CONTRACT(
+        WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); }));
     QVERIFY(!panel()->isEnabled());
     QVERIFY(!saveAction()->isEnabled());
     QCOMPARE(m_ui.window->currentMember(), 0);
@@ -732,13 +693,9 @@ void PartyWindowTest::failedLaterLoadLeavesEverythingAsItWas()
     tabs()->setCurrent(5);
     box(u"txtHeart"_s)->selectAll();
     QTest::keyClicks(box(u"txtHeart"_s), u"77"_s);
-    const QByteArray before = m_ui.window->table().toBytes();
 
-    m_ui.sink.saveAnswers = {MessageSink::SaveAnswer::Discard};
-    load(u"."_s);
-    QCOMPARE(m_ui.sink.texts.size(), 1);
-    QCOMPARE(m_ui.window->table().toBytes(), before);
-    QCOMPARE(m_ui.window->currentMember(), 5);
+    VERIFY_CONTRACT(
+        WindowContract::verifyFailedLoadsKeepTheWindow(m_ui, [this] { return seen(); }));
     QCOMPARE(box(u"txtHeart"_s)->text(), u"77"_s);
     QVERIFY(panel()->isEnabled());
     QCOMPARE(m_ui.window->currentFile(), path(u"game.zst"_s));

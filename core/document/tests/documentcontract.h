@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -65,3 +66,17 @@ private:
     ContractProgram m_program;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+// The document that the contract made, as the program's own type.
+template <typename Document> Document &ownDocument(StateDocument &document)
+{
+    return static_cast<Document &>(document);
+}
+
+// A test program that runs the contract against the program that `program` gives.
+#define DOCUMENT_CONTRACT_MAIN(program)                                                            \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        DocumentContract contract(program);                                                        \
+        return QTest::qExec(&contract, argc, argv);                                                \
+    }

@@ -110,4 +110,29 @@ bool showsWhole(QLineEdit *box, const QString &text)
     return box->grab().toImage() == fromStart;
 }
 
+void verifyEachMarksItsFocus(const QWidget *window, const QList<ControlText> &controls)
+{
+    for (const auto &[name, text] : controls) {
+        auto *control = window->findChild<QWidget *>(name);
+        QVERIFY2(control, qPrintable(name));
+        if (!text.isNull()) {
+            auto *box = qobject_cast<QLineEdit *>(control);
+            QVERIFY2(box, qPrintable(name));
+            box->setText(text);
+        }
+        const QPalette palette = control->palette();
+        VERIFY_MARKS_FOCUS(control);
+        QVERIFY2(control->palette() == palette, qPrintable(name));
+    }
+}
+
+void verifyEachShowsItsTextWhole(const QWidget *window, const QList<ControlText> &boxes)
+{
+    for (const auto &[name, text] : boxes) {
+        auto *box = window->findChild<QLineEdit *>(name);
+        QVERIFY2(box, qPrintable(name));
+        QVERIFY2(showsWhole(box, text), qPrintable(QStringLiteral("%1 cuts %2").arg(name, text)));
+    }
+}
+
 } // namespace FocusSupport

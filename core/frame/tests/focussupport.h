@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,21 @@ void verifyMarksFocus(QWidget *control);
 
 // Whether the box shows `text` whole: it need not scroll it to show its end.
 bool showsWhole(QLineEdit *box, const QString &text);
+
+// A window's control with a text: the one that a box holds while its mark is measured (none:
+// it keeps what it holds), or the widest that it must show whole.
+struct ControlText
+{
+    QString control;
+    QString text;
+};
+
+// Each control, reached by Tab in turn, marks its focus and keeps its colours: the mark lies
+// in or around it. The window must be active.
+void verifyEachMarksItsFocus(const QWidget *window, const QList<ControlText> &controls);
+
+// Each box shows its text whole.
+void verifyEachShowsItsTextWhole(const QWidget *window, const QList<ControlText> &boxes);
 
 } // namespace FocusSupport
 

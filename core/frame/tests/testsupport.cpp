@@ -27,6 +27,13 @@ void typeOver(QLineEdit *box, const QString &text)
     QTest::keyClicks(box, text);
 }
 
+void retype(QLineEdit *box, const QString &text)
+{
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
 bool closesOnExit(QWidget *window)
 {
     window->findChild<QAction *>(QStringLiteral("mnuFileExit"))->trigger();

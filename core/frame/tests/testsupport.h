@@ -112,6 +112,10 @@ QLineEdit *boxNamed(const QWidget *window, const QString &name);
 // Types `text` over all that the box holds, as a player who selects it first.
 void typeOver(QLineEdit *box, const QString &text);
 
+// Deletes all that the box holds and then types `text`, so that an empty `text` leaves the
+// box empty, as the player's Delete does.
+void retype(QLineEdit *box, const QString &text);
+
 // Runs File > Exit and tells whether the window went.
 bool closesOnExit(QWidget *window);
 

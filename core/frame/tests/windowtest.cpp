@@ -1,0 +1,8 @@
+#include "windowtest.h"
+
+#include "startup.h"
+
+void ApplicationTest::initTestCase()
+{
+    Startup::setUpApplication();
+}
