@@ -19,20 +19,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Properties > Details as each program has them, and a manifest of our own that asks for the
 # rights the install needs: none of NSIS's, which would name NSIS itself.
 . "$(dirname "$0")/peresources.sh"
-four_parts="$(four_parts "$version")"
-has_details "$setup" "FileDescription=Corvanta editors Setup" "ProductName=Corvanta editors" \
-    "CompanyName=Corvanta editors team" "FileVersion=$four_parts" "ProductVersion=$version" \
-    "OriginalFilename=$(basename "$setup")" "LegalCopyright=Copyright © 2026 Corvanta editors team"
-manifest="$(manifest_of "$setup")"
+has_our_details "$setup" "Corvanta editors Setup" "$version"
+read_our_manifest "$setup" Setup "$version"
 grep -qi 'nullsoft\|NSIS' <<<"$manifest" && fail "setup.exe's manifest is NSIS's own"
-grep -qE "<assemblyIdentity [^>]*name=\"Corvanta\.Editors\.Setup\" version=\"$four_parts\"" <<<"$manifest" \
-    || fail "setup.exe's manifest has no identity of its own with four numbers"
 grep -qF '<requestedExecutionLevel level="requireAdministrator"' <<<"$manifest" \
     || fail "setup.exe's manifest does not ask for the rights to install into Program Files"
 grep -qF 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifest" \
     || fail "setup.exe's manifest does not give its pages the system's own controls"
-grep -qF '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' <<<"$manifest" \
-    || fail "setup.exe's manifest does not name Windows 10 and 11"
 grep -qE '<dpiAware [^>]*>true</dpiAware>' <<<"$manifest" \
     || fail "setup.exe's manifest does not draw its pages for the screen's scale"
 
@@ -66,6 +59,8 @@ for file in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
     licenses/qt/LGPL-3.0-only.txt Uninstall.exe; do
     [ -s "$folder/$file" ] || fail "$file was not installed"
 done
+# The uninstaller that the install wrote carries the installer's manifest, not NSIS's.
+read_our_manifest "$folder/Uninstall.exe" Setup "$version"
 # The Start menu holds an entry for each program, named as the program calls itself, and
 # nothing else: the uninstaller is found in Settings > Apps.
 [ "$(find "$menu" -mindepth 1 | wc -l)" -eq "${#programs[@]}" ] \

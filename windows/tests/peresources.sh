@@ -19,3 +19,22 @@ has_details() {
             || fail "$(basename "$exe")'s ${pair%%=*} is \"$shown\", not \"${pair#*=}\""
     done
 }
+
+# Fails unless EXE carries the version details that every .exe of ours shares, with its own
+# description and file name: has_our_details EXE DESCRIPTION VERSION.
+has_our_details() {
+    has_details "$1" "FileDescription=$2" "ProductName=Corvanta editors" \
+        "CompanyName=Corvanta editors team" "FileVersion=$(four_parts "$3")" "ProductVersion=$3" \
+        "OriginalFilename=$(basename "$1")" "LegalCopyright=Copyright © 2026 Corvanta editors team"
+}
+
+# Reads EXE's manifest into $manifest, and fails unless it names itself Corvanta.Editors.NAME
+# with VERSION's four numbers, and Windows 10 and 11 as its systems: read_our_manifest EXE
+# NAME VERSION.
+read_our_manifest() {
+    manifest="$(manifest_of "$1")"
+    grep -qE "<assemblyIdentity [^>]*name=\"Corvanta\.Editors\.$2\" version=\"$(four_parts "$3")\"" \
+        <<<"$manifest" || fail "$(basename "$1")'s manifest has no identity of its own with four numbers"
+    grep -qF '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' <<<"$manifest" \
+        || fail "$(basename "$1")'s manifest does not name Windows 10 and 11"
+}

@@ -54,17 +54,10 @@ while IFS= read -r -d '' binary; do
     done < <(x86_64-w64-mingw32-objdump -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p')
 done < <(find "$top" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
 
-four_parts="$(four_parts "$version")"
 for entry in "${titled[@]}"; do
     program="${entry%%:*}" exe="$top/${entry%%:*}.exe"
-    has_details "$exe" "FileDescription=${entry#*:}" "ProductName=Corvanta editors" \
-        "CompanyName=Corvanta editors team" "FileVersion=$four_parts" "ProductVersion=$version" \
-        "OriginalFilename=$program.exe" "LegalCopyright=Copyright © 2026 Corvanta editors team"
-    manifest="$(manifest_of "$exe")"
-    grep -qE "<assemblyIdentity [^>]*name=\"Corvanta\.Editors\.$program\" version=\"$four_parts\"" <<<"$manifest" \
-        || fail "$program.exe's manifest has no identity of four numbers"
-    grep -qF '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' <<<"$manifest" \
-        || fail "$program.exe's manifest does not name Windows 10 and 11"
+    has_our_details "$exe" "${entry#*:}" "$version"
+    read_our_manifest "$exe" "$program" "$version"
     grep -qE '<longPathAware [^>]*>true</longPathAware>' <<<"$manifest" \
         || fail "$program.exe's manifest is not long-path aware"
     # Qt sets the DPI awareness itself; a manifest's setting would come first and win.
