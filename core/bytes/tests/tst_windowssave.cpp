@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <sddl.h>
 #include <thread>
+#include <utility>
 #include <windows.h>
 
 using namespace Qt::StringLiterals;
@@ -137,6 +139,9 @@ enum class Setup {
     Acl
 };
 Q_DECLARE_METATYPE(Setup)
+// What holds the state as a second editor saves it.
+enum class Holder { Editor, Foreign, KilledEditor };
+Q_DECLARE_METATYPE(Holder)
 Q_DECLARE_METATYPE(FileOutcome::Status)
 Q_DECLARE_METATYPE(FileOutcome::Problem)
 
@@ -435,17 +440,19 @@ void WindowsSaveTest::failedWriteLeavesTheStateAsItWas()
 
 void WindowsSaveTest::secondSaveWaitsForTheFirstAndBothLand_data()
 {
-    QTest::addColumn<bool>("foreign");
-    QTest::newRow("another editor's save: the second waits for it, both land") << false;
+    QTest::addColumn<Holder>("holder");
+    QTest::newRow("another editor's save: the second waits for it, both land") << Holder::Editor;
     // A program of another maker that holds the state is no save that ends: the second save
     // must not wait for it. The holder lets go as soon as the save waits, so that a save that
     // waited would land.
-    QTest::newRow("a foreign program holds it unshared: told at once") << true;
+    QTest::newRow("a foreign program holds it unshared: told at once") << Holder::Foreign;
+    QTest::newRow("an editor was killed in its save: the next save goes on")
+        << Holder::KilledEditor;
 }
 
 void WindowsSaveTest::secondSaveWaitsForTheFirstAndBothLand()
 {
-    QFETCH(bool, foreign);
+    QFETCH(Holder, holder);
     const QString state = path(u"game.zst"_s);
     const QByteArray bytes = bytesOf(500, 3);
     QVERIFY(write(state, bytes));
@@ -455,6 +462,11 @@ void WindowsSaveTest::secondSaveWaitsForTheFirstAndBothLand()
     const HANDLE ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     QVERIFY(waiting && ended);
     WindowsSaveLock::setWaitNotice([] { SetEvent(waiting); });
+    const auto cleanup = qScopeGuard([&] {
+        WindowsSaveLock::setWaitNotice(nullptr);
+        CloseHandle(waiting);
+        CloseHandle(ended);
+    });
     FileOutcome second = FileOutcome::failed(u"the second save never ran"_s);
     std::thread secondEditor;
     bool waited = false;
@@ -472,17 +484,24 @@ void WindowsSaveTest::secondSaveWaitsForTheFirstAndBothLand()
     };
 
     QByteArray expected = bytes;
-    if (foreign) {
-        HANDLE holder = CreateFileW(wide(state).c_str(), GENERIC_READ, 0, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
-        QVERIFY(holder != INVALID_HANDLE_VALUE);
-        secondSaveWhileHeld([&] { CloseHandle(std::exchange(holder, INVALID_HANDLE_VALUE)); });
+    if (holder == Holder::Foreign) {
+        HANDLE file =
+            CreateFileW(wide(state).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        QVERIFY(file != INVALID_HANDLE_VALUE);
+        secondSaveWhileHeld([&] { CloseHandle(std::exchange(file, INVALID_HANDLE_VALUE)); });
         secondEditor.join();
-        if (holder != INVALID_HANDLE_VALUE)
-            CloseHandle(holder);
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
         QVERIFY2(!waited, "the save waited for a program that is not one of these editors");
         QCOMPARE(second.problem(), FileOutcome::Problem::InUse);
         QCOMPARE(second.reason(), systemWords(ERROR_SHARING_VIOLATION));
+    } else if (holder == Holder::KilledEditor) {
+        // A thread that ends holding the lock leaves it as a process killed in its save does.
+        std::thread([&] { (new WindowsSaveLock)->take(wide(state)); }).join();
+        secondSaveWhileHeld([] {});
+        secondEditor.join();
+        QVERIFY2(second.isDone(), qPrintable(second.reason()));
+        expected.replace(400, 6, "second");
     } else {
         const QList<FilePatch> patches{{10, "first"}};
         const FileOutcome first = StateFile::writePatches(
@@ -497,9 +516,6 @@ void WindowsSaveTest::secondSaveWaitsForTheFirstAndBothLand()
         expected.replace(10, 5, "first");
         expected.replace(400, 6, "second");
     }
-    WindowsSaveLock::setWaitNotice(nullptr);
-    CloseHandle(waiting);
-    CloseHandle(ended);
     QCOMPARE(read(state), expected);
     QCOMPARE(entries(m_dir->path()), QStringList{u"game.zst"_s});
 }

@@ -1,9 +1,9 @@
 #include "statepath.h"
 #include "windowsfile.h"
 #include "windowshiddencopy.h"
-#include "windowssavelock.h"
 #include "windowsleftovers.h"
 #include "windowspath.h"
+#include "windowssavelock.h"
 #include "windowsstate.h"
 
 #include <optional>
