@@ -135,7 +135,7 @@ public:
     Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedFile> *file) override
     {
         const std::wstring name = nameOf(path);
-        // Another editor's save of this state is waited for, however long it takes.
+        // Another editor's save of this state is waited for as long as it runs, up to a bound.
         WindowsSaveLock saveLock;
         if (Fault fault = saveLock.take(name))
             return fault;
