@@ -51,7 +51,9 @@ grep -qE 'I &?Agree|If you accept' <<<"$licence" && fail "the licence page asks 
 wine "$probe" click "$title" "$next"
 page folder "Destination Folder" >/dev/null
 wine "$probe" click "$title" "$next"
-finish="$(page finish "&Finish")"
+# The outer window's Finish button comes before the page's own controls: the page is there
+# once its Run box is.
+finish="$(page finish "&Run Corvanta Party Editor")"
 grep -qE '^Button\|[0-9]+\|&Run Corvanta Party Editor$' <<<"$finish" \
     || fail "the Finish page offers no Run box for the party editor: $(grep '^Button|' <<<"$finish" | tr '\n' ' ')"
 # The word in one spelling on every page: the licence's own name, "MIT License", sets it.
