@@ -25,6 +25,14 @@ set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget\\ amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DISPLAY_NAME "${CORVANTA_PRODUCT}")
 set(CPACK_NSIS_PACKAGE_NAME "${CORVANTA_PRODUCT}")
+# The installer's version details and manifest, as each program has its own.
+set(CPACK_CORVANTA_VERSION_DOTS ${version_dots})
+set(CPACK_CORVANTA_COPYRIGHT "${copyright}")
+set(CPACK_CORVANTA_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/setup.manifest)
+configure_file(resources/setup.manifest.in ${CPACK_CORVANTA_MANIFEST} @ONLY)
+# The program that the Finish page offers to start.
+set(CPACK_CORVANTA_RUN_PROGRAM rosterpad)
+set(CPACK_CORVANTA_RUN_TITLE "${CORVANTA_TITLE_rosterpad}")
 # The installer is ours rather than CPack's stock one, which has no way to leave out its
 # Uninstall shortcut or to remove the folders it made above the install folder.
 set(CPACK_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/nsis)

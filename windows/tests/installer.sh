@@ -4,15 +4,30 @@
 # uninstalls with /S and checks that everything of ours is gone and the other program's
 # claims stay. Then installs into a folder two levels below one that holds a file of the
 # player's: the uninstaller removes the two folders that the install made, and no more.
-#   installer.sh SETUP_EXE WORK_DIR "PROGRAM:TITLE…" "SUFFIX…"   (TITLE: the Start menu's name)
+# First of all, setup.exe's own version details and manifest, as Windows shows them.
+#   installer.sh SETUP_EXE WORK_DIR "PROGRAM:TITLE…" "SUFFIX…" VERSION
+#   (TITLE: the Start menu's name)
 set -euo pipefail
-setup="$1" work="$2"
+setup="$1" work="$2" version="$5"
 IFS=' ' read -r -a words <<<"$3"
 # Titles hold spaces: each entry is PROGRAM:TITLE, with the title's spaces as underscores.
 programs=("${words[@]//_/ }")
 read -r -a suffixes <<<"$4"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$setup" ] || fail "$setup is missing: pack it with cpack first (./build.sh windows does)"
+
+# Properties > Details as each program has them, and a manifest of our own that asks for the
+# rights the install needs: none of NSIS's, which would name NSIS itself.
+. "$(dirname "$0")/peresources.sh"
+has_our_details "$setup" "Corvanta editors Setup" "$version"
+read_our_manifest "$setup" Setup "$version"
+grep -qi 'nullsoft\|NSIS' <<<"$manifest" && fail "setup.exe's manifest is NSIS's own"
+grep -qF '<requestedExecutionLevel level="requireAdministrator"' <<<"$manifest" \
+    || fail "setup.exe's manifest does not ask for the rights to install into Program Files"
+grep -qF 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifest" \
+    || fail "setup.exe's manifest does not give its pages the system's own controls"
+grep -qE '<dpiAware [^>]*>true</dpiAware>' <<<"$manifest" \
+    || fail "setup.exe's manifest does not draw its pages for the screen's scale"
 
 rm -rf "$work" && mkdir -p "$work"
 export WINEPREFIX="$work/prefix"
@@ -44,6 +59,8 @@ for file in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
     licenses/qt/LGPL-3.0-only.txt Uninstall.exe; do
     [ -s "$folder/$file" ] || fail "$file was not installed"
 done
+# The uninstaller that the install wrote carries the installer's manifest, not NSIS's.
+read_our_manifest "$folder/Uninstall.exe" Setup "$version"
 # The Start menu holds an entry for each program, named as the program calls itself, and
 # nothing else: the uninstaller is found in Settings > Apps.
 [ "$(find "$menu" -mindepth 1 | wc -l)" -eq "${#programs[@]}" ] \

@@ -9,6 +9,7 @@ read -r -a titled <<<"$3"
 titled=("${titled[@]//_/ }")
 programs=("${titled[@]%%:*}")
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/peresources.sh"
 [ -f "$zip" ] || fail "$zip is missing: pack it with cpack first (./build.sh windows does)"
 rm -rf "$work" && mkdir -p "$work"
 unzip -q "$zip" -d "$work"
@@ -53,22 +54,10 @@ while IFS= read -r -d '' binary; do
     done < <(x86_64-w64-mingw32-objdump -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p')
 done < <(find "$top" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
 
-# The version resource's strings, each the line after its key once the resource is text.
-four_parts="$(tr . '\n' <<<"$version.0.0.0" | head -n 4 | paste -sd .)"
 for entry in "${titled[@]}"; do
     program="${entry%%:*}" exe="$top/${entry%%:*}.exe"
-    details="$(wrestool -x --raw --type=16 "$exe" | iconv -c -f UTF-16LE -t UTF-8 | tr -s '\0' '\n')"
-    for pair in "FileDescription=${entry#*:}" "ProductName=Corvanta editors" \
-        "CompanyName=Corvanta editors team" "FileVersion=$four_parts" "ProductVersion=$version" \
-        "OriginalFilename=$program.exe" "LegalCopyright=Copyright © 2026 Corvanta editors team"; do
-        shown="$(sed -n "/${pair%%=*}\$/{n;p;q}" <<<"$details")"
-        [ "$shown" = "${pair#*=}" ] || fail "$program.exe's ${pair%%=*} is \"$shown\", not \"${pair#*=}\""
-    done
-    manifest="$(wrestool -x --raw --type=24 --name=1 "$exe")"
-    grep -qE "<assemblyIdentity [^>]*name=\"Corvanta\.Editors\.$program\" version=\"$four_parts\"" <<<"$manifest" \
-        || fail "$program.exe's manifest has no identity of four numbers"
-    grep -qF '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' <<<"$manifest" \
-        || fail "$program.exe's manifest does not name Windows 10 and 11"
+    has_our_details "$exe" "${entry#*:}" "$version"
+    read_our_manifest "$exe" "$program" "$version"
     grep -qE '<longPathAware [^>]*>true</longPathAware>' <<<"$manifest" \
         || fail "$program.exe's manifest is not long-path aware"
     # Qt sets the DPI awareness itself; a manifest's setting would come first and win.

@@ -1,17 +1,21 @@
 #include "statefile.h"
 #include "statepath.h"
+#include "windowssavelock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <aclapi.h>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <sddl.h>
 #include <thread>
+#include <utility>
 #include <windows.h>
 
 using namespace Qt::StringLiterals;
@@ -135,6 +139,9 @@ enum class Setup {
     Acl
 };
 Q_DECLARE_METATYPE(Setup)
+// What holds the state as a second editor saves it.
+enum class Holder { Editor, Foreign, KilledEditor };
+Q_DECLARE_METATYPE(Holder)
 Q_DECLARE_METATYPE(FileOutcome::Status)
 Q_DECLARE_METATYPE(FileOutcome::Problem)
 
@@ -156,6 +163,7 @@ private Q_SLOTS:
     void failedWriteLeavesTheStateAsItWas_data();
     void failedWriteLeavesTheStateAsItWas();
     void checkRunsWhileOtherWritersAreKeptOut();
+    void secondSaveWaitsForTheFirstAndBothLand_data();
     void secondSaveWaitsForTheFirstAndBothLand();
     void virtualStoreCopyIsOffered();
 
@@ -430,28 +438,84 @@ void WindowsSaveTest::failedWriteLeavesTheStateAsItWas()
     QCOMPARE(entries(m_dir->path()), expectedEntries);
 }
 
+void WindowsSaveTest::secondSaveWaitsForTheFirstAndBothLand_data()
+{
+    QTest::addColumn<Holder>("holder");
+    QTest::newRow("another editor's save: the second waits for it, both land") << Holder::Editor;
+    // A program of another maker that holds the state is no save that ends: the second save
+    // must not wait for it. The holder lets go as soon as the save waits, so that a save that
+    // waited would land.
+    QTest::newRow("a foreign program holds it unshared: told at once") << Holder::Foreign;
+    QTest::newRow("an editor was killed in its save: the next save goes on")
+        << Holder::KilledEditor;
+}
+
 void WindowsSaveTest::secondSaveWaitsForTheFirstAndBothLand()
 {
+    QFETCH(Holder, holder);
     const QString state = path(u"game.zst"_s);
     const QByteArray bytes = bytesOf(500, 3);
     QVERIFY(write(state, bytes));
-    // The second editor starts its save while the first holds the state.
+    // Set by the save lock as the second save begins to wait, or by the second save's end.
+    static HANDLE waiting = nullptr;
+    waiting = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    QVERIFY(waiting && ended);
+    WindowsSaveLock::setWaitNotice([] { SetEvent(waiting); });
+    const auto cleanup = qScopeGuard([&] {
+        WindowsSaveLock::setWaitNotice(nullptr);
+        CloseHandle(waiting);
+        CloseHandle(ended);
+    });
     FileOutcome second = FileOutcome::failed(u"the second save never ran"_s);
     std::thread secondEditor;
-    const QList<FilePatch> patches{{10, "first"}};
-    const FileOutcome first = StateFile::writePatches(
-        StatePath::fromText(state), patches, StateFile::unlessChanged(patches, [&](auto &) {
-            secondEditor = std::thread([&] {
-                second = StateFile::writePatches(StatePath::fromText(state), {{400, "second"}});
-            });
-            return true;
-        }));
-    secondEditor.join();
-    QVERIFY2(first.isDone(), qPrintable(first.reason()));
-    QVERIFY2(second.isDone(), qPrintable(second.reason()));
+    bool waited = false;
+    // The second editor starts its save while the state is held, and the holder holds it
+    // until the second waits or has ended.
+    const auto secondSaveWhileHeld = [&](const std::function<void()> &onWaiting) {
+        secondEditor = std::thread([&] {
+            second = StateFile::writePatches(StatePath::fromText(state), {{400, "second"}});
+            SetEvent(ended);
+        });
+        const HANDLE either[] = {waiting, ended};
+        waited = WaitForMultipleObjects(2, either, FALSE, INFINITE) == WAIT_OBJECT_0;
+        if (waited)
+            onWaiting();
+    };
+
     QByteArray expected = bytes;
-    expected.replace(10, 5, "first");
-    expected.replace(400, 6, "second");
+    if (holder == Holder::Foreign) {
+        HANDLE file =
+            CreateFileW(wide(state).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        QVERIFY(file != INVALID_HANDLE_VALUE);
+        secondSaveWhileHeld([&] { CloseHandle(std::exchange(file, INVALID_HANDLE_VALUE)); });
+        secondEditor.join();
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+        QVERIFY2(!waited, "the save waited for a program that is not one of these editors");
+        QCOMPARE(second.problem(), FileOutcome::Problem::InUse);
+        QCOMPARE(second.reason(), systemWords(ERROR_SHARING_VIOLATION));
+    } else if (holder == Holder::KilledEditor) {
+        // A thread that ends holding the lock leaves it as a process killed in its save does.
+        std::thread([&] { (new WindowsSaveLock)->take(wide(state)); }).join();
+        secondSaveWhileHeld([] {});
+        secondEditor.join();
+        QVERIFY2(second.isDone(), qPrintable(second.reason()));
+        expected.replace(400, 6, "second");
+    } else {
+        const QList<FilePatch> patches{{10, "first"}};
+        const FileOutcome first = StateFile::writePatches(
+            StatePath::fromText(state), patches, StateFile::unlessChanged(patches, [&](auto &) {
+                secondSaveWhileHeld([] {});
+                return true;
+            }));
+        secondEditor.join();
+        QVERIFY2(first.isDone(), qPrintable(first.reason()));
+        QVERIFY2(waited, qPrintable(u"the second save did not wait: "_s + second.reason()));
+        QVERIFY2(second.isDone(), qPrintable(second.reason()));
+        expected.replace(10, 5, "first");
+        expected.replace(400, 6, "second");
+    }
     QCOMPARE(read(state), expected);
     QCOMPARE(entries(m_dir->path()), QStringList{u"game.zst"_s});
 }

@@ -72,7 +72,10 @@ void TextRoomTest::digitsAreMeasuredInEachBoxsOwnFont()
     after->setFont(second);
     const int inFirst = freshlyMeasured(before, Digits);
     const int inSecond = freshlyMeasured(after, Digits);
-    QVERIFY2(inFirst != inSecond, "the two fonts' digits are as wide: the row tells nothing");
+    // Some systems' fonts draw their heaviest digits as wide as their regular ones (Wine's
+    // stand-in for the family does): there a cache keyed by the wrong font cannot be told apart.
+    if (inFirst == inSecond)
+        QSKIP("This system draws the two fonts' digits as wide: the row tells nothing here.");
 
     QCOMPARE(TextRoom::needed(before), inFirst);
     QCOMPARE(TextRoom::needed(after), inSecond);

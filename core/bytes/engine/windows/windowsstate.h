@@ -1,15 +1,20 @@
 #pragma once
 
 #include "windowsfile.h"
+#include "windowssavelock.h"
 
 // A state open on Windows. `locked` tells that other writers are kept out; not where another
 // program holds the state open with write sharing, which the save then shares. The open's
-// share mode is the lock; the system gives no reservation of room without a write.
+// share mode is the lock against other programs, and `saveLock` the one that other editors'
+// saves wait for, held until the state is closed and gone; the system gives no reservation of
+// room without a write.
 class WindowsState : public OpenedState
 {
 public:
-    WindowsState(WindowsFile::Handle handle, std::wstring name, bool locked)
-        : m_handle(std::move(handle)), m_name(std::move(name)), m_locked(locked)
+    WindowsState(WindowsFile::Handle handle, std::wstring name, bool locked,
+                 WindowsSaveLock saveLock = {})
+        : m_saveLock(std::move(saveLock)), m_handle(std::move(handle)), m_name(std::move(name)),
+          m_locked(locked)
     {
     }
 
@@ -38,6 +43,8 @@ public:
     void removeLeftoverCopies() override;
 
 private:
+    // Given up after the handle closes, so that the editor it lets go on finds the file free.
+    WindowsSaveLock m_saveLock;
     WindowsFile::Handle m_handle;
     std::wstring m_name;
     bool m_locked;

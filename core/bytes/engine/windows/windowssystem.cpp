@@ -1,6 +1,7 @@
 #include "statepath.h"
 #include "windowsfile.h"
 #include "windowspath.h"
+#include "windowssavelock.h"
 #include "windowsstate.h"
 
 #include <optional>
@@ -102,12 +103,17 @@ public:
     }
 
     // Denies other writers, and holds that for the length of the save, so that two editors
-    // saving at once both land: the second waits for the first, then patches what the first
-    // wrote. Another editor's save puts its copy in the state's place by two renames, so that
-    // for a moment there is no file of that name: that is tried again for as long as a lock is.
+    // saving at once both land: the second waits for the first on the save lock, then patches
+    // what the first wrote. A save that puts its copy in the state's place does so by two
+    // renames, so that for a moment there is no file of that name: that is tried again for as
+    // long as a lock is.
     Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedState> *file) override
     {
         const std::wstring name = nameOf(path);
+        // Another editor's save of this state is waited for as long as it runs, up to a bound.
+        WindowsSaveLock saveLock;
+        if (Fault fault = saveLock.take(name))
+            return fault;
         for (Retry retry;;) {
             DWORD attributes = 0;
             bool missing = false;
@@ -134,7 +140,10 @@ public:
                     return refusal;
                 if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
                     return Fault::failed(Problem::WriteProtected, readOnlyReason());
-                *file = std::make_unique<WindowsState>(std::move(handle), name, locked);
+                if (!saveLock.covers(info))
+                    return Fault::of(Fault::Fact::NameLost);
+                *file = std::make_unique<WindowsState>(std::move(handle), name, locked,
+                                                       std::move(saveLock));
                 return {};
             }
             if (error == ERROR_FILE_NOT_FOUND ? retry.wait() : retry.again(error))
