@@ -13,8 +13,9 @@ PortSelector::PortSelector(QWidget *parent) : QScrollBar(Qt::Horizontal, parent)
     Q_UNUSED(accessible);
     connect(this, &QScrollBar::valueChanged, this, [this] {
         retell();
-        // A port chosen from the position box or by a shortcut leaves the focus there.
-        if (!hasFocus())
+        // Readers speak a scroll bar's new value as a bare number, and a port chosen from the
+        // position box or by a shortcut leaves the focus elsewhere: the name comes only so.
+        if (QAccessible::isActive())
             Announcement::tell(this, m_told);
     });
 }
@@ -22,7 +23,8 @@ PortSelector::PortSelector(QWidget *parent) : QScrollBar(Qt::Horizontal, parent)
 void PortSelector::setNameOf(std::function<QString(int)> nameOf)
 {
     m_nameOf = std::move(nameOf);
-    m_told = spokenValue();
+    m_told.clear();
+    retell();
 }
 
 QString PortSelector::spokenValue() const
@@ -33,14 +35,17 @@ QString PortSelector::spokenValue() const
 
 void PortSelector::retell()
 {
+    // The text is built only for a tool that listens; one that comes later asks for it anew.
+    if (!QAccessible::isActive()) {
+        m_told.clear();
+        return;
+    }
     const QString now = spokenValue();
     if (now == m_told)
         return;
     const QString before = std::exchange(m_told, now);
-    if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent changed(this, 0, before, now);
-        QAccessible::updateAccessibility(&changed);
-    }
+    QAccessibleTextUpdateEvent changed(this, 0, before, now);
+    QAccessible::updateAccessibility(&changed);
 }
 
 // QScrollBar inverts its controls, so that Down, PageDown and the wheel move a bar towards its

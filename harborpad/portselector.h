@@ -17,7 +17,8 @@ public:
     void setNameOf(std::function<QString(int)> nameOf);
     // The chosen port as tools are told it.
     QString spokenValue() const;
-    // Tells tools the chosen port's text anew, as after a change of its name.
+    // Tells tools the chosen port's text anew, as after a change of its name; while no tool
+    // listens, it builds no text.
     void retell();
 
 protected:
@@ -25,5 +26,5 @@ protected:
 
 private:
     std::function<QString(int)> m_nameOf;
-    QString m_told; // the text that tools were last told
+    QString m_told; // the text that tools were last told, empty while none listens
 };
