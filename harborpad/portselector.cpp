@@ -1,10 +1,20 @@
 #include "portselector.h"
 
 #include "announcement.h"
+#include "focusmark.h"
 #include "portselectoraccessible.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionSlider>
+
+namespace {
+
+// The track's own fill, 12:1 against the black window and far from any style's thumb.
+const QColor TrackColour(0xC8, 0xC8, 0xC8);
+
+} // namespace
 
 PortSelector::PortSelector(QWidget *parent) : QScrollBar(Qt::Horizontal, parent)
 {
@@ -62,4 +72,22 @@ void PortSelector::keyPressEvent(QKeyEvent *event)
     const bool towardsMaximum = (key == Qt::Key_Right) != isRightToLeft();
     triggerAction(towardsMaximum ? SliderSingleStepAdd : SliderSingleStepSub);
     event->accept();
+}
+
+// Some styles draw a thin grey thumb on no visible track, which on the window's black reads as
+// nothing. The track here is a fill of its own, light on the dark window, with the style's
+// thumb and arrows on it and a frame around the thumb in black or white, whichever stands
+// out more from the track.
+void PortSelector::paintEvent(QPaintEvent *)
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    QPainter painter(this);
+    painter.fillRect(rect(), TrackColour);
+    option.subControls =
+        QStyle::SC_ScrollBarSlider | QStyle::SC_ScrollBarAddLine | QStyle::SC_ScrollBarSubLine;
+    style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+    const QRect thumb =
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    FocusMark::drawContrasting(painter, thumb, TrackColour);
 }

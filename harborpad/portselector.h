@@ -5,8 +5,8 @@
 #include <functional>
 
 // The port chooser: a horizontal scroll bar whose arrow keys move the way their arrows point,
-// and which tells accessibility tools the port it has chosen as text, its number and name
-// ("6, Sevilla").
+// which tells accessibility tools the port it has chosen as text, its number and name
+// ("6, Sevilla"), and whose track and thumb stand out in any style.
 class PortSelector : public QScrollBar
 {
     Q_OBJECT
@@ -23,6 +23,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     std::function<QString(int)> m_nameOf;
