@@ -9,8 +9,8 @@ import sys
 
 import pyatspi
 
-from busharness import (blank_state, expect, find_one, press_into_dialog, press_key, pump, run,
-                        states_of, type_keys, CONTROL)
+from busharness import (blank_state, expect, find_one, press_key, pump, run, text_of,
+                        type_keys, CONTROL)
 from orcaharness import (KEY_TAB, Orca, activate, answers_question, missing_tools,
                          reads_credits)
 
@@ -52,13 +52,15 @@ def check_heard(app, path):
     speech.heard("notification Saved game.zst.", mark)
 
     reads_credits(app, speech)
-    # Without a window manager, a window that a dialog leaves takes the keyboard only so.
+    # Without a window manager, a window that a dialog leaves takes the keyboard again only
+    # from a click; Orca tells the box that has the focus once the window has it.
+    mark = speech.mark()
     activate(find_one(app, pyatspi.ROLE_LABEL, "Wind:"))
-    flag = find_one(app, pyatspi.ROLE_TEXT, "P Flag.:")
-    expect(pump(lambda: pyatspi.STATE_FOCUSED in states_of(flag)),
-           "P Flag has lost the focus to the About box")
+    speech.heard("P Flag.: text.", mark)
     # The save showed the box from its start: Delete makes it 999, an edit to ask about.
     press_key(KEY_DELETE)
+    flag = find_one(app, pyatspi.ROLE_TEXT, "P Flag.:")
+    expect(pump(lambda: text_of(flag) == "999"), f"P Flag reads {text_of(flag)!r}, not 999")
     answers_question(app, speech)
 
 
