@@ -8,24 +8,11 @@ import sys
 
 import pyatspi
 
-from busharness import blank_state, find_one, press_key, run, type_keys, CONTROL, KEY_PAGE_DOWN
-from orcaharness import KEY_TAB, Orca, activate, missing_tools
+from busharness import find_one, press_key, type_keys, CONTROL, KEY_PAGE_DOWN
+from check_harborpad import ports_state
+from orcaharness import KEY_TAB, Orca, activate
 
-PORT_OFFSET = 32627
-RECORD_SIZE = 22
-STATE_SIZE = 40000
 KEY_RIGHT = 0xFF53
-
-
-def ports_state():
-    """A blank state with ports named "Port <k>", but port 6 "Sevilla"; none found."""
-    state = blank_state(STATE_SIZE)
-    for port in range(1, 131):
-        name = b"Sevilla" if port == 6 else b"Port %d" % port
-        at = PORT_OFFSET + (port - 1) * RECORD_SIZE
-        state[at:at + len(name)] = name
-    return bytes(state)
-
 
 orca = Orca()
 
@@ -64,7 +51,4 @@ def check_heard(app, path):
 
 
 if __name__ == "__main__":
-    missing = missing_tools()
-    if missing:
-        sys.exit(f"FAIL: {', '.join(missing)} not installed (see debian-packages.txt)")
-    sys.exit(run(sys.argv[1], ports_state(), [(check_heard, True)], companions=orca.start))
+    sys.exit(orca.run(sys.argv[1], ports_state(), check_heard))

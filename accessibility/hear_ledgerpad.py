@@ -9,10 +9,9 @@ import sys
 
 import pyatspi
 
-from busharness import (blank_state, expect, find_one, press_key, pump, run, text_of,
+from busharness import (blank_state, expect, find_one, press_key, pump, text_of,
                         type_keys, CONTROL)
-from orcaharness import (KEY_TAB, Orca, activate, answers_question, missing_tools,
-                         reads_credits)
+from orcaharness import KEY_TAB, Orca, activate, answers_question, reads_credits
 
 KEY_DELETE = 0xFFFF
 STATE_SIZE = 40000
@@ -65,7 +64,4 @@ def check_heard(app, path):
 
 
 if __name__ == "__main__":
-    missing = missing_tools()
-    if missing:
-        sys.exit(f"FAIL: {', '.join(missing)} not installed (see debian-packages.txt)")
-    sys.exit(run(sys.argv[1], misc_state(), [(check_heard, True)], companions=orca.start))
+    sys.exit(orca.run(sys.argv[1], misc_state(), check_heard))

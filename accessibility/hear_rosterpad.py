@@ -8,9 +8,9 @@ import sys
 
 import pyatspi
 
-from busharness import (blank_state, find, find_one, press_key, run, type_keys, CONTROL,
+from busharness import (blank_state, find, find_one, press_key, type_keys, CONTROL,
                         KEY_PAGE_DOWN)
-from orcaharness import KEY_TAB, Orca, activate, missing_tools
+from orcaharness import KEY_TAB, Orca, activate
 
 PARTY_OFFSET = 12815
 RECORD_SIZE = 50
@@ -73,7 +73,4 @@ def check_heard(app, path):
 
 
 if __name__ == "__main__":
-    missing = missing_tools()
-    if missing:
-        sys.exit(f"FAIL: {', '.join(missing)} not installed (see debian-packages.txt)")
-    sys.exit(run(sys.argv[1], party_state(), [(check_heard, True)], companions=orca.start))
+    sys.exit(orca.run(sys.argv[1], party_state(), check_heard))

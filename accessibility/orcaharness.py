@@ -19,7 +19,7 @@ import pyatspi
 from gi.repository import Atspi
 
 from busharness import (CheckFailed, _start, expect, find, find_one, press_into_dialog,
-                        press_key, text_of, wait_for)
+                        press_key, run, text_of, wait_for)
 
 SPEECH_SECONDS = 90
 KEY_TAB = 0xFF09
@@ -149,6 +149,15 @@ class Orca:
                 sys.stderr.write(out.read())
             raise CheckFailed("Orca did not start: it never said \"Screen reader on.\"")
         return [speechd, orca]
+
+    def run(self, program, state_bytes, check):
+        """Runs check(app, path) on program with Orca beside it, as busharness.run does."""
+        missing = missing_tools()
+        if missing:
+            print(f"FAIL: {', '.join(missing)} not installed (see debian-packages.txt)",
+                  file=sys.stderr)
+            return 1
+        return run(program, state_bytes, [(check, True)], companions=self.start)
 
     @staticmethod
     def _start_speech(folder, socket, environment):
