@@ -317,10 +317,13 @@ def _exit_through_menu(app, editor):
     expect(status == 0, f"the program ended with status {status}")
 
 
-def run(program, state_bytes, checks):
+def run(program, state_bytes, checks, companions=None):
     """Starts program once for each (check, load) of checks, with a state file holding
     state_bytes given on its command line where load is true, and calls check(app, path).
-    All share one display and one accessibility bus, as a client library keeps its first."""
+    All share one display and one accessibility bus, as a client library keeps its first.
+    companions(folder), where given, starts the tools that listen beside the checks, such as
+    a screen reader, once the bus is up, in a folder of the run's own, and returns them to be
+    ended with the rest."""
     for tool in ("Xvfb", "dbus-daemon"):
         if shutil.which(tool) is None:
             print(f"FAIL: {tool} is not installed (see debian-packages.txt)", file=sys.stderr)
@@ -349,6 +352,8 @@ def run(program, state_bytes, checks):
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
              "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0)
 
+        if companions is not None:
+            started.extend(companions(folder))
         path = os.path.join(folder, "game.zst")
         for check, load in checks:
             with open(path, "wb") as state:
@@ -374,5 +379,7 @@ def run(program, state_bytes, checks):
         if not passed and os.path.exists(log_path):
             with open(log_path, errors="replace") as log:
                 sys.stderr.write(log.read())
-        shutil.rmtree(folder, ignore_errors=True)
+        # CORVANTA_KEEP_A11Y=1 keeps the run's folder, with the logs of its tools, to read.
+        if not os.environ.get("CORVANTA_KEEP_A11Y"):
+            shutil.rmtree(folder, ignore_errors=True)
     return 0 if passed else 1

@@ -5,8 +5,8 @@
 #include <functional>
 
 // The port chooser: a horizontal scroll bar whose arrow keys move the way their arrows point,
-// and which tells accessibility tools the port it has chosen as text, its number and name
-// ("6, Sevilla").
+// which tells accessibility tools the port it has chosen as text, its number and name
+// ("6, Sevilla"), and whose track and thumb stand out in any style.
 class PortSelector : public QScrollBar
 {
     Q_OBJECT
@@ -17,13 +17,15 @@ public:
     void setNameOf(std::function<QString(int)> nameOf);
     // The chosen port as tools are told it.
     QString spokenValue() const;
-    // Tells tools the chosen port's text anew, as after a change of its name.
+    // Tells tools the chosen port's text anew, as after a change of its name; while no tool
+    // listens, it builds no text.
     void retell();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     std::function<QString(int)> m_nameOf;
-    QString m_told; // the text that tools were last told
+    QString m_told; // the text that tools were last told, empty while none listens
 };

@@ -1,5 +1,6 @@
 #include "portwindow.h"
 
+#include "checkcaption.h"
 #include "controls.h"
 #include "entryrules.h"
 #include "focusmark.h"
@@ -48,6 +49,8 @@ void PortWindow::createControls()
     m_found->setObjectName(QStringLiteral("chkPort"));
     m_found->setGeometry(twipsRect(1200, 600, 1455, 255));
     m_found->setFont(bold);
+    // White on the window's black, as its caption, in every style.
+    CheckCaption::paintInWindowText(m_found);
     m_found->setToolTip(tr("Port Found!, ticked once the port has been found"));
     FocusMark::attach(m_found);
     // Every change of the box writes the mark, by mouse, key or accessibility action, except

@@ -1,4 +1,5 @@
 #include "focussupport.h"
+#include "portselector.h"
 #include "portstates.h"
 #include "portwindow.h"
 #include "testsupport.h"
@@ -9,6 +10,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +47,9 @@ private Q_SLOTS:
     void controlPageKeysWrapAtBothEnds_data();
     void controlPageKeysWrapAtBothEnds();
     void theChooserTellsItsPortByNumberAndName();
+    void theChooserBuildsNoTextWhileNoToolListens();
+    void foundAndTheChooserStandOut_data();
+    void foundAndTheChooserStandOut();
 
 private:
     void startLoaded();
@@ -54,7 +61,8 @@ void PortAccessTest::init()
 {
     // A style of the row's own applies before the window is built.
     if (QTest::currentTestFunction() != QByteArrayLiteral("everyControlMarksItsFocus") &&
-        QTest::currentTestFunction() != QByteArrayLiteral("everyBoxShowsItsWidestTextWhole"))
+        QTest::currentTestFunction() != QByteArrayLiteral("everyBoxShowsItsWidestTextWhole") &&
+        QTest::currentTestFunction() != QByteArrayLiteral("foundAndTheChooserStandOut"))
         startLoaded();
 }
 
@@ -157,6 +165,100 @@ void PortAccessTest::theChooserTellsItsPortByNumberAndName()
     chooser->valueInterface()->setCurrentValue(12);
     QCOMPARE(nameBox()->text(), u"Port 12"_s);
     QCOMPARE(told(), std::pair(u"12, Port 12"_s, u"12, Port 12"_s));
+}
+
+// The chooser's spoken text is the port's number and name, built from the table: building it
+// on every change would cost each dragged step, and no one hears it while no tool listens.
+void PortAccessTest::theChooserBuildsNoTextWhileNoToolListens()
+{
+    QVERIFY2(!QAccessible::isActive(), "a tool listens to this test");
+    PortSelector chooser;
+    chooser.setRange(1, PortTable::Count);
+    int built = 0;
+    chooser.setNameOf([&built](int port) {
+        ++built;
+        return QString::number(port);
+    });
+    for (int port = 2; port <= PortTable::Count; ++port)
+        chooser.setValue(port);
+    chooser.retell();
+    QCOMPARE(built, 0);
+    // A tool that asks still hears the chosen port.
+    QCOMPARE(chooser.spokenValue(), u"130, 130"_s);
+}
+
+namespace {
+
+// The colour of the text's strongest pixel against the background around it, and that ratio.
+double textContrast(const QImage &image, const QRect &text, const QColor &background)
+{
+    double best = 1;
+    for (int y = text.top(); y <= text.bottom(); ++y) {
+        for (int x = text.left(); x <= text.right(); ++x)
+            best = std::max(best, contrastRatio(image.pixelColor(x, y), background));
+    }
+    return best;
+}
+
+QStyleOptionSlider sliderOption(const QScrollBar *bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    return option;
+}
+
+} // namespace
+
+void PortAccessTest::foundAndTheChooserStandOut_data()
+{
+    addStyleRows(markStyles());
+}
+
+// "Port Found!" stands 4.5:1 against the window, as text must; the chooser's thumb 3:1
+// against its track, and the track 3:1 against the window, as the parts of a control must.
+void PortAccessTest::foundAndTheChooserStandOut()
+{
+    QFETCH(QString, style);
+    VERIFY_STYLE_INSTALLED(style);
+    const StyleInUse inUse(style);
+    startLoaded();
+    QWidget *client = m_ui.window->findChild<QWidget *>(u"chkPort"_s)->parentWidget();
+    const QImage window = client->grab().toImage();
+    const QColor background = window.pixelColor(2, 2);
+
+    auto *found = m_ui.window->findChild<QCheckBox *>(u"chkPort"_s);
+    QStyleOptionButton button;
+    button.initFrom(found);
+    button.text = found->text();
+    const QRect contents =
+        found->style()->subElementRect(QStyle::SE_CheckBoxContents, &button, found);
+    const QImage foundImage = client->grab(found->geometry()).toImage();
+    const double text = textContrast(foundImage, contents, background);
+    QVERIFY2(text >= 4.5, qPrintable(u"Port Found! stands at %1:1"_s.arg(text, 0, 'f', 2)));
+
+    const QStyleOptionSlider slider = sliderOption(selector());
+    const QImage bar = client->grab(selector()->geometry()).toImage();
+    const auto part = [&](QStyle::SubControl sub) {
+        return selector()->style()->subControlRect(QStyle::CC_ScrollBar, &slider, sub, selector());
+    };
+    const QRect track = part(QStyle::SC_ScrollBarAddPage);
+    const QColor trackColour = bar.pixelColor(track.center());
+    const double thumb = textContrast(bar, part(QStyle::SC_ScrollBarSlider), trackColour);
+    const double trackEdge = textContrast(bar, track, background);
+    QVERIFY2(thumb >= 3, qPrintable(u"the thumb stands at %1:1"_s.arg(thumb, 0, 'f', 2)));
+    QVERIFY2(trackEdge >= 3, qPrintable(u"the track stands at %1:1"_s.arg(trackEdge, 0, 'f', 2)));
+    m_ui.stop();
 }
 
 QTEST_MAIN(PortAccessTest)

@@ -3,6 +3,7 @@
 #include "entryrules.h"
 #include "focusmark.h"
 #include "inertboxaccessible.h"
+#include "textboxaccessible.h"
 #include "textroom.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
 
 QLineEdit *textBox(QWidget *parent, const QString &name, const QRect &geometry)
 {
+    TextBoxAccessible::install();
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setGeometry(geometry);

@@ -1,5 +1,6 @@
 #include "entryrules.h"
 
+#include "announcement.h"
 #include "fieldkinds.h"
 #include "nameletters.h"
 #include "numberrules.h"
@@ -13,10 +14,16 @@
 void ClampEntry(QLineEdit *box, qint64 max)
 {
     using namespace NumberRules;
-    if (numberOfText(box->text()) > static_cast<double>(max))
+    const double number = numberOfText(box->text());
+    if (number > static_cast<double>(max))
         box->setText(shownNumber(max));
-    if (numberOfText(box->text()) < 0)
+    else if (number < 0)
         box->setText(QStringLiteral("0"));
+    else
+        return;
+    // A reader speaks what the player types, not the text that replaced it.
+    if (box->hasFocus())
+        Announcement::tell(box, box->text());
 }
 
 ChangeRule::ChangeRule(QLineEdit *box, std::function<void()> rule)

@@ -31,7 +31,7 @@ public:
 QAccessibleInterface *disabledBoxAccessible(const QString &, QObject *object)
 {
     auto *box = qobject_cast<QLineEdit *>(object);
-    if (box && box->property(InertMark).toBool() && !box->isEnabled())
+    if (box && InertBoxAccessible::standsIn(box))
         return new DisabledBox(box);
     return nullptr;
 }
@@ -39,6 +39,11 @@ QAccessibleInterface *disabledBoxAccessible(const QString &, QObject *object)
 } // namespace
 
 namespace InertBoxAccessible {
+
+bool standsIn(const QLineEdit *box)
+{
+    return box->property(InertMark).toBool() && !box->isEnabled();
+}
 
 void follow(QLineEdit *box)
 {

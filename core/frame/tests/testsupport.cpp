@@ -78,6 +78,13 @@ double luminance(const QColor &colour)
 
 } // namespace
 
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 int contrastingPixels(const QImage &focused, const QImage &unfocused)
 {
     if (focused.size() != unfocused.size())
@@ -85,9 +92,7 @@ int contrastingPixels(const QImage &focused, const QImage &unfocused)
     int count = 0;
     for (int y = 0; y < focused.height(); ++y) {
         for (int x = 0; x < focused.width(); ++x) {
-            const double a = luminance(focused.pixelColor(x, y));
-            const double b = luminance(unfocused.pixelColor(x, y));
-            if ((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 3.0)
+            if (contrastRatio(focused.pixelColor(x, y), unfocused.pixelColor(x, y)) >= 3.0)
                 ++count;
         }
     }

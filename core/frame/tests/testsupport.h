@@ -119,6 +119,9 @@ void retype(QLineEdit *box, const QString &text);
 // Runs File > Exit and tells whether the window went.
 bool closesOnExit(QWidget *window);
 
+// The contrast ratio of two colours, 1 to 21, from their relative luminance as WCAG reckons it.
+double contrastRatio(const QColor &a, const QColor &b);
+
 // How many pixels of `focused` differ from the same pixels of `unfocused` by a contrast ratio
 // of at least 3:1, reckoned from their relative luminance as WCAG reckons it.
 int contrastingPixels(const QImage &focused, const QImage &unfocused);

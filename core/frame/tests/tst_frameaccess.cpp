@@ -25,6 +25,7 @@ private Q_SLOTS:
     void theCreditsMarkTheirFocus_data();
     void theCreditsMarkTheirFocus();
     void theAboutBoxNamesWhatItShows();
+    void theAboutBoxDescribesItselfByTheCredits();
     void messageBoxIconsAreNamed_data();
     void messageBoxIconsAreNamed();
 };
@@ -69,6 +70,20 @@ void FrameAccessTest::theAboutBoxNamesWhatItShows()
         if (shown && shown->role() == QAccessible::Graphic)
             QVERIFY2(!named(child).isEmpty(), qPrintable(child->objectName()));
     }
+}
+
+// A reader speaks of a text box the line at its caret alone, and of a dialog that opens its
+// name and description: the credits, every line of them, are the dialog's description.
+void FrameAccessTest::theAboutBoxDescribesItselfByTheCredits()
+{
+    AboutBox about(Qt::darkCyan, 2);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    const QString credits = about.findChild<QPlainTextEdit *>(u"txtAbout"_s)->toPlainText();
+    QVERIFY(credits.count(u'\n') > 2);
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(&about);
+    QCOMPARE(box->role(), QAccessible::Dialog);
+    QCOMPARE(box->text(QAccessible::Description), credits);
 }
 
 void FrameAccessTest::messageBoxIconsAreNamed_data()

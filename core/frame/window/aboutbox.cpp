@@ -52,6 +52,9 @@ AboutBox::AboutBox(const QColor &accent, int seriesNumber, QWidget *parent) : QD
     picture->setAccessibleDescription(tr("A compass rose on a disc"));
     picture->setGeometry(twipsRect(4080, 120, 480, 480));
 
+    // A reader speaks a dialog's description as the dialog opens, and of a box only the line
+    // at its caret: so the credits are heard whole at once, and line by line in the box.
+    setAccessibleDescription(creditsText(seriesNumber));
     auto *credits = new QPlainTextEdit(creditsText(seriesNumber), client);
     credits->setObjectName(QStringLiteral("txtAbout"));
     // The box takes the focus when the About box opens, so a reader says its name first.

@@ -1,6 +1,7 @@
 #include "editorframe.h"
 
 #include "aboutbox.h"
+#include "announcement.h"
 #include "appicon.h"
 #include "chosenname.h"
 #include "filechooser.h"
@@ -207,6 +208,7 @@ bool EditorFrame::saveCommand()
         return false;
     }
     m_unsaved->settled();
+    Announcement::tell(this, tr("Saved %1").arg(QFileInfo(currentFile()).fileName()));
     return true;
 }
 

@@ -1,0 +1,54 @@
+"""harborpad as Orca speaks it: python3 hear_harborpad.py PROGRAM
+
+Run under dbus-run-session. Fails with what Orca said where a blind player would miss a value
+or a change.
+"""
+
+import sys
+
+import pyatspi
+
+from busharness import find_one, press_key, type_keys, CONTROL, KEY_PAGE_DOWN
+from check_harborpad import ports_state
+from orcaharness import KEY_TAB, Orca, activate
+
+KEY_RIGHT = 0xFF53
+
+orca = Orca()
+
+
+def check_heard(app, path):
+    """Each step waits for the last line that its change makes Orca say, as in
+    hear_rosterpad."""
+    speech = orca.speech
+    mark = speech.mark()
+    activate(find_one(app, pyatspi.ROLE_LABEL, "Port Name:"))
+    speech.said(["Port Name: text.", "Port 1."], mark)
+
+    # Another port from the name box, which keeps the focus: the port is told whole.
+    mark = speech.mark()
+    press_key(KEY_PAGE_DOWN, CONTROL)
+    speech.heard("notification 2, Port 2.", mark)
+
+    # On the chooser, a reader speaks the new value as a number; the port's name is told.
+    mark = speech.mark()
+    find_one(app, pyatspi.ROLE_SCROLL_BAR, "Port chooser").queryComponent().grabFocus()
+    speech.heard(lambda line: line.startswith("Port chooser scroll bar"), mark)
+    mark = speech.mark()
+    press_key(KEY_RIGHT)
+    speech.heard("notification 3, Port 3.", mark)
+
+    mark = speech.mark()
+    press_key(KEY_TAB)
+    speech.said(["Port number text.", "3 selected."], mark)
+    mark = speech.mark()
+    type_keys("6")
+    speech.heard("notification 6, Sevilla.", mark)
+    # 600 is held at 130: the port that it chooses is told with its number.
+    mark = speech.mark()
+    type_keys("00")
+    speech.heard("notification 130, Port 130.", mark)
+
+
+if __name__ == "__main__":
+    sys.exit(orca.run(sys.argv[1], ports_state(), check_heard))
