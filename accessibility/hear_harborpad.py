@@ -28,7 +28,7 @@ def check_heard(app, path):
     # Another port from the name box, which keeps the focus: the port is told whole.
     mark = speech.mark()
     press_key(KEY_PAGE_DOWN, CONTROL)
-    speech.heard("notification 2, Port 2.", mark)
+    speech.told("2, Port 2", mark)
 
     # On the chooser, a reader speaks the new value as a number; the port's name is told.
     mark = speech.mark()
@@ -36,18 +36,18 @@ def check_heard(app, path):
     speech.heard(lambda line: line.startswith("Port chooser scroll bar"), mark)
     mark = speech.mark()
     press_key(KEY_RIGHT)
-    speech.heard("notification 3, Port 3.", mark)
+    speech.told("3, Port 3", mark)
 
     mark = speech.mark()
     press_key(KEY_TAB)
     speech.said(["Port number text.", "3 selected."], mark)
     mark = speech.mark()
     type_keys("6")
-    speech.heard("notification 6, Sevilla.", mark)
+    speech.told("6, Sevilla", mark)
     # 600 is held at 130: the port that it chooses is told with its number.
     mark = speech.mark()
     type_keys("00")
-    speech.heard("notification 130, Port 130.", mark)
+    speech.told("130, Port 130", mark)
 
 
 if __name__ == "__main__":

@@ -45,10 +45,10 @@ def check_heard(app, path):
 
     mark = speech.mark()
     type_keys("12345")
-    speech.heard("notification 9999.", mark)
+    speech.told("9999", mark)
     mark = speech.mark()
     press_key(ord("s"), CONTROL)
-    speech.heard("notification Saved game.zst.", mark)
+    speech.told("Saved game.zst", mark)
 
     reads_credits(app, speech)
     # Without a window manager, a window that a dialog leaves takes the keyboard again only

@@ -54,14 +54,14 @@ def check_heard(app, path):
     # Another member from a box: the box keeps the focus, and the member is told whole.
     mark = speech.mark()
     press_key(KEY_PAGE_DOWN, CONTROL)
-    speech.heard("notification 2, Diego Ortiz.", mark)
+    speech.told("2, Diego Ortiz", mark)
 
     mark = speech.mark()
     find_one(app, pyatspi.ROLE_TEXT, "Flag").queryComponent().grabFocus()
     speech.said(["Flag text.", "7."], mark)
     mark = speech.mark()
     type_keys("150")
-    speech.heard("notification 100.", mark)
+    speech.told("100", mark)
 
     # Another member from the strip, which has the focus.
     mark = speech.mark()

@@ -111,12 +111,30 @@ class SpeechLog:
                 raise CheckFailed(f"Orca did not say {wanted!r}; it said {self.spoken[since:]}")
             time.sleep(0.1)
 
+    def told(self, text, since=0):
+        """Waits until Orca has spoken a telling of text, after the mark since. Before Qt 6.8
+        the program tells it through a notification, which Orca speaks as "notification
+        TEXT."; from 6.8 on through Qt's announcement, which Orca speaks as the text alone."""
+        if announces():
+            return self.heard(lambda line: line in (text, text + "."), since)
+        return self.heard(f"notification {text}.", since)
+
     def said(self, lines, since=0):
         """Waits for each line in turn, each after the one before."""
         for line in lines:
             self.heard(line, since)
             since = self.spoken.index(line, since) + 1
         return since
+
+
+def announces():
+    """Whether the program under test tells changes through Qt's announcement (Qt 6.8 on)."""
+    version = os.environ.get("CORVANTA_QT_VERSION", "")
+    parts = tuple(int(part) for part in version.split(".")[:2] if part.isdigit())
+    if len(parts) < 2:
+        raise CheckFailed(f"CORVANTA_QT_VERSION is {version!r}: which Qt the program runs on "
+                          "is not known")
+    return parts >= (6, 8)
 
 
 class Orca:
