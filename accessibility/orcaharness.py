@@ -223,6 +223,12 @@ def reads_credits(app, speech):
     wait_for("the About box to close", lambda: not find(app, pyatspi.ROLE_TEXT, "Credits"))
 
 
+def spoken_as_button(said, button):
+    """Whether Orca spoke a line as the named button: Orca 43 calls it a push button, later
+    Orcas a button."""
+    return said.startswith((f"{button} push button", f"{button} button"))
+
+
 def answers_question(app, speech):
     """File, Exit over an edit: Orca speaks the question, its text, and each button as Tab
     reaches it. Escape keeps the window."""
@@ -230,11 +236,11 @@ def answers_question(app, speech):
     press_into_dialog(find_one(app, pyatspi.ROLE_MENU_ITEM, "Exit"))
     speech.heard("alert Unsaved changes.", mark)
     speech.heard(lambda said: "have not been saved" in said, mark)
-    speech.heard(lambda said: said.startswith("Save push button"), mark)
+    speech.heard(lambda said: spoken_as_button(said, "Save"), mark)
     for button in ("Discard", "Cancel", "Save"):
         mark = speech.mark()
         press_key(KEY_TAB)
-        speech.heard(lambda said: said.startswith(f"{button} push button"), mark)
+        speech.heard(lambda said: spoken_as_button(said, button), mark)
     press_key(KEY_ESCAPE)
     wait_for("the question to close",
              lambda: not find(app, pyatspi.ROLE_PUSH_BUTTON, "Discard"))
