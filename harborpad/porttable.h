@@ -44,8 +44,8 @@ struct PortRecord
     }
     // What the window calls each field of layout(), in its order; gaps have no title.
     static constexpr std::array<const char *, 4> FieldTitles = {
-        QT_TRANSLATE_NOOP("PortDocument", "Name"), nullptr, QT_TRANSLATE_NOOP("PortDocument", "Found"),
-        nullptr};
+        QT_TRANSLATE_NOOP("PortDocument", "Name"), nullptr,
+        QT_TRANSLATE_NOOP("PortDocument", "Found"), nullptr};
 };
 static_assert(std::tuple_size_v<decltype(PortRecord::layout())> == PortRecord::FieldTitles.size());
 

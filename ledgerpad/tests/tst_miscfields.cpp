@@ -1,7 +1,7 @@
 #include "miscdocument.h"
-#include "miscshown.h"
 #include "miscfieldoffsets.h"
 #include "miscfields.h"
+#include "miscshown.h"
 #include "statefixtures.h"
 
 #include "bytefixtures.h"
