@@ -28,6 +28,19 @@ private Q_SLOTS:
     void clashesNameEachValueAsTheWindowDoes();
 
 private:
+    // Writes game.zst of random bytes with every field zero, loads it and shows it as the
+    // window does.
+    bool loadShown(QByteArray &bytes, MiscDocument &misc, int seed) const
+    {
+        bytes = stateBytes(40000, seed);
+        for (qsizetype at : fieldOffsets())
+            bytes[at] = '\0';
+        writeFile(path(u"game.zst"_s), bytes);
+        if (!misc.LoadMisc(native(u"game.zst"_s)).isDone())
+            return false;
+        showAsTheWindowDoes(misc);
+        return true;
+    }
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QByteArray native(const QString &name) const { return QFile::encodeName(path(name)); }
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -72,13 +85,9 @@ void MiscFieldsTest::saveChecksAgainstTheLoadOnlyWhenAsked()
     QFETCH(SaveCheck, check);
     QFETCH(bool, writes);
 
-    QByteArray bytes = stateBytes(40000, 51);
-    for (qsizetype at : fieldOffsets())
-        bytes[at] = '\0';
-    writeFile(path(u"game.zst"_s), bytes);
+    QByteArray bytes;
     MiscDocument misc;
-    QVERIFY(misc.LoadMisc(native(u"game.zst"_s)).isDone());
-    showAsTheWindowDoes(misc);
+    QVERIFY(loadShown(bytes, misc, 51));
     if (changedMeanwhile >= 0) {
         bytes[changedMeanwhile] = 9;
         writeFile(path(u"game.zst"_s), bytes);
@@ -120,13 +129,9 @@ void MiscFieldsTest::clashesNameEachValueAsTheWindowDoes()
 {
     QFETCH(int, field);
     QFETCH(QString, spoken);
-    QByteArray bytes = stateBytes(40000, 52);
-    for (qsizetype at : fieldOffsets())
-        bytes[at] = '\0';
-    writeFile(path(u"game.zst"_s), bytes);
+    QByteArray bytes;
     MiscDocument misc;
-    QVERIFY(misc.LoadMisc(native(u"game.zst"_s)).isDone());
-    showAsTheWindowDoes(misc);
+    QVERIFY(loadShown(bytes, misc, 52));
     const MiscField &edited = MiscFields::all()[std::size_t(field)];
     if (edited.kind == MiscField::Kind::Name)
         misc.setName(u"Lisboa"_s);
