@@ -112,9 +112,14 @@ FileOutcome inPlaceAfterAll(OpenedFile &state, const QList<FilePatch> &patches,
 }
 
 } // namespace
+} // namespace StateEngine
 
-FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<FilePatch> &patches,
-                 const StateFile::Reconcile &reconcile)
+namespace StateFile {
+
+using namespace StateEngine;
+
+FileOutcome writePatches(const QByteArray &path, const QList<FilePatch> &patches,
+                         const Reconcile &reconcile, StatePrimitives &system)
 {
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         std::unique_ptr<OpenedState> state;
@@ -164,4 +169,4 @@ FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<Fi
     return FileOutcome::failed(FileOutcome::Problem::Changed, {});
 }
 
-} // namespace StateEngine
+} // namespace StateFile

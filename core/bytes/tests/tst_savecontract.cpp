@@ -28,7 +28,7 @@ FileOutcome saveOnSystem(const QByteArray &path, const Row &row, bool inPlace)
     InPlaceOnly refusingCopies(StateSystem::native());
     StatePrimitives &system =
         inPlace ? static_cast<StatePrimitives &>(refusingCopies) : StateSystem::native();
-    return StateEngine::save(system, path, row.patches, {});
+    return StateFile::writePatches(path, row.patches, {}, system);
 }
 
 // What a save may leave: the old bytes where it failed, the new ones where it says it saved.
@@ -85,7 +85,7 @@ void SaveContractTest::memoryWritesTheTable()
         memory.put("state", r.old);
         memory.refuseCopies(inPlace);
         memory.holdBack(heldBack);
-        const FileOutcome outcome = StateEngine::save(memory, "state", r.patches, {});
+        const FileOutcome outcome = StateFile::writePatches("state", r.patches, {}, memory);
         QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
         QCOMPARE(memory.bytesOf("state"), expectedOf(r));
         QCOMPARE(memory.names(), QList<QByteArray>{"state"});
@@ -149,7 +149,7 @@ void SaveContractTest::memoryWaitsForWhatHoldsTheStateBackForAMoment()
     memory.put("state", r.old);
     const QByteArray identity = memory.lookOf(*memory.files().value("state")).identity;
     memory.holdBack(times, fact, call.constData());
-    const FileOutcome outcome = StateEngine::save(memory, "state", r.patches, {});
+    const FileOutcome outcome = StateFile::writePatches("state", r.patches, {}, memory);
     QCOMPARE(outcome.status(), status);
     QCOMPARE(memory.bytesOf("state"), outcome.isDone() ? expectedOf(r) : r.old);
     if (outcome.isFailed())
@@ -194,13 +194,13 @@ void SaveContractTest::memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes()
     MemoryPrimitives memory;
     memory.refuseCopies(inPlace);
     memory.put("state", r.old);
-    QVERIFY(StateEngine::save(memory, "state", r.patches, {}).isDone());
+    QVERIFY(StateFile::writePatches("state", r.patches, {}, memory).isDone());
     const int calls = memory.calls();
     QStringList wrong;
     for (int call = 1; call <= calls; ++call) {
         memory.put("state", r.old);
         memory.failAt(call);
-        const FileOutcome outcome = StateEngine::save(memory, "state", r.patches, {});
+        const FileOutcome outcome = StateFile::writePatches("state", r.patches, {}, memory);
         QString fault = wrongAfter(outcome, memory.bytesOf("state"), r);
         if (outcome.isFailed() && memory.names() != QList<QByteArray>{"state"})
             fault += u" left a copy"_s;
@@ -235,14 +235,14 @@ void SaveContractTest::memoryWriteOfAnotherProgramAroundTheExchangeStays()
     MemoryPrimitives memory;
     memory.put("state", r.old);
     memory.failAt(0);
-    QVERIFY(StateEngine::save(memory, "state", r.patches, {}).isDone());
+    QVERIFY(StateFile::writePatches("state", r.patches, {}, memory).isDone());
     const qsizetype exchange = memory.order().indexOf("takePlace");
     QVERIFY(exchange >= 0);
 
     memory.put("state", r.old);
     memory.failAt(0);
     memory.anotherWriterAt(int(exchange) + 1 + afterExchange, "state", other.offset, other.bytes);
-    const FileOutcome outcome = StateEngine::save(memory, "state", r.patches, {});
+    const FileOutcome outcome = StateFile::writePatches("state", r.patches, {}, memory);
     QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
     Row withOther = r;
     withOther.old.replace(other.offset, other.bytes.size(), other.bytes);
