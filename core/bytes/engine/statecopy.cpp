@@ -1,4 +1,5 @@
 #include "savesteps.h"
+#include "stateretry.h"
 
 #include <QScopeGuard>
 
@@ -89,6 +90,14 @@ bool stillNamed(StatePrimitives &system, const QByteArray &path, const FileLook 
     return !system.lookAtName(path, &named) && named.identity == look.identity;
 }
 
+// The old file goes; one that another program holds past a moment goes with the leftovers of
+// a later save, and the new contents are in place all the same.
+Fault removedOld(HiddenCopy &copy)
+{
+    const Fault fault = StateRetry::whileHeldBack([&] { return copy.removeOld(); });
+    return fault.fact == Fault::Fact::Held ? Fault() : fault;
+}
+
 } // namespace
 
 Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, OpenedState &state,
@@ -115,7 +124,7 @@ Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, Opene
     if (!stillAsLooked(system, path, state, look))
         return {stillNamed(system, path, look) ? Next::InPlace : Next::Again, FileOutcome::done()};
     bool exchanged = false;
-    if ((fault = copy.takePlace(&exchanged)))
+    if ((fault = StateRetry::whileHeldBack([&] { return copy.takePlace(&exchanged); })))
         return after(fault);
     placed = true;
     if (exchanged) {
@@ -142,7 +151,7 @@ Replacement replaceByCopy(StatePrimitives &system, const QByteArray &path, Opene
     // From here on the state's name holds the new contents: a failure leaves them unconfirmed.
     state.close();
     FileOutcome outcome = FileOutcome::done();
-    for (Fault step : {copy.file().close(), copy.removeOld(), copy.syncFolder()})
+    for (Fault step : {copy.file().close(), removedOld(copy), copy.syncFolder()})
         if (step && outcome.isDone())
             outcome = FileOutcome::savedUnconfirmed(step.reason);
     return {Next::Finished, outcome};

@@ -8,8 +8,9 @@
 // Every decision of a load and a save, once, over the primitives that each system gives
 // (stateprimitives.h): the load rule, the check against the load, the choice of route, the
 // in-place plan with its old bytes, the copy with its patches, the retries when another
-// writer intervened, and the outcome of each step. StateFile calls it with the system's own
-// primitives; the contract test calls it with primitives that keep the file in memory.
+// writer intervened, and the outcome of each step. The save is StateFile::writePatches itself
+// (statesave.cpp); the load below serves StateFile's reads. Both take the system's own
+// primitives, or in the contract test primitives that keep the file in memory.
 namespace StateEngine {
 
 // Where one span of the file goes.
@@ -24,9 +25,5 @@ struct Target
 // the system would refuse to write; the outcome carries the file's length.
 FileOutcome load(StatePrimitives &system, const QByteArray &path, std::span<const Target> targets,
                  StateFile::Reading reading);
-
-// Writes the patches as StateFile::writePatches promises.
-FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<FilePatch> &patches,
-                 const StateFile::Reconcile &reconcile);
 
 } // namespace StateEngine

@@ -51,15 +51,4 @@ FileOutcome readSpan(const QByteArray &nativePath, qint64 offset, std::span<char
     return StateEngine::load(StateSystem::native(), nativePath, {&target, 1}, reading);
 }
 
-FileOutcome writePatches(const QByteArray &nativePath, const QList<FilePatch> &patches,
-                         const Reconcile &reconcile)
-{
-    return StateEngine::save(StateSystem::native(), nativePath, patches, reconcile);
-}
-
-QByteArray virtualStoreCopy(const QByteArray &nativePath)
-{
-    return StateSystem::native().virtualStoreCopy(nativePath);
-}
-
 } // namespace StateFile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileoutcome.h"
+#include "stateprimitives.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -45,19 +46,6 @@ inline constexpr QByteArrayView Signature = "ZSNES Save State File";
 // save starts over on contents that another program wrote.
 using Reconcile = std::function<std::optional<QList<FilePatch>>(const QList<QByteArray> &now)>;
 
-// The reconcile that writes `patches` as they are where `stillAsLoaded(now)` holds, and nothing
-// where it does not.
-inline Reconcile unlessChanged(const QList<FilePatch> &patches,
-                               std::function<bool(const QList<QByteArray> &now)> stillAsLoaded)
-{
-    return [patches, stillAsLoaded = std::move(stillAsLoaded)](
-               const QList<QByteArray> &now) -> std::optional<QList<FilePatch>> {
-        if (!stillAsLoaded(now))
-            return std::nullopt;
-        return patches;
-    };
-}
-
 // A load of the state, or the read-back of a save, which needs no notes: it reads what the
 // save has just written.
 enum class Reading { Load, AfterSave };
@@ -84,14 +72,11 @@ FileOutcome readSpan(const QByteArray &nativePath, qint64 offset, std::span<char
 // changed under it. Where the file must keep its identity (other hard links, an owner or group the
 // saver cannot give a new file, a mount of its own) or its folder takes no new file, only the
 // patches' bytes are written in place. `reconcile`, where given, is asked before anything is
-// written, and what it returns is written.
+// written, and what it returns is written. The save reaches the file through `system`: this
+// build's own, or a test's (statesave.cpp makes the save's every decision).
 FileOutcome writePatches(const QByteArray &nativePath, const QList<FilePatch> &patches,
-                         const Reconcile &reconcile = {});
-
-// On Windows, where the state lies under Program Files and the system keeps the player's
-// redirected copy of it in the VirtualStore (what a 32-bit emulator there reads and writes),
-// that copy's path; elsewhere, and where there is no copy, empty.
-QByteArray virtualStoreCopy(const QByteArray &nativePath);
+                         const Reconcile &reconcile = {},
+                         StatePrimitives &system = StateSystem::native());
 
 // The furthest patch end, or 0.
 qint64 endOf(const QList<FilePatch> &patches);

@@ -104,8 +104,11 @@ FileOutcome load(StatePrimitives &system, const QByteArray &path, std::span<cons
               [](const Target &a, const Target &b) { return a.offset < b.offset; });
     TargetReader reader({sorted.data(), size_t(sorted.size())});
     QString writeRefusal;
+    // A name that holds no file is told at once: a player who chose a file that is gone hears
+    // so without a wait, and another editor's save seldom meets a load in its renames.
     if (Fault fault =
-            StateRetry::whileBusy([&] { return system.readState(path, reader, &writeRefusal); }))
+            StateRetry::whileHeldBack([&] { return system.readState(path, reader, &writeRefusal); },
+                                      {Fault::Fact::Busy, Fault::Fact::Held}))
         return loadFailure(fault);
     FileOutcome outcome = FileOutcome::done().withLength(reader.size());
     if (!asLoad)

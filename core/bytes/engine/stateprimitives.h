@@ -38,6 +38,14 @@ struct Fault
         // to (a lease that the open began to break): the same call may work again later.
         // `problem` and `reason` tell what to report where it never does.
         Busy,
+        // Another program holds the file without being asked to give it up, as a scanner, an
+        // indexer or a sync client does for a moment; `problem` and `reason` tell what to
+        // report where it goes on holding it.
+        Held,
+        // The name holds no file for now: on a system whose replacement of a file is two
+        // renames, another save may be putting its copy there. `problem` and `reason` tell
+        // what to report where it stays empty.
+        NameVacant,
     };
 
     Fact fact = Fact::None;
@@ -133,13 +141,15 @@ public:
     // Gives an unnamed copy its hidden name, once it is synced.
     virtual Fault name() = 0;
     // Puts the copy in the state's place. `*exchanged` tells that the old file now holds the
-    // hidden name, so that the engine can look at it and undo the exchange.
+    // hidden name, so that the engine can look at it and undo the exchange. Held where another
+    // program holds one of the two files for a moment.
     virtual Fault takePlace(bool *exchanged) = 0;
     // How the old file looks under the hidden name after an exchange.
     virtual Fault lookAtOld(FileLook *look) = 0;
     // Gives the state's name back to the old file after an exchange.
     virtual Fault undoExchange() = 0;
-    // After the copy took the state's name: the old file goes.
+    // After the copy took the state's name: the old file goes; Held where another program
+    // holds it for a moment.
     virtual Fault removeOld() = 0;
     // After the copy took the state's name: the folder reaches the disk.
     virtual Fault syncFolder() = 0;

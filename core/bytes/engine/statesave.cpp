@@ -22,12 +22,16 @@ Replacement::Next nextAfter(const Fault &fault)
     case Fault::Fact::NoNewFile:
     case Fault::Fact::NotKept:
     case Fault::Fact::NotReplaced:
+    // A program that still holds the state after a moment would go on writing into the old
+    // file once a copy took its name.
+    case Fault::Fact::Held:
         return Replacement::Next::InPlace;
     case Fault::Fact::NameLost:
         return Replacement::Next::Again;
     case Fault::Fact::None:
     case Fault::Fact::Failed:
     case Fault::Fact::Busy:
+    case Fault::Fact::NameVacant:
         break;
     }
     return Replacement::Next::Finished;
@@ -66,7 +70,7 @@ Fault openLocked(StatePrimitives &system, const QByteArray &path,
                  std::unique_ptr<OpenedState> *state, FileLook *look)
 {
     FileLook named;
-    if (Fault fault = StateRetry::whileBusy([&] { return system.openForWriting(path, state); }))
+    if (Fault fault = StateRetry::whileHeldBack([&] { return system.openForWriting(path, state); }))
         return fault;
     if (Fault fault = (*state)->lock();
         fault || (fault = (*state)->look(look)) || (fault = system.lookAtName(path, &named)))
@@ -108,9 +112,14 @@ FileOutcome inPlaceAfterAll(OpenedFile &state, const QList<FilePatch> &patches,
 }
 
 } // namespace
+} // namespace StateEngine
 
-FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<FilePatch> &patches,
-                 const StateFile::Reconcile &reconcile)
+namespace StateFile {
+
+using namespace StateEngine;
+
+FileOutcome writePatches(const QByteArray &path, const QList<FilePatch> &patches,
+                         const Reconcile &reconcile, StatePrimitives &system)
 {
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         std::unique_ptr<OpenedState> state;
@@ -160,4 +169,4 @@ FileOutcome save(StatePrimitives &system, const QByteArray &path, const QList<Fi
     return FileOutcome::failed(FileOutcome::Problem::Changed, {});
 }
 
-} // namespace StateEngine
+} // namespace StateFile

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "statefile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -30,6 +32,20 @@ struct AclEntry
 
 // The entries as the kernel keeps them in the system.posix_acl_access attribute.
 QByteArray posixAclBytes(std::initializer_list<AclEntry> entries);
+
+// The reconcile of a save that writes `patches` as they are where `stillAsLoaded(now)` holds,
+// and nothing where it does not.
+inline StateFile::Reconcile
+unlessChanged(const QList<FilePatch> &patches,
+              std::function<bool(const QList<QByteArray> &now)> stillAsLoaded)
+{
+    return [patches, stillAsLoaded = std::move(stillAsLoaded)](
+               const QList<QByteArray> &now) -> std::optional<QList<FilePatch>> {
+        if (!stillAsLoaded(now))
+            return std::nullopt;
+        return patches;
+    };
+}
 
 #ifndef _WIN32
 // Runs `work` in a forked child and returns its exit code, or -1 where it did not exit.

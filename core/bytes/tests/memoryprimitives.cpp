@@ -160,6 +160,11 @@ Fault MemoryPrimitives::call(const char *name)
     }
     if (m_calls == m_failAt)
         return Fault::failed(m_problem, u"injected at call %1"_s.arg(m_calls));
+    if (m_heldBack != 0 && m_heldCall == name) {
+        if (m_heldBack > 0)
+            --m_heldBack;
+        return {m_heldFact, Problem::InUse, u"held back"_s};
+    }
     return {};
 }
 
@@ -181,10 +186,6 @@ Fault MemoryPrimitives::openForWriting(const QByteArray &path, std::unique_ptr<O
 {
     if (Fault fault = call("openForWriting"))
         return fault;
-    if (m_heldBack > 0) {
-        --m_heldBack;
-        return {Fault::Fact::Busy, Problem::InUse, u"held back"_s};
-    }
     const auto node = m_files.value(path);
     if (!node)
         return Fault::failed(Problem::Missing, u"no such file"_s);

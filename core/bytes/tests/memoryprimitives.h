@@ -44,8 +44,15 @@ public:
     }
     // A folder that takes no new file: the engine writes in place.
     void refuseCopies(bool refuse) { m_refuseCopies = refuse; }
-    // The next `times` opens of a state answer that another program holds it back for a moment.
-    void holdBack(int times) { m_heldBack = times; }
+    // The next `times` calls named `call` (an open of a state by default) answer `fact`: that
+    // another program holds the file back for a moment. A negative `times` holds it for good.
+    void holdBack(int times, Fault::Fact fact = Fault::Fact::Busy,
+                  const char *call = "openForWriting")
+    {
+        m_heldBack = times;
+        m_heldFact = fact;
+        m_heldCall = call;
+    }
 
     Fault readState(const QByteArray &path, StateReader &reader, QString *writeRefusal) override;
     Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedState> *file) override;
@@ -73,4 +80,6 @@ private:
     FileOutcome::Problem m_problem = FileOutcome::Problem::NoRoom;
     bool m_refuseCopies = false;
     int m_heldBack = 0;
+    Fault::Fact m_heldFact = Fault::Fact::Busy;
+    QByteArray m_heldCall;
 };

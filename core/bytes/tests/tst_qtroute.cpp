@@ -77,7 +77,7 @@ void QtRouteTest::writeProtectedStateIsRefused()
         bool asked = false;
         const QList<FilePatch> patches{{30, "new!"}};
         const FileOutcome saved = StateFile::writePatches(
-            StatePath::fromText(target), patches, StateFile::unlessChanged(patches, [&](auto &) {
+            StatePath::fromText(target), patches, TestSupport::unlessChanged(patches, [&](auto &) {
                 asked = true;
                 return true;
             }));

@@ -28,7 +28,7 @@ FileOutcome saveOnSystem(const QByteArray &path, const Row &row, bool inPlace)
     InPlaceOnly refusingCopies(StateSystem::native());
     StatePrimitives &system =
         inPlace ? static_cast<StatePrimitives &>(refusingCopies) : StateSystem::native();
-    return StateEngine::save(system, path, row.patches, {});
+    return StateFile::writePatches(path, row.patches, {}, system);
 }
 
 // What a save may leave: the old bytes where it failed, the new ones where it says it saved.
@@ -54,6 +54,10 @@ class SaveContractTest : public QObject
 private Q_SLOTS:
     void memoryWritesTheTable_data() { addRows(); }
     void memoryWritesTheTable();
+    void memoryWaitsForWhatHoldsTheStateBackForAMoment_data();
+    void memoryWaitsForWhatHoldsTheStateBackForAMoment();
+    void memoryLoadWaitsForAHolderButNotForAnEmptyName_data();
+    void memoryLoadWaitsForAHolderButNotForAnEmptyName();
     void memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes_data() { addRows(); }
     void memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes();
     void memoryWriteOfAnotherProgramAroundTheExchangeStays_data();
@@ -81,7 +85,7 @@ void SaveContractTest::memoryWritesTheTable()
         memory.put("state", r.old);
         memory.refuseCopies(inPlace);
         memory.holdBack(heldBack);
-        const FileOutcome outcome = StateEngine::save(memory, "state", r.patches, {});
+        const FileOutcome outcome = StateFile::writePatches("state", r.patches, {}, memory);
         QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
         QCOMPARE(memory.bytesOf("state"), expectedOf(r));
         QCOMPARE(memory.names(), QList<QByteArray>{"state"});
@@ -95,6 +99,93 @@ void SaveContractTest::memoryWritesTheTable()
     }
 }
 
+void SaveContractTest::memoryWaitsForWhatHoldsTheStateBackForAMoment_data()
+{
+    using Fact = Fault::Fact;
+    enum Times { ForGood = -1, AMoment = 3 };
+    QTest::addColumn<Fact>("fact");
+    QTest::addColumn<QByteArray>("call");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<FileOutcome::Status>("status");
+    QTest::addColumn<bool>("byCopy");
+    QTest::addColumn<int>("files");
+    const FileOutcome::Status saved = FileOutcome::Status::Done;
+    const FileOutcome::Status failed = FileOutcome::Status::Failed;
+    QTest::newRow("a lease, at the open")
+        << Fact::Busy << "openForWriting"_ba << int(AMoment) << saved << true << 1;
+    QTest::newRow("a scanner, at the open")
+        << Fact::Held << "openForWriting"_ba << int(AMoment) << saved << true << 1;
+    QTest::newRow("another save's renames, at the open")
+        << Fact::NameVacant << "openForWriting"_ba << int(AMoment) << saved << true << 1;
+    QTest::newRow("a scanner, at the replacement")
+        << Fact::Held << "takePlace"_ba << int(AMoment) << saved << true << 1;
+    QTest::newRow("a scanner, on the old file")
+        << Fact::Held << "removeOld"_ba << int(AMoment) << saved << true << 1;
+    // Past the wait: a holder of the state is told, an empty name is a missing state.
+    QTest::newRow("a scanner that keeps the state")
+        << Fact::Held << "openForWriting"_ba << int(ForGood) << failed << false << 1;
+    QTest::newRow("a name that stays empty")
+        << Fact::NameVacant << "openForWriting"_ba << int(ForGood) << failed << false << 1;
+    // A program that keeps the state at the replacement would go on writing into the old
+    // file: the patches go in place, and the copy goes.
+    QTest::newRow("a scanner that keeps the state at the replacement")
+        << Fact::Held << "takePlace"_ba << int(ForGood) << saved << false << 1;
+    // The new contents are in place and synced: the old file is a leftover of a later save.
+    QTest::newRow("a scanner that keeps the old file")
+        << Fact::Held << "removeOld"_ba << int(ForGood) << saved << true << 2;
+}
+
+// Another program holds a call of the save back: for a moment, or past the engine's wait.
+void SaveContractTest::memoryWaitsForWhatHoldsTheStateBackForAMoment()
+{
+    QFETCH(Fault::Fact, fact);
+    QFETCH(QByteArray, call);
+    QFETCH(int, times);
+    QFETCH(FileOutcome::Status, status);
+    QFETCH(bool, byCopy);
+    QFETCH(int, files);
+    const Row r = rows().at(0);
+    MemoryPrimitives memory;
+    memory.put("state", r.old);
+    const QByteArray identity = memory.lookOf(*memory.files().value("state")).identity;
+    memory.holdBack(times, fact, call.constData());
+    const FileOutcome outcome = StateFile::writePatches("state", r.patches, {}, memory);
+    QCOMPARE(outcome.status(), status);
+    QCOMPARE(memory.bytesOf("state"), outcome.isDone() ? expectedOf(r) : r.old);
+    if (outcome.isFailed())
+        QCOMPARE(outcome.reason(), u"held back"_s);
+    QCOMPARE(memory.lookOf(*memory.files().value("state")).identity != identity, byCopy);
+    QCOMPARE(memory.names().size(), files);
+}
+
+void SaveContractTest::memoryLoadWaitsForAHolderButNotForAnEmptyName_data()
+{
+    QTest::addColumn<Fault::Fact>("fact");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<int>("calls");
+    QTest::newRow("a lease") << Fault::Fact::Busy << true << 3;
+    QTest::newRow("a scanner") << Fault::Fact::Held << true << 3;
+    // A player who chose a file that is gone hears so at once.
+    QTest::newRow("an empty name") << Fault::Fact::NameVacant << false << 1;
+}
+
+void SaveContractTest::memoryLoadWaitsForAHolderButNotForAnEmptyName()
+{
+    QFETCH(Fault::Fact, fact);
+    QFETCH(bool, loaded);
+    QFETCH(int, calls);
+    MemoryPrimitives memory;
+    memory.put("state", rows().at(0).old);
+    memory.failAt(0);
+    memory.holdBack(2, fact);
+    QByteArray head(4, '\0');
+    const StateEngine::Target target{0, {head.data(), size_t(head.size())}};
+    const FileOutcome load =
+        StateEngine::load(memory, "state", {&target, 1}, StateFile::Reading::Load);
+    QCOMPARE(load.isDone(), loaded);
+    QCOMPARE(memory.order().count("openForWriting"), calls);
+}
+
 void SaveContractTest::memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes()
 {
     QFETCH(int, row);
@@ -103,13 +194,13 @@ void SaveContractTest::memoryFaultAtEveryCallLeavesTheOldOrTheNewBytes()
     MemoryPrimitives memory;
     memory.refuseCopies(inPlace);
     memory.put("state", r.old);
-    QVERIFY(StateEngine::save(memory, "state", r.patches, {}).isDone());
+    QVERIFY(StateFile::writePatches("state", r.patches, {}, memory).isDone());
     const int calls = memory.calls();
     QStringList wrong;
     for (int call = 1; call <= calls; ++call) {
         memory.put("state", r.old);
         memory.failAt(call);
-        const FileOutcome outcome = StateEngine::save(memory, "state", r.patches, {});
+        const FileOutcome outcome = StateFile::writePatches("state", r.patches, {}, memory);
         QString fault = wrongAfter(outcome, memory.bytesOf("state"), r);
         if (outcome.isFailed() && memory.names() != QList<QByteArray>{"state"})
             fault += u" left a copy"_s;
@@ -144,14 +235,14 @@ void SaveContractTest::memoryWriteOfAnotherProgramAroundTheExchangeStays()
     MemoryPrimitives memory;
     memory.put("state", r.old);
     memory.failAt(0);
-    QVERIFY(StateEngine::save(memory, "state", r.patches, {}).isDone());
+    QVERIFY(StateFile::writePatches("state", r.patches, {}, memory).isDone());
     const qsizetype exchange = memory.order().indexOf("takePlace");
     QVERIFY(exchange >= 0);
 
     memory.put("state", r.old);
     memory.failAt(0);
     memory.anotherWriterAt(int(exchange) + 1 + afterExchange, "state", other.offset, other.bytes);
-    const FileOutcome outcome = StateEngine::save(memory, "state", r.patches, {});
+    const FileOutcome outcome = StateFile::writePatches("state", r.patches, {}, memory);
     QVERIFY2(outcome.isDone(), qPrintable(outcome.reason()));
     Row withOther = r;
     withOther.old.replace(other.offset, other.bytes.size(), other.bytes);

@@ -256,7 +256,7 @@ void SaveRefusalsTest::saveKeepsWhatOthersMeantToKeep()
             return now == loaded;
         };
         return codeOf(StateFile::writePatches(target, Patches,
-                                              StateFile::unlessChanged(Patches, stillAsLoaded)));
+                                              TestSupport::unlessChanged(Patches, stillAsLoaded)));
     });
     if (code == Refused)
         QSKIP("The system refused to set this case up here (no mount namespace of our own?).");

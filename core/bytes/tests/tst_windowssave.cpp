@@ -1,3 +1,4 @@
+#include "bytefixtures.h"
 #include "statefile.h"
 #include "statepath.h"
 #include "windowssavelock.h"
@@ -384,7 +385,7 @@ void WindowsSaveTest::checkRunsWhileOtherWritersAreKeptOut()
     const QList<FilePatch> patches{{5, "mine"}};
     const FileOutcome outcome = StateFile::writePatches(
         StatePath::fromText(state), patches,
-        StateFile::unlessChanged(patches, [&](const QList<QByteArray> &now) {
+        TestSupport::unlessChanged(patches, [&](const QList<QByteArray> &now) {
             // Another writer, sharing everything, is kept out; a reader is not.
             HANDLE writer = CreateFileW(wide(state).c_str(), GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -505,7 +506,7 @@ void WindowsSaveTest::secondSaveWaitsForTheFirstAndBothLand()
     } else {
         const QList<FilePatch> patches{{10, "first"}};
         const FileOutcome first = StateFile::writePatches(
-            StatePath::fromText(state), patches, StateFile::unlessChanged(patches, [&](auto &) {
+            StatePath::fromText(state), patches, TestSupport::unlessChanged(patches, [&](auto &) {
                 secondSaveWhileHeld([] {});
                 return true;
             }));
@@ -533,7 +534,7 @@ void WindowsSaveTest::virtualStoreCopyIsOffered()
     qputenv("LOCALAPPDATA", local.toUtf8());
 
     const auto copyOf = [](const QString &path) {
-        return QString::fromUtf8(StateFile::virtualStoreCopy(path.toUtf8()));
+        return QString::fromUtf8(StateSystem::native().virtualStoreCopy(path.toUtf8()));
     };
     QCOMPARE(copyOf(state), QString());
     QVERIFY(QDir().mkpath(QFileInfo(copy).path()));

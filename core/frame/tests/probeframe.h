@@ -41,7 +41,7 @@ struct ProbeDocument : StateDocument
         const QList<FilePatch> patches{{At, held}};
         StateFile::Reconcile reconcile;
         if (check == SaveCheck::AgainstLoad)
-            reconcile = StateFile::unlessChanged(
+            reconcile = TestSupport::unlessChanged(
                 patches, [this](const QList<QByteArray> &now) { return now == QList{asLoaded}; });
         const FileOutcome outcome = StateFile::writePatches(nativePath, patches, reconcile);
         if (savedAsLoaded(outcome))

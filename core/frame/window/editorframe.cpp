@@ -11,6 +11,7 @@
 #include "outcomewords.h"
 #include "statefile.h"
 #include "statepath.h"
+#include "stateprimitives.h"
 #include "twips.h"
 #include "unsavededits.h"
 #include "virtualstoreoffer.h"
@@ -141,7 +142,7 @@ bool EditorFrame::openNativeState(const QByteArray &chosenPath)
     if (!m_unsaved->mayGo())
         return false;
     const QByteArray nativePath = VirtualStoreOffer::stateToLoad(
-        this, m_setup.messages, chosenPath, StateFile::virtualStoreCopy(chosenPath));
+        this, m_setup.messages, chosenPath, StateSystem::native().virtualStoreCopy(chosenPath));
     m_lastChosen = StatePath::toText(nativePath);
 
     const FileOutcome outcome = [&] {

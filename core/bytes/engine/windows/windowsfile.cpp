@@ -47,21 +47,6 @@ DWORD Handle::close()
     return handle == INVALID_HANDLE_VALUE || CloseHandle(handle) ? 0 : GetLastError();
 }
 
-bool Retry::again(DWORD error)
-{
-    const bool transient = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-                           error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
-    return transient && wait();
-}
-
-bool Retry::wait()
-{
-    if (std::chrono::steady_clock::now() >= m_deadline)
-        return false;
-    Sleep(50);
-    return true;
-}
-
 qint64 sizeOf(const BY_HANDLE_FILE_INFORMATION &info)
 {
     return qint64((quint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
@@ -137,6 +122,15 @@ FileOutcome::Problem problemOf(DWORD error)
 Fault faultOf(DWORD error)
 {
     return error ? Fault::failed(problemOf(error), reasonOf(error)) : Fault();
+}
+
+Fault openFaultOf(DWORD error)
+{
+    if (error == ERROR_FILE_NOT_FOUND)
+        return {Fault::Fact::NameVacant, problemOf(error), reasonOf(error)};
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                      error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+    return held ? Fault{Fault::Fact::Held, problemOf(error), reasonOf(error)} : faultOf(error);
 }
 
 DWORD readAt(HANDLE file, qint64 offset, char *into, qint64 length, qint64 *got)

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <chrono>
 #include <string>
 #include <windows.h>
 
@@ -32,21 +31,6 @@ private:
     HANDLE m_handle;
 };
 
-// Scanners, the search indexer and sync clients hold a file for a moment: what they cause is
-// tried again until about a second has passed.
-class Retry
-{
-public:
-    // Whether to try again after `error`; waits a moment first.
-    bool again(DWORD error);
-    // Waits a moment where the second has not passed yet, whatever the error.
-    bool wait();
-
-private:
-    std::chrono::steady_clock::time_point m_deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(1);
-};
-
 qint64 sizeOf(const BY_HANDLE_FILE_INFORMATION &info);
 
 // The full path of `path` in the `\\?\` form, which lifts the limit of 260 characters.
@@ -59,6 +43,9 @@ QString reasonOf(DWORD error);
 FileOutcome::Problem problemOf(DWORD error);
 // The fault of a call that failed with `error`; Go for 0.
 Fault faultOf(DWORD error);
+// The same for a call that reaches a file by its name: Held where a scanner, the search indexer
+// or a sync client may hold it for a moment, NameVacant where the name holds no file.
+Fault openFaultOf(DWORD error);
 bool isNoRoom(DWORD error);
 
 // Reads up to `length` bytes at `offset`, fewer only where the file ends; 0 or the error.

@@ -90,9 +90,7 @@ Fault WindowsHiddenCopy::takePlace(bool *exchanged)
     *exchanged = false;
     if (Fault fault = m_file.close())
         return fault;
-    for (Retry retry;;) {
-        if (ReplaceFileW(m_target.c_str(), m_copy.c_str(), m_backup.c_str(), 0, nullptr, nullptr))
-            break;
+    if (!ReplaceFileW(m_target.c_str(), m_copy.c_str(), m_backup.c_str(), 0, nullptr, nullptr)) {
         const DWORD error = GetLastError();
         if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
             if (!MoveFileExW(m_backup.c_str(), m_target.c_str(), 0)) {
@@ -101,8 +99,10 @@ Fault WindowsHiddenCopy::takePlace(bool *exchanged)
             }
             return Fault::of(Fault::Fact::NotReplaced);
         }
-        if (!retry.again(error))
-            return Fault::of(Fault::Fact::NotReplaced);
+        // A holder of the state or of the copy for a moment is told as such; any other refusal
+        // leaves the state as it was, under its name.
+        const Fault fault = openFaultOf(error);
+        return fault.fact == Fault::Fact::Held ? fault : Fault::of(Fault::Fact::NotReplaced);
     }
     // The copy was made hidden; a state keeps its own attributes.
     const DWORD now = GetFileAttributesW(m_target.c_str());
@@ -114,12 +114,13 @@ Fault WindowsHiddenCopy::takePlace(bool *exchanged)
 }
 
 // The backup is the old contents, which the save no longer needs: a failure to remove it is
-// no failure of the save.
+// no failure of the save, and a holder of it is told only so that the engine waits a moment.
 Fault WindowsHiddenCopy::removeOld()
 {
-    for (Retry retry; !DeleteFileW(m_backup.c_str()) && retry.again(GetLastError());) {
-    }
-    return {};
+    if (DeleteFileW(m_backup.c_str()))
+        return {};
+    const Fault fault = openFaultOf(GetLastError());
+    return fault.fact == Fault::Fact::Held ? fault : Fault();
 }
 
 void WindowsHiddenCopy::discard()

@@ -53,12 +53,8 @@ Fault WindowsSaveLock::take(const std::wstring &name)
     BY_HANDLE_FILE_INFORMATION info = {};
     DWORD error = 0;
     // Another save's renames leave no file of the name for a moment.
-    for (Retry retry; !identify(name, &info, &error);) {
-        if (error != ERROR_FILE_NOT_FOUND)
-            return {};
-        if (!retry.wait())
-            return faultOf(error);
-    }
+    if (!identify(name, &info, &error))
+        return error == ERROR_FILE_NOT_FOUND ? openFaultOf(error) : Fault();
     const std::wstring mutexName = L"Local\\CorvantaEditorsSave-" +
                                    std::to_wstring(info.dwVolumeSerialNumber) + L'-' +
                                    std::to_wstring(indexOf(info));

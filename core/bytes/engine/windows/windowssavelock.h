@@ -10,7 +10,7 @@
 // that runs (a large state on a USB stick or a network share takes many seconds), up to a
 // bound for a save that hangs; a save that is killed gives the mutex up as it dies. A program
 // of another maker takes no such mutex, so the sharing violation it causes is still told
-// after Retry's moment.
+// after the engine's short wait for a holder.
 //
 // The mutex is named after the file itself (its volume's serial number and its file index),
 // so that every name and link of one file finds the same one; it lives in the session's
@@ -27,8 +27,8 @@ public:
     WindowsSaveLock &operator=(WindowsSaveLock &&) = delete;
 
     // Takes the lock of the file that `name` holds now, waiting while another editor's save
-    // holds it. InUse where that save held it past the bound; Missing where no file has the
-    // name once another save's renames would have ended. Where the file or the mutex cannot
+    // holds it. InUse where that save held it past the bound; NameVacant where no file has the
+    // name, which another save's renames leave for a moment. Where the file or the mutex cannot
     // be had otherwise, nothing is held: the open that follows tells what is wrong, and its
     // share mode still keeps other writers out.
     Fault take(const std::wstring &name);

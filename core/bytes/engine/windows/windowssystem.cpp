@@ -4,8 +4,6 @@
 #include "windowssavelock.h"
 #include "windowsstate.h"
 
-#include <optional>
-
 using namespace WindowsFile;
 
 namespace {
@@ -33,17 +31,14 @@ QString readOnlyReason()
     return reason == QString::number(ERROR_FILE_READ_ONLY) ? reasonOf(ERROR_ACCESS_DENIED) : reason;
 }
 
-// Refuses what cannot be a state from its attributes, before anything opens it. `*missing`
-// tells a name that is not there, for the moment in which another editor's save puts its
-// copy in place.
-Fault refusalOf(const std::wstring &path, DWORD *attributes, bool *missing = nullptr)
+// Refuses what cannot be a state from its attributes, before anything opens it. Of the
+// looks that fail, only a name that holds no file may be another save's renames.
+Fault refusalOf(const std::wstring &path, DWORD *attributes)
 {
     *attributes = GetFileAttributesW(path.c_str());
     if (*attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
-        if (missing)
-            *missing = error == ERROR_FILE_NOT_FOUND;
-        return faultOf(error);
+        return error == ERROR_FILE_NOT_FOUND ? openFaultOf(error) : faultOf(error);
     }
     if (*attributes & FILE_ATTRIBUTE_DIRECTORY)
         return Fault::failed(Problem::Folder, {});
@@ -66,7 +61,8 @@ Fault refusalOfOpen(const Handle &file, BY_HANDLE_FILE_INFORMATION *info)
 
 // Win32's wide-character calls, every path in its `\\?\` form so that long paths work and a
 // full path keeps its trailing dots and spaces. A sharing violation, or a refusal from a
-// scanner or indexer that holds the state for a moment, is tried again for about a second.
+// scanner or indexer that holds the state for a moment, is told as Held, and a name that holds
+// no file as NameVacant: the engine makes the call again for a moment.
 class WindowsSystem : public StatePrimitives
 {
 public:
@@ -80,17 +76,13 @@ public:
             return refusal;
         if (attributes & FILE_ATTRIBUTE_READONLY)
             *writeRefusal = readOnlyReason();
-        Handle handle;
-        for (Retry retry;;) {
-            handle = open(name, GENERIC_READ, ShareAll);
-            if (handle.isOpen())
-                break;
-            if (const DWORD error = GetLastError(); !retry.again(error)) {
-                const Problem problem = problemOf(error);
-                return Fault::failed(problem == Problem::WriteProtected ? Problem::Unreadable
-                                                                        : problem,
-                                     reasonOf(error));
-            }
+        Handle handle = open(name, GENERIC_READ, ShareAll);
+        if (!handle.isOpen()) {
+            // Refused to a reader, a file is unreadable rather than write-protected.
+            Fault fault = openFaultOf(GetLastError());
+            if (fault.problem == Problem::WriteProtected)
+                fault.problem = Problem::Unreadable;
+            return fault;
         }
         BY_HANDLE_FILE_INFORMATION info = {};
         if (Fault refusal = refusalOfOpen(handle, &info))
@@ -105,8 +97,7 @@ public:
     // Denies other writers, and holds that for the length of the save, so that two editors
     // saving at once both land: the second waits for the first on the save lock, then patches
     // what the first wrote. A save that puts its copy in the state's place does so by two
-    // renames, so that for a moment there is no file of that name: that is tried again for as
-    // long as a lock is.
+    // renames, so that for a moment there is no file of that name.
     Fault openForWriting(const QByteArray &path, std::unique_ptr<OpenedState> *file) override
     {
         const std::wstring name = nameOf(path);
@@ -114,42 +105,33 @@ public:
         WindowsSaveLock saveLock;
         if (Fault fault = saveLock.take(name))
             return fault;
-        for (Retry retry;;) {
-            DWORD attributes = 0;
-            bool missing = false;
-            if (Fault refusal = refusalOf(name, &attributes, &missing)) {
-                if (missing && retry.wait())
-                    continue;
-                return refusal;
-            }
-            // Tested on the attribute itself: Wine running as root opens such a file for writing.
-            if (attributes & FILE_ATTRIBUTE_READONLY)
-                return Fault::failed(Problem::WriteProtected, readOnlyReason());
-            bool locked = true;
-            Handle handle =
-                open(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE);
-            DWORD error = handle.isOpen() ? 0 : GetLastError();
-            if (error == ERROR_SHARING_VIOLATION) {
-                locked = false;
-                handle = open(name, GENERIC_READ | GENERIC_WRITE, ShareAll);
-                error = handle.isOpen() ? 0 : GetLastError();
-            }
-            if (!error) {
-                BY_HANDLE_FILE_INFORMATION info = {};
-                if (Fault refusal = refusalOfOpen(handle, &info))
-                    return refusal;
-                if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-                    return Fault::failed(Problem::WriteProtected, readOnlyReason());
-                if (!saveLock.covers(info))
-                    return Fault::of(Fault::Fact::NameLost);
-                *file = std::make_unique<WindowsState>(std::move(handle), name, locked,
-                                                       std::move(saveLock));
-                return {};
-            }
-            if (error == ERROR_FILE_NOT_FOUND ? retry.wait() : retry.again(error))
-                continue;
-            return faultOf(error);
+        DWORD attributes = 0;
+        if (Fault refusal = refusalOf(name, &attributes))
+            return refusal;
+        // Tested on the attribute itself: Wine running as root opens such a file for writing.
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            return Fault::failed(Problem::WriteProtected, readOnlyReason());
+        bool locked = true;
+        Handle handle =
+            open(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE);
+        DWORD error = handle.isOpen() ? 0 : GetLastError();
+        if (error == ERROR_SHARING_VIOLATION) {
+            locked = false;
+            handle = open(name, GENERIC_READ | GENERIC_WRITE, ShareAll);
+            error = handle.isOpen() ? 0 : GetLastError();
         }
+        if (error)
+            return openFaultOf(error);
+        BY_HANDLE_FILE_INFORMATION info = {};
+        if (Fault refusal = refusalOfOpen(handle, &info))
+            return refusal;
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+            return Fault::failed(Problem::WriteProtected, readOnlyReason());
+        if (!saveLock.covers(info))
+            return Fault::of(Fault::Fact::NameLost);
+        *file =
+            std::make_unique<WindowsState>(std::move(handle), name, locked, std::move(saveLock));
+        return {};
     }
 
     // An open for no access at all, which no share mode refuses.
