@@ -18,10 +18,21 @@ export LC_ALL=C.UTF-8
 # Makes the prefix $WINEPREFIX. Its Desktop, Documents and the like are folders of its own
 # rather than Wine's links to the home folder, so that a test that saves there leaves nothing
 # in the home of whoever runs it.
+# Under load, wineboot has failed to load Wine's own kernel32.dll while it made a prefix; a
+# failed making is begun anew in an empty prefix, a few times.
 make_wine_prefix() {
-    wineboot -i >/dev/null
-    wineserver -w
-    local folder
+    local attempt folder
+    for attempt in 1 2 3; do
+        if wineboot -i >/dev/null && wineserver -w; then
+            break
+        fi
+        [ "$attempt" -lt 3 ] || return 1
+        echo "wineboot failed to make $WINEPREFIX: making it again" >&2
+        wineserver -k 2>/dev/null || true
+        wineserver -w || true
+        rm -rf "${WINEPREFIX:?}"
+        mkdir -p "$WINEPREFIX"
+    done
     for folder in "$WINEPREFIX"/drive_c/users/*/*; do
         if [ -L "$folder" ]; then
             rm "$folder" && mkdir "$folder"
