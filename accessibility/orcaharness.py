@@ -137,6 +137,24 @@ def announces():
     return parts >= (6, 8)
 
 
+def allow_queued_key_copies(folder):
+    """Where the program is built with the leak check, lets it end with Qt's copies of key events
+    still held. While a screen reader listens to the keys, Qt's accessibility bridge keeps a
+    copy of each key event until the reader answers, and frees none that are left when the
+    program ends; the allocation lies inside libQt6Gui, unnamed there. Only these checks run
+    with a reader listening: every other check keeps the project's own suppressions alone."""
+    options = os.environ.get("LSAN_OPTIONS", "")
+    found = re.findall(r"(?:^|:)suppressions=([^:]*)", options)
+    if not found:
+        return
+    combined = os.path.join(folder, "lsan-suppressions.txt")
+    with open(found[-1]) as own, open(combined, "w") as out:
+        out.write(own.read())
+        out.write("\n# Qt's accessibility bridge: key events copied for a listening reader.\n")
+        out.write("leak:libQt6Gui.so\n")
+    os.environ["LSAN_OPTIONS"] = f"{options}:suppressions={combined}"
+
+
 class Orca:
     """Starts speech-dispatcher and Orca for busharness.run(..., companions=orca.start)."""
 
@@ -144,6 +162,7 @@ class Orca:
         self.speech = None
 
     def start(self, folder):
+        allow_queued_key_copies(folder)
         environment = dict(os.environ)
         for name in ("HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
                      "XDG_RUNTIME_DIR"):
